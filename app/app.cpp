@@ -1,0 +1,175 @@
+#include "app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "game.h"
+#include "platform/replay/replay.h"
+#include "platform/scene/engine.h"
+#include "platform/store/sqlite/sqlite_store.h"
+#ifdef TATAMI_HAVE_WINDOW
+#include "platform/sdl/window.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace tatami {
+
+std::string default_save_display() { return default_save_path().string(); }
+
+fs::path find_data(const Options& o) {
+    if (!o.data.empty()) return o.data;
+    std::error_code ec;
+    // Next to the program first (an installed tree: bin/../share/tatami/data), then the source tree.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "tatami" / "data";
+        if (fs::exists(installed / "settings.json", ec)) return installed;
+    }
+    if (fs::exists(fs::path(TATAMI_SOURCE_DATA) / "settings.json", ec)) return TATAMI_SOURCE_DATA;
+    return TATAMI_INSTALL_DATA;
+}
+
+namespace {
+
+bool load_settings(const Options& o, const fs::path& data, Settings& s) {
+    std::vector<std::string> errors;
+    s = Settings::load(data / "settings.json", o.settings, errors);
+    for (auto& e : errors) std::fprintf(stderr, "tatami: bad setting: %s\n", e.c_str());
+    return errors.empty();
+}
+
+std::string first_scene(const fs::path& data) {
+    std::error_code ec;
+    return fs::exists(data / "scenes" / "TitleScene.json", ec) ? "TitleScene" : "GameScene";
+}
+
+bool report_load(Engine& e, const std::string& scene) {
+    std::vector<LoadIssue> issues;
+    bool ok = e.load_scene(scene, issues);
+    for (auto& i : issues) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
+    return ok;
+}
+
+}  // namespace
+
+int run_play(const Options& o) {
+    fs::path data = find_data(o);
+    Settings settings;
+    if (!load_settings(o, data, settings)) return 1;
+    fs::path save = o.save.empty() ? default_save_path() : o.save;
+    auto opened = SqliteStore::open(save);
+    if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
+    if (opened.status == SqliteStore::Status::Locked) return 1;
+    std::unique_ptr<Store> store = std::move(opened.store);
+    if (!store) {
+        std::fprintf(stderr, "tatami: progress will not be saved this time\n");
+        store = std::make_unique<MemoryStore>();
+    }
+#ifdef TATAMI_HAVE_WINDOW
+    if (!o.headless) {
+        WindowOptions w;
+        w.data = data;
+        w.first_scene = first_scene(data);
+        w.register_types = register_game;
+        return run_window(*store, settings, w);
+    }
+#endif
+    std::fprintf(stderr, "tatami: playing headless (no window): %d frames of 1/60 s\n", o.frames);
+    RecordingAudio audio;
+    SystemBrowser browser;
+    RecordingAdClient ads;
+    Engine e(data, Services{store.get(), &audio, &browser, &ads, &settings});
+    register_game(e.registry());
+    if (!report_load(e, first_scene(data))) return 1;
+    for (int i = 0; i < o.frames; ++i) e.frame(1.0f / 60.0f);
+    store->flush();
+    return 0;
+}
+
+int run_replay(const Options& o) {
+    if (o.files.empty()) {
+        std::fprintf(stderr, "tatami: replay needs at least one script\n");
+        return 2;
+    }
+    fs::path data = find_data(o);
+    Settings settings;
+    if (!load_settings(o, data, settings)) return 1;
+    int passed = 0, failed = 0;
+    bool parse_error = false;
+    std::unique_ptr<Store> shared;
+    if (!o.save.empty()) {
+        auto opened = SqliteStore::open(o.save);
+        if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
+        if (!opened.store) return 1;
+        shared = std::move(opened.store);
+    }
+    for (const std::string& file : o.files) {
+        MemoryStore memory;
+        Store* store = shared ? shared.get() : &memory;
+        RecordingAudio audio;
+        RecordingBrowser browser;
+        RecordingAdClient ads;
+        Engine e(data, Services{store, &audio, &browser, &ads, &settings});
+        register_game(e.registry());
+        Replay r(e, audio, browser, ads, std::cout);
+        ReplayResult res = r.run_file(file);
+        passed += res.passed;
+        failed += res.failed;
+        parse_error |= res.parse_error;
+    }
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return failed == 0 && !parse_error ? 0 : 1;
+}
+
+int run_lint(const Options& o) {
+    fs::path data = find_data(o);
+    Settings settings;
+    bool ok = load_settings(o, data, settings);
+    MemoryStore store;
+    RecordingAudio audio;
+    RecordingBrowser browser;
+    RecordingAdClient ads;
+    Engine e(data, Services{&store, &audio, &browser, &ads, &settings});
+    register_game(e.registry());
+    int errors = 0, warnings = 0, scenes = 0;
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(data / "scenes", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        ++scenes;
+        for (auto& i : e.check_scene(entry.path().stem().string())) {
+            std::printf("%s\n", i.text().c_str());
+            (i.warning ? warnings : errors)++;
+        }
+    }
+    std::printf("%d scene(s): %d error(s), %d warning(s)\n", scenes, errors, warnings);
+    return ok && errors == 0 ? 0 : 1;
+}
+
+int run_shot(const Options& o) {
+#ifdef TATAMI_HAVE_WINDOW
+    if (o.files.size() < 2) {
+        std::fprintf(stderr, "tatami: shot needs a scene and a file\n");
+        return 2;
+    }
+    fs::path data = find_data(o);
+    Settings settings;
+    if (!load_settings(o, data, settings)) return 1;
+    MemoryStore store;
+    WindowOptions w;
+    w.data = data;
+    w.first_scene = o.files[0];
+    w.screenshot = o.files[1];
+    w.register_types = register_game;
+    return run_window(store, settings, w);
+#else
+    (void)o;
+    std::fprintf(stderr, "tatami: this build has no window\n");
+    return 1;
+#endif
+}
+
+}  // namespace tatami

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tatami {
+
+struct Options {
+    std::string command;
+    std::vector<std::string> files;
+    std::filesystem::path data, save, settings;
+    bool headless = false;
+    int frames = 600;  // headless play: how many frames
+};
+
+std::string default_save_display();
+// The data folder: --data, else the source tree's, else the installed one.
+std::filesystem::path find_data(const Options& o);
+
+int run_play(const Options& o);
+int run_replay(const Options& o);
+int run_lint(const Options& o);
+int run_shot(const Options& o);
+
+}  // namespace tatami

@@ -1,0 +1,90 @@
+// tatami: the command line.
+//   tatami [play] [--data DIR] [--save PATH] [--settings FILE]   play (a window; headless without one)
+//   tatami replay FILE...                                          headless scripted play
+//   tatami lint                                                    check every scene's data
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app.h"
+
+namespace fs = std::filesystem;
+using namespace tatami;
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: tatami [COMMAND] [OPTIONS]\n"
+                 "\n"
+                 "A room-escape game: tap around a Japanese-style room, collect items, open seventeen locks\n"
+                 "and escape.\n"
+                 "\n"
+                 "commands:\n"
+                 "  play              play in a window (the default)\n"
+                 "  replay FILE...    run replay scripts headless; prints 'N passed, M failed'\n"
+                 "  lint              check every scene file and report every problem at once\n"
+                 "  shot SCENE FILE   load SCENE, run one frame and save a screenshot (needs a display)\n"
+                 "\n"
+                 "options:\n"
+                 "  --data DIR        the game's data folder (default: the source tree's or the installed one)\n"
+                 "  --save PATH       the save file (default: %s)\n"
+                 "  --settings FILE   a settings file whose keys override data/settings.json\n"
+                 "  --headless        play without a window (a fixed number of frames, for smoke tests)\n"
+                 "  --help            show this help\n"
+                 "  --version         show the version\n",
+                 default_save_display().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::string {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "tatami: %s needs a value\n", name);
+                std::exit(2);
+            }
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("tatami %s\n", TATAMI_VERSION);
+            return 0;
+        } else if (a == "--data") {
+            o.data = value("--data");
+        } else if (a == "--save") {
+            o.save = value("--save");
+        } else if (a == "--settings") {
+            o.settings = value("--settings");
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            o.frames = std::atoi(value("--frames").c_str());
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "tatami: unknown option %s (try --help)\n", a.c_str());
+            return 2;
+        } else if (o.command.empty()) {
+            o.command = a;
+        } else {
+            o.files.push_back(a);
+        }
+    }
+    if (o.command.empty()) o.command = "play";
+    if (o.command == "play") return run_play(o);
+    if (o.command == "replay") return run_replay(o);
+    if (o.command == "lint") return run_lint(o);
+    if (o.command == "shot") return run_shot(o);
+    std::fprintf(stderr, "tatami: unknown command %s (try --help)\n", o.command.c_str());
+    return 2;
+}

@@ -1,0 +1,139 @@
+#include "inventory/item_manager.h"
+
+#include "navigation/move_manager.h"
+#include "platform/scene/engine.h"
+#include "progress/keys.h"
+
+namespace tatami {
+namespace {
+
+using Flag = std::int32_t ItemManager::*;
+
+// The object flags in record order, with their field names.
+struct NamedFlag {
+    const char* name;
+    Flag field;
+};
+constexpr NamedFlag kRecordFlags[] = {
+    {"tanaopen_In", &ItemManager::tanaopen_In}, {"tanaopen2_In", &ItemManager::tanaopen2_In},
+    {"key_In", &ItemManager::key_In},           {"key2_In", &ItemManager::key2_In},
+    {"candle_In", &ItemManager::candle_In},     {"fire_In", &ItemManager::fire_In},
+    {"fire2_In", &ItemManager::fire2_In},       {"water_In", &ItemManager::water_In},
+    {"water2_In", &ItemManager::water2_In},     {"yogore_In", &ItemManager::yogore_In},
+    {"totte_In", &ItemManager::totte_In},       {"totte2_In", &ItemManager::totte2_In},
+    {"tama_In", &ItemManager::tama_In},         {"tama2_In", &ItemManager::tama2_In},
+    {"tama3_In", &ItemManager::tama3_In},       {"panel1_In", &ItemManager::panel1_In},
+    {"panel2_In", &ItemManager::panel2_In},     {"panel3_In", &ItemManager::panel3_In},
+    {"panel2_1_In", &ItemManager::panel2_1_In}, {"panel2_2_In", &ItemManager::panel2_2_In},
+    {"panel2_3_In", &ItemManager::panel2_3_In}, {"rakugaki_In", &ItemManager::rakugaki_In},
+    {"nezi_In", &ItemManager::nezi_In},         {"nezi2_In", &ItemManager::nezi2_In},
+    {"wine_In", &ItemManager::wine_In},         {"penti_In", &ItemManager::penti_In},
+    {"kami_In", &ItemManager::kami_In},         {"take_In", &ItemManager::take_In},
+    {"saidan1_In", &ItemManager::saidan1_In},   {"saidan2_In", &ItemManager::saidan2_In},
+    {"kugi1_In", &ItemManager::kugi1_In},       {"kugi2_In", &ItemManager::kugi2_In},
+};
+
+Flag flag_by_name(std::string_view name) {
+    for (const NamedFlag& f : kRecordFlags)
+        if (name == f.name) return f.field;
+    return &ItemManager::isu_In;  // the one object flag stored outside the run above
+}
+
+// The object flags in store order, resolved once.
+const std::array<Flag, 33>& store_order() {
+    static const std::array<Flag, 33> order = [] {
+        std::array<Flag, 33> o{};
+        for (std::size_t i = 0; i < o.size(); ++i) o[i] = flag_by_name(progress::kItemObjectFlags[i].field);
+        return o;
+    }();
+    return order;
+}
+
+}  // namespace
+
+ItemManager::ItemManager() {
+    for (int k = 1; k <= 10; ++k) item[k] = PictureList(5);
+    for (int s = 1; s <= 3; ++s) Kokesi_Sp[s] = PictureList(4);
+}
+
+void ItemManager::describe(TypeBuilder<ItemManager>& t) {
+    t.field("Kokesi_Go", &ItemManager::Kokesi_Go, {.reads = 3});
+    for (std::size_t i = 0; i < kFlagObjects.size(); ++i) t.field(kFlagObjects[i], &ItemManager::flag_go, i);
+    for (std::size_t n = 1; n <= 30; ++n) t.field("haveItem" + std::to_string(n), &ItemManager::haveItem, n);
+    for (const NamedFlag& f : kRecordFlags) t.field(f.name, f.field);
+    t.field("Kokesi_In", &ItemManager::Kokesi_In, {.reads = 3})
+        .field("isu_In", &ItemManager::isu_In)
+        .field("NoBack_In", &ItemManager::NoBack_In)
+        .field("item_Flame_Set", &ItemManager::item_Flame_Set);
+    for (std::size_t n = 1; n <= 30; ++n) {
+        t.field("Item" + std::to_string(n) + "_Ari", &ItemManager::Item_Ari, n);
+        if (n == 3) t.field("Item3_Ari2", &ItemManager::Item3_Ari2);
+        if (n == 11) t.field("Item11_Ari2", &ItemManager::Item11_Ari2);
+        if (n == 17) t.field("Item17_Ari2", &ItemManager::Item17_Ari2);
+    }
+    for (std::size_t k = 1; k <= 10; ++k) t.field("Item" + std::to_string(k) + "_Icon", &ItemManager::Item_Icon, k);
+    t.field("Item_Kesi", &ItemManager::Item_Kesi, {.reads = 10})
+        .field("Item_Flame", &ItemManager::Item_Flame)
+        .field("Item_Panel", &ItemManager::Item_Panel)
+        .field("About_Item", &ItemManager::About_Item)
+        .field("About_Item_Modori", &ItemManager::About_Item_Modori)
+        .field("conect", &ItemManager::conect)
+        .field("conect2", &ItemManager::conect2)
+        .field("conect3", &ItemManager::conect3);
+    for (std::size_t k = 1; k <= 10; ++k)
+        t.field("item" + std::to_string(k), &ItemManager::item, k, {.reads = 4});
+    for (std::size_t s = 1; s <= 3; ++s)
+        t.field("Kokesi" + std::to_string(s) + "_Sp", &ItemManager::Kokesi_Sp, s, {.reads = 4});
+    t.field("ItemGet", &ItemManager::ItemGet)
+        .field("unlock", &ItemManager::unlock)
+        .field("open", &ItemManager::open)
+        .field("push1", &ItemManager::push1)
+        .field("push2", &ItemManager::push2)
+        .field("fire_Oto", &ItemManager::fire_Oto)
+        .field("water_Oto", &ItemManager::water_Oto)
+        .field("yogore_Oto", &ItemManager::yogore_Oto)
+        .field("take_Oto", &ItemManager::take_Oto)
+        .field("tuti_Oto", &ItemManager::tuti_Oto)
+        .field("Enpitu_Oto", &ItemManager::Enpitu_Oto)
+        .field("wine_Oto", &ItemManager::wine_Oto)
+        .field("Kami_Oto", &ItemManager::Kami_Oto)
+        .field("about_Item", &ItemManager::about_Item, {.reads = 40});
+    t.op("Save", &ItemManager::Save).op("All", &ItemManager::All);
+    describe_items(t);
+}
+
+void ItemManager::start() {
+    Store& s = engine().store();
+    for (int n = 1; n <= progress::kItems; ++n) keys_[n - 1] = s.key(progress::have_item_key(n));
+    for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
+        keys_[30 + i] = s.key(progress::kItemObjectFlags[i].key);
+    // 1. restore the 63 flags in store order.
+    for (int n = 1; n <= progress::kItems; ++n) progress::load_flag(s, keys_[n - 1], haveItem[n]);
+    for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
+        progress::load_flag(s, keys_[30 + i], this->*store_order()[i]);
+    // 2. nothing selected; 3. sound source and neighbours.
+    item_Flame_Set = 0;
+    audioSource = own_audio_source();
+    conect = ObjRef(find_object("MoveManager"));
+    conect2 = ObjRef(find_object("ButtonPassManager"));
+    conect3 = ObjRef(find_object("SikakeManager"));
+    moves_ = BehaviourRef<MoveManager>(conect.get());
+}
+
+void ItemManager::update(float dt) { frame_upkeep(dt); }
+
+void ItemManager::Save() {
+    Store& s = engine().store();
+    for (int n = 1; n <= progress::kItems; ++n) s.set(keys_[n - 1], haveItem[n]);
+    for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
+        s.set(keys_[30 + i], this->*store_order()[i]);
+}
+
+void ItemManager::All() {
+    for (int n = 1; n <= progress::kItems; ++n) haveItem[n] = 0;
+    for (const NamedFlag& f : kRecordFlags) this->*f.field = 0;
+    isu_In = 0;
+    Save();
+}
+
+}  // namespace tatami

@@ -1,0 +1,94 @@
+#pragma once
+// MoveManager: the navigation manager of the game scene. It owns which view is on screen (wallNo),
+// places the view atlas, turns and backs out, runs the hotspots, opens the locks, the timed fade,
+// door and book chains and the ending. Its lock flags and boat flags are part of the saved record.
+#include <cstdint>
+#include <string>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
+#include "platform/store/store.h"
+
+namespace tatami {
+
+class ItemManager;
+class ButtonPassManager;
+
+class MoveManager : public Behaviour {
+public:
+    static void describe(TypeBuilder<MoveManager>& t);
+    // The operations of the other navigation and sequence files register themselves here.
+    static void describe_navigation(TypeBuilder<MoveManager>& t);  // navigation/
+    static void describe_sequences(TypeBuilder<MoveManager>& t);   // sequences/
+
+    // --- the record, in declaration order ---
+    std::int32_t topen[26] = {};  // t1open ... t25open, index = lock number; saved
+    std::int32_t hune_In = 0;     // boat progress 0, 1, 2; not saved
+    std::int32_t huneOk_In = 0;   // boat prepared; saved
+    std::int32_t kakure_In = 0;   // saved; nothing else reads it
+    std::int32_t BGM_In = 0;      // music choice
+    std::int32_t NoBack_In = 0;   // 1 while a fade chain runs
+    std::int32_t Back2_In = 0;    // set by AAABack2, read by nothing
+    AudioSource audioSource;      // taken at scene start
+    std::int32_t door = 0;        // given by the scene; read by the review step
+    std::string wallNo;           // the view on screen; set only by the code
+    ObjRef move;                  // carries the view atlas
+    ObjRef LeftRightBack;         // bar of the turn and back controls
+    ObjRef conect, conect2, conect3;  // "SikakeManager", "ItemManager", "ButtonPassManager"
+    ObjRef Clear_fadeout, Clear_fadein;
+    ObjRef BGM, BGM2;
+    ObjRef Title_Clear, OPENURL_Gamen, Congratulation;
+    ObjRef DoorMove_Go;
+    ObjRef No_Back;
+    ObjRef Fade_Go, Fade2_Go, Book1_Go;
+    ObjRef PMove_Go;
+    ObjRef T2open_Go, Hune_Go, T15open_Go, T15open2_Go, PMoon_Go;
+    PictureList DoorMove_Sp = PictureList(6);
+    PictureList Fade_Sp = PictureList(14);
+    PictureList Fade2_Sp = PictureList(14);
+    PictureList Book1_Sp = PictureList(10);
+    const Clip* unlock = nullptr;
+    const Clip* open = nullptr;
+    const Clip* get = nullptr;
+    const Clip* push1 = nullptr;
+    const Clip* push2 = nullptr;
+    const Clip* lastunlock = nullptr;
+    const Clip* tetugousi_Oto = nullptr;
+    const Clip* clearsong = nullptr;
+    const Clip* book_Oto = nullptr;
+    const Clip* Gi_Oto = nullptr;
+    const Clip* Kusa_Oto = nullptr;
+    const Clip* hanmo_Oto = nullptr;
+    const Clip* kogu_Oto = nullptr;
+    const Clip* husuma_Oto = nullptr;
+
+    // --- scene start and frame ---
+    void start() override;
+    void update(float dt) override;
+
+    // --- view atlas ---
+    void Display();
+
+    // --- resets ---
+    void All();
+
+    // Typed views of conect2 and conect3, found at scene start; read as none if those end.
+    ItemManager* items() const { return items_.get(); }
+    ButtonPassManager* board() const { return board_.get(); }
+
+private:
+    void save_record();
+    BehaviourRef<ItemManager> items_;
+    BehaviourRef<ButtonPassManager> board_;
+    KeyId keys_[27] = {};  // KEY_T1OPEN ... KEY_T25OPEN, KEY_KAKURE, KEY_HUNEOK
+    // Cached index of wallNo in the atlas, so the frame does no string comparison: recomputed
+    // only when wallNo changes.
+    std::string cached_wall_;
+    int cached_cell_ = -1;
+
+public:
+    // The atlas cell index of wallNo (-1 when it names no cell); cheap when wallNo is unchanged.
+    int wall_cell();
+};
+
+}  // namespace tatami

@@ -1,0 +1,37 @@
+#pragma once
+// Sound: one-shot clips through a behaviour's sound source, and the music of whichever music
+// object is visible. Clips are synthesised from recipes by the backend; the engine only names them.
+#include <vector>
+
+#include "platform/scene/picture.h"
+
+namespace tatami {
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void play(const Clip* clip) = 0;
+    // The music to loop now; nullptr for silence. Called every frame; cheap when unchanged.
+    virtual void set_music(const Clip* clip) = 0;
+};
+
+// A behaviour's sound source: plays one-shot clips; a missing clip or output plays nothing.
+struct AudioSource {
+    Audio* out = nullptr;
+    void play(const Clip* clip) const {
+        if (out && clip) out->play(clip);
+    }
+    explicit operator bool() const { return out != nullptr; }
+};
+
+// Keeps the clips played, for replays and tests.
+class RecordingAudio : public Audio {
+public:
+    RecordingAudio() { played.reserve(256); }
+    void play(const Clip* clip) override { played.push_back(clip); }
+    void set_music(const Clip* clip) override { music = clip; }
+    std::vector<const Clip*> played;
+    const Clip* music = nullptr;
+};
+
+}  // namespace tatami

@@ -1,0 +1,272 @@
+#include "platform/scene/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tatami {
+
+std::string LoadIssue::text() const {
+    std::string s = file;
+    if (!path.empty()) s += ": " + path;
+    s += warning ? ": warning: " : ": ";
+    s += message;
+    return s;
+}
+
+Engine::Engine(std::filesystem::path data_dir, Services services)
+    : data_dir_(std::move(data_dir)),
+      services_(services),
+      pictures_(data_dir_ / "pictures", ".svg"),
+      clips_(data_dir_ / "sounds", ".json") {
+    calls_.reserve(512);
+    taps_.reserve(64);
+    draw_.reserve(1024);
+    order_.reserve(512);
+}
+
+Engine::~Engine() {
+    // End everything, survivors too, so behaviours go before the services they may hold.
+    for (SceneObject* r : std::vector<SceneObject*>(roots_)) end_object(r);
+    roots_.clear();
+}
+
+SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
+    SceneObject* o;
+    if (!free_.empty()) {
+        o = free_.back();
+        free_.pop_back();
+    } else {
+        o = &pool_.emplace_back();
+    }
+    std::uint32_t gen = o->generation;
+    *o = SceneObject();
+    o->generation = gen;
+    o->alive = true;
+    o->name = std::move(name);
+    o->parent = parent;
+    if (parent)
+        parent->children.push_back(o);
+    else
+        roots_.push_back(o);
+    by_name_[o->name] = o;
+    return o;
+}
+
+void Engine::end_object(SceneObject* o) {
+    for (SceneObject* c : o->children) end_object(c);
+    o->children.clear();
+    o->behaviours.clear();
+    o->control.reset();
+    auto it = by_name_.find(o->name);
+    if (it != by_name_.end() && it->second == o) by_name_.erase(it);
+    o->alive = false;
+    ++o->generation;
+    o->parent = nullptr;
+    free_.push_back(o);
+}
+
+void Engine::end_scene() {
+    std::vector<SceneObject*> keep;
+    for (SceneObject* r : roots_) {
+        if (r->survives)
+            keep.push_back(r);
+        else
+            end_object(r);
+    }
+    roots_ = std::move(keep);
+    // Pending calls end with their scene; those of survivors go on.
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.owner.get(); }),
+                 calls_.end());
+    taps_.clear();
+    rebuild_order();
+}
+
+void Engine::rebuild_order() {
+    order_.clear();
+    struct Walk {
+        std::vector<Behaviour*>& out;
+        void operator()(SceneObject* o) {
+            for (auto& b : o->behaviours) out.push_back(b.get());
+            for (SceneObject* c : o->children) (*this)(c);
+        }
+    } walk{order_};
+    for (SceneObject* r : roots_) walk(r);
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    auto it = by_name_.find(std::string(name));
+    return it == by_name_.end() ? nullptr : it->second;
+}
+
+void Engine::schedule(Behaviour* b, OpFn fn, double delay) {
+    Call c{clock_ + delay, seq_++, b, ObjRef(b->object()), fn};
+    auto at = std::upper_bound(calls_.begin(), calls_.end(), c, [](const Call& a, const Call& x) {
+        return a.due < x.due || (a.due == x.due && a.seq < x.seq);
+    });
+    calls_.insert(at, c);
+}
+
+void Engine::tap(float x, float y) { taps_.push_back({x, y}); }
+
+void Engine::start_pass() {
+    // Index loop: a start may not add behaviours, but stay safe if order_ is rebuilt.
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Behaviour* b = order_[i];
+        if (!b->started_ && b->object_->visible()) {
+            b->started_ = true;
+            b->start();
+        }
+    }
+}
+
+void Engine::run_bindings(SceneObject& o) {
+    if (!o.control) return;
+    ObjRef self(&o);
+    // Bindings run in order; one of them may end the object (never in this game, but be safe).
+    for (std::size_t i = 0; self.get() && o.control && i < o.control->bindings.size(); ++i) {
+        const Binding& b = o.control->bindings[i];
+        if (b.owner.get()) (b.target->*b.fn)();
+    }
+}
+
+void Engine::frame(float dt) {
+    if (!pending_scene_.empty()) {
+        std::string name = std::move(pending_scene_);
+        pending_scene_.clear();
+        last_issues_.clear();
+        if (!load_scene(name, last_issues_))
+            for (const LoadIssue& i : last_issues_) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
+    }
+    clock_ += dt;
+    ++frames_;
+    start_pass();
+
+    for (std::size_t i = 0; i < taps_.size(); ++i) {
+        if (SceneObject* o = hit_test(taps_[i].x, taps_[i].y)) run_bindings(*o);
+        if (!pending_scene_.empty()) break;  // the rest of the frame's taps belong to the old scene
+    }
+    taps_.clear();
+
+    // Calls due now, in due order; a call scheduled while these run waits for a later frame.
+    std::uint64_t limit = seq_;
+    for (std::size_t i = 0; i < calls_.size();) {
+        if (calls_[i].due > clock_) break;
+        if (calls_[i].seq >= limit) {
+            ++i;
+            continue;
+        }
+        Call c = calls_[i];
+        calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (c.owner.get()) (c.target->*c.fn)();
+    }
+
+    start_pass();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Behaviour* b = order_[i];
+        if (b->started_ && b->object_->visible()) b->update(dt);
+    }
+
+    const Clip* music = nullptr;
+    struct FindMusic {
+        const Clip*& out;
+        void operator()(const SceneObject* o) {
+            if (out || !o->shown) return;
+            if (o->music) {
+                out = o->music;
+                return;
+            }
+            for (const SceneObject* c : o->children) (*this)(c);
+        }
+    } find_music{music};
+    for (const SceneObject* r : roots_) find_music(r);
+    if (services_.audio) services_.audio->set_music(music);
+
+    if (services_.store) services_.store->flush();
+}
+
+namespace {
+
+// Intersection of two canvas rectangles given by centre and size.
+Rect intersect(const Rect& a, const Rect& b) {
+    float l = std::max(a.x - a.w / 2, b.x - b.w / 2), r = std::min(a.x + a.w / 2, b.x + b.w / 2);
+    float d = std::max(a.y - a.h / 2, b.y - b.h / 2), u = std::min(a.y + a.h / 2, b.y + b.h / 2);
+    if (r < l) r = l;
+    if (u < d) u = d;
+    return {(l + r) / 2, (d + u) / 2, r - l, u - d};
+}
+
+template <class Fn>
+void walk_visible(const SceneObject* o, float px, float py, bool clipped, Rect clip, Fn& fn) {
+    if (!o->shown) return;
+    float x = px + o->pos.x, y = py + o->pos.y;
+    fn(o, x, y, clipped, clip);
+    if (o->has_clip) {
+        Rect mine{x + o->clip.x, y + o->clip.y, o->clip.w, o->clip.h};
+        clip = clipped ? intersect(clip, mine) : mine;
+        clipped = true;
+    }
+    for (const SceneObject* c : o->children) walk_visible(c, x, y, clipped, clip, fn);
+}
+
+}  // namespace
+
+SceneObject* Engine::hit_test(float x, float y) const {
+    const SceneObject* best = nullptr;
+    auto fn = [&](const SceneObject* o, float ox, float oy, bool clipped, const Rect& clip) {
+        if (!o->control) return;
+        if (clipped && !clip.contains(x, y)) return;
+        if (o->control->hit(x - ox, y - oy)) best = o;
+    };
+    for (const SceneObject* r : roots_) walk_visible(r, 0, 0, false, Rect{}, fn);
+    return const_cast<SceneObject*>(best);
+}
+
+Vec3 Engine::control_centre(const SceneObject& o) const {
+    Vec3 w = o.world_pos();
+    if (o.control) {
+        w.x += o.control->rect.x;
+        w.y += o.control->rect.y;
+    }
+    return w;
+}
+
+const std::vector<DrawItem>& Engine::draw_list() {
+    draw_.clear();
+    auto fn = [&](const SceneObject* o, float x, float y, bool clipped, const Rect& clip) {
+        if (o->has_image && o->image.picture) draw_.push_back({o, x, y, clipped, clip});
+    };
+    for (const SceneObject* r : roots_) walk_visible(r, 0, 0, false, Rect{}, fn);
+    return draw_;
+}
+
+void Engine::controls_on_screen(std::vector<DrawItem>& out) const {
+    out.clear();
+    auto fn = [&](const SceneObject* o, float x, float y, bool clipped, const Rect& clip) {
+        if (!o->control) return;
+        Rect r{x + o->control->rect.x, y + o->control->rect.y, o->control->rect.w, o->control->rect.h};
+        if (clipped) {
+            Rect c = intersect(clip, r);
+            if (c.w <= 0 || c.h <= 0) return;
+        }
+        // A control that refuses its own centre (a touch-through control) never takes a tap.
+        if (!o->control->hit(o->control->rect.x, o->control->rect.y)) return;
+        out.push_back({o, x, y, clipped, clip});
+    };
+    for (const SceneObject* r : roots_) walk_visible(r, 0, 0, false, Rect{}, fn);
+}
+
+// Behaviour helpers that need the engine.
+void Behaviour::schedule(OpFn fn, double delay) { engine_->schedule(this, fn, delay); }
+
+bool Behaviour::invoke(std::string_view op_name, double delay) {
+    const OpInfo* op = type_->op(op_name);
+    if (!op) return false;
+    engine_->schedule(this, op->fn, delay);
+    return true;
+}
+
+AudioSource Behaviour::own_audio_source() const { return AudioSource{&engine_->audio()}; }
+
+SceneObject* Behaviour::find_object(std::string_view name) const { return engine_->find(name); }
+
+}  // namespace tatami

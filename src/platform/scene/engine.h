@@ -1,0 +1,143 @@
+#pragma once
+// The engine: owns the scene tree, the registry, the picture and clip tables, the timed calls and
+// the frame. One frame, in this order: load a scene that was asked for, start what is due to
+// start, deliver the taps that arrived, run the timed calls that are due, start what became
+// visible, update every visible behaviour in scene order, pick the music, flush the store.
+// Drawing happens after the frame (the window reads draw_list()).
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/ad_client.h"
+#include "platform/audio/audio.h"
+#include "platform/browser/browser.h"
+#include "platform/scene/object.h"
+#include "platform/scene/picture.h"
+#include "platform/scene/registry.h"
+#include "platform/settings.h"
+#include "platform/store/store.h"
+
+namespace tatami {
+
+// One problem found while loading scene data: the file, the JSON path in it, and what is wrong.
+struct LoadIssue {
+    std::string file;
+    std::string path;
+    std::string message;
+    bool warning = false;
+    std::string text() const;  // "GameScene.json: /objects/3/control/tap/0: no operation ..."
+};
+
+struct Services {
+    Store* store = nullptr;
+    Audio* audio = nullptr;
+    Browser* browser = nullptr;
+    AdClient* ads = nullptr;
+    const Settings* settings = nullptr;
+};
+
+// One image to draw, in draw order, with its place on the canvas and the clip that applies.
+struct DrawItem {
+    const SceneObject* obj = nullptr;
+    float x = 0, y = 0;  // centre on the canvas
+    bool clipped = false;
+    Rect clip;           // canvas rectangle (centre and size) when clipped
+};
+
+class Engine {
+public:
+    Engine(std::filesystem::path data_dir, Services services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Registry& registry() { return registry_; }
+    PictureTable& pictures() { return pictures_; }
+    ClipTable& clips() { return clips_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    Store& store() { return *services_.store; }
+    Audio& audio() { return *services_.audio; }
+    Browser& browser() { return *services_.browser; }
+    AdClient& ads() { return *services_.ads; }
+    const Settings& settings() const { return *services_.settings; }
+
+    // Loads data/scenes/<name>.json now: ends every object and pending call of the running scene
+    // except survivors. Returns false with the problems in `issues` when the data is bad; then the
+    // running scene is left as it was.
+    bool load_scene(std::string_view name, std::vector<LoadIssue>& issues);
+    // Checks a scene's data without running it (lint): every problem and warning.
+    std::vector<LoadIssue> check_scene(std::string_view name);
+    // Asks for a scene load at the start of the next frame (from inside game code).
+    void request_scene(std::string_view name) { pending_scene_ = std::string(name); }
+    const std::string& scene_name() const { return scene_name_; }
+    // Problems of the last scene load the engine did by itself (a requested one); empty if fine.
+    const std::vector<LoadIssue>& last_issues() const { return last_issues_; }
+
+    void frame(float dt);
+    double clock() const { return clock_; }
+    std::uint64_t frame_count() const { return frames_; }
+
+    // Queues a tap at a canvas point, delivered at the start of the next frame.
+    void tap(float x, float y);
+    // The object whose control takes a tap at the canvas point now, or nullptr.
+    SceneObject* hit_test(float x, float y) const;
+    // Where a tap on `o`'s control lands: the centre of its tap rectangle on the canvas.
+    Vec3 control_centre(const SceneObject& o) const;
+    // Runs the bindings of an object's control, in order, as a tap does.
+    void run_bindings(SceneObject& o);
+
+    SceneObject* find(std::string_view name) const;
+    void schedule(Behaviour* b, OpFn fn, double delay);
+    std::size_t pending_calls() const { return calls_.size(); }
+
+    // Every visible image in draw order, with its canvas centre and clip. Reuses its storage.
+    const std::vector<DrawItem>& draw_list();
+    // Every visible control that can take a tap now, for the debugging outline.
+    void controls_on_screen(std::vector<DrawItem>& out) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+private:
+    friend class SceneLoader;
+    SceneObject* create_object(std::string name, SceneObject* parent);
+    void end_object(SceneObject* o);
+    void end_scene();
+    void start_pass();
+    void rebuild_order();
+
+    std::filesystem::path data_dir_;
+    Services services_;
+    Registry registry_;
+    PictureTable pictures_;
+    ClipTable clips_;
+
+    std::deque<SceneObject> pool_;       // stable slots; ended objects are reused with a new generation
+    std::vector<SceneObject*> free_;
+    std::vector<SceneObject*> roots_;    // tree order
+    std::vector<Behaviour*> order_;      // every behaviour in scene (tree) order
+    std::unordered_map<std::string, SceneObject*> by_name_;
+
+    struct Call {
+        double due;
+        std::uint64_t seq;
+        Behaviour* target;
+        ObjRef owner;
+        OpFn fn;
+    };
+    std::vector<Call> calls_;  // sorted by (due, seq)
+    std::uint64_t seq_ = 0;
+    struct Tap {
+        float x, y;
+    };
+    std::vector<Tap> taps_;
+    std::vector<DrawItem> draw_;
+
+    std::string scene_name_;
+    std::string pending_scene_;
+    std::vector<LoadIssue> last_issues_;
+    double clock_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace tatami

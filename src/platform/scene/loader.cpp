@@ -1,0 +1,664 @@
+// The scene loader. A scene is data/scenes/<Name>.json; the files it includes are read as part of
+// it. Every name is resolved at load; any problem is reported with its file and JSON path, and a
+// scene with problems is not started.
+//
+// File shape:
+//   {
+//     "include": ["GameScene/atlas.json", ...],   // paths under data/scenes, read after this file
+//     "objects": [ OBJECT, ... ]
+//   }
+//   OBJECT:
+//   {
+//     "name": "move",                        // required, unique in the scene
+//     "parent": "ViewWindow",                // top-level objects only: attach under that object
+//     "pos": [x, y] | [x, y, z],             // local position, canvas units, y up (default 0)
+//     "shown": true,                         // default true
+//     "survives": false,                     // top-level only: kept across scene loads; if an object
+//                                            // of that name already survives, this one is skipped
+//     "image": {"picture": "views/DESK", "size": [w, h], "color": [r, g, b, a]},
+//     "control": {"type": "IgnoreTouch", "rect": [w, h] | [x, y, w, h], "tap": ["MoveManager.Display"]},
+//     "clip": [w, h] | [x, y, w, h],         // descendants drawn and tappable only inside
+//     "music": "bgm1",                       // a clip that loops while the object is visible
+//     "behaviours": [{"type": "MoveManager", "fields": {"move": "move", "Fade_Sp": ["fade/1", null]}}],
+//     "children": [ OBJECT, ... ]
+//   }
+//   Field values by kind: integer; number; "text"; "object name" or null; ["names" or null];
+//   ["picture ids" or null]; [integers]; "clip id" or null.
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <variant>
+
+#include "platform/scene/engine.h"
+
+namespace tatami {
+
+using json = nlohmann::ordered_json;
+
+class SceneLoader {
+public:
+    SceneLoader(Engine& e, std::vector<LoadIssue>& issues) : e_(e), issues_(issues) {}
+
+    bool run(std::string_view scene, bool apply);
+
+private:
+    struct FieldSet {
+        const FieldInfo* info;
+        std::variant<std::int32_t, float, std::string, std::vector<std::string>, PictureList, IntList,
+                     const Clip*>
+            value;
+        bool null_object = false;
+    };
+    struct BehPlan {
+        const TypeInfo* type;
+        std::vector<FieldSet> fields;
+        std::string file, path;
+    };
+    struct BindPlan {
+        std::string object, op, file, path;
+    };
+    struct ObjPlan {
+        std::string name;
+        int parent = -1;             // index into plans_
+        std::string parent_name;     // attach under an object by name (fragments, survivors)
+        bool skip = false;
+        Vec3 pos;
+        bool shown = true, survives = false;
+        bool has_image = false;
+        Image image;
+        bool has_control = false;
+        std::string control_type;
+        Rect rect;
+        std::vector<BindPlan> binds;
+        bool has_clip = false;
+        Rect clip;
+        const Clip* music = nullptr;
+        std::vector<BehPlan> behs;
+        std::string file, path;
+    };
+
+    void error(const std::string& file, const std::string& path, std::string msg) {
+        issues_.push_back({file, path, std::move(msg), false});
+    }
+    void warn(const std::string& file, const std::string& path, std::string msg) {
+        issues_.push_back({file, path, std::move(msg), true});
+    }
+    bool errors() const {
+        for (auto& i : issues_)
+            if (!i.warning) return true;
+        return false;
+    }
+
+    void read_file(const std::string& rel, const std::string& from_file, const std::string& from_path);
+    void read_object(const json& j, const std::string& file, const std::string& path, int parent);
+    bool read_rect(const json& j, const std::string& file, const std::string& path, Rect& r);
+    bool read_vec(const json& j, const std::string& file, const std::string& path, float* out, std::size_t lo,
+                  std::size_t hi, std::size_t& n);
+    void read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file, const std::string& path);
+    const std::vector<const TypeInfo*>* types_of(const std::string& object);
+    void resolve();
+    void apply();
+
+    Engine& e_;
+    std::vector<LoadIssue>& issues_;
+    std::set<std::string> files_seen_;
+    std::vector<ObjPlan> plans_;
+    std::map<std::string, int> names_;
+    std::map<std::string, std::vector<const TypeInfo*>> types_cache_;
+};
+
+void SceneLoader::read_file(const std::string& rel, const std::string& from_file, const std::string& from_path) {
+    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') {
+        error(from_file, from_path, "include \"" + rel + "\" must be a path under data/scenes");
+        return;
+    }
+    if (!files_seen_.insert(rel).second) {
+        error(from_file, from_path, "\"" + rel + "\" is included twice");
+        return;
+    }
+    std::filesystem::path p = e_.data_dir() / "scenes" / rel;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        error(from_file.empty() ? rel : from_file, from_path, "cannot read scene file " + p.string());
+        return;
+    }
+    json j;
+    try {
+        j = json::parse(in);
+    } catch (const json::parse_error& ex) {
+        error(rel, "", std::string("not valid JSON: ") + ex.what());
+        return;
+    }
+    if (!j.is_object()) {
+        error(rel, "", "a scene file holds a JSON object");
+        return;
+    }
+    for (auto& [k, v] : j.items())
+        if (k != "include" && k != "objects" && k != "comment") error(rel, "/" + k, "unknown key \"" + k + "\"");
+    if (j.contains("objects")) {
+        const json& objs = j["objects"];
+        if (!objs.is_array()) {
+            error(rel, "/objects", "must be a list of objects");
+        } else {
+            for (std::size_t i = 0; i < objs.size(); ++i) read_object(objs[i], rel, "/objects/" + std::to_string(i), -1);
+        }
+    }
+    if (j.contains("include")) {
+        const json& inc = j["include"];
+        if (!inc.is_array()) {
+            error(rel, "/include", "must be a list of file names");
+        } else {
+            for (std::size_t i = 0; i < inc.size(); ++i) {
+                std::string ip = "/include/" + std::to_string(i);
+                if (!inc[i].is_string())
+                    error(rel, ip, "must be a file name");
+                else
+                    read_file(inc[i].get<std::string>(), rel, ip);
+            }
+        }
+    }
+}
+
+bool SceneLoader::read_vec(const json& j, const std::string& file, const std::string& path, float* out,
+                           std::size_t lo, std::size_t hi, std::size_t& n) {
+    if (!j.is_array() || j.size() < lo || j.size() > hi) {
+        error(file, path, "must be a list of " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
+                              " numbers");
+        return false;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            error(file, path + "/" + std::to_string(i), "must be a number");
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    n = j.size();
+    return true;
+}
+
+bool SceneLoader::read_rect(const json& j, const std::string& file, const std::string& path, Rect& r) {
+    float v[4] = {0, 0, 0, 0};
+    std::size_t n = 0;
+    if (!read_vec(j, file, path, v, 2, 4, n)) return false;
+    if (n == 3) {
+        error(file, path, "a rectangle is [w, h] or [x, y, w, h]");
+        return false;
+    }
+    r = n == 2 ? Rect{0, 0, v[0], v[1]} : Rect{v[0], v[1], v[2], v[3]};
+    if (r.w < 0 || r.h < 0) {
+        error(file, path, "width and height must not be negative");
+        return false;
+    }
+    return true;
+}
+
+void SceneLoader::read_object(const json& j, const std::string& file, const std::string& path, int parent) {
+    if (!j.is_object()) {
+        error(file, path, "an object must be a JSON object");
+        return;
+    }
+    ObjPlan p;
+    p.file = file;
+    p.path = path;
+    p.parent = parent;
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+        error(file, path + "/name", "every object needs a name");
+        return;
+    }
+    p.name = j["name"].get<std::string>();
+    for (auto& [k, v] : j.items()) {
+        std::string kp = path + "/" + k;
+        if (k == "name" || k == "comment" || k == "children") continue;
+        if (k == "parent") {
+            if (parent >= 0)
+                error(file, kp, "only a top-level object names its parent");
+            else if (!v.is_string())
+                error(file, kp, "must be an object name");
+            else
+                p.parent_name = v.get<std::string>();
+        } else if (k == "pos") {
+            float f[3] = {0, 0, 0};
+            std::size_t n = 0;
+            if (read_vec(v, file, kp, f, 2, 3, n)) p.pos = {f[0], f[1], f[2]};
+        } else if (k == "shown" || k == "survives") {
+            if (!v.is_boolean())
+                error(file, kp, "must be true or false");
+            else
+                (k == "shown" ? p.shown : p.survives) = v.get<bool>();
+            if (k == "survives" && parent >= 0) error(file, kp, "only a top-level object can survive scene loads");
+        } else if (k == "image") {
+            if (!v.is_object()) {
+                error(file, kp, "must be an object with picture, size and color");
+                continue;
+            }
+            p.has_image = true;
+            for (auto& [ik, iv] : v.items()) {
+                std::string ip = kp + "/" + ik;
+                if (ik == "picture") {
+                    if (iv.is_null()) continue;
+                    if (!iv.is_string()) {
+                        error(file, ip, "must be a picture id");
+                    } else if (!(p.image.picture = e_.pictures().get(iv.get<std::string>()))) {
+                        error(file, ip, "no picture \"" + iv.get<std::string>() + "\" (data/pictures/" +
+                                            iv.get<std::string>() + ".svg)");
+                    }
+                } else if (ik == "size") {
+                    float f[2] = {0, 0};
+                    std::size_t n = 0;
+                    if (read_vec(iv, file, ip, f, 2, 2, n)) p.image.w = f[0], p.image.h = f[1];
+                } else if (ik == "color") {
+                    float f[4] = {1, 1, 1, 1};
+                    std::size_t n = 0;
+                    if (read_vec(iv, file, ip, f, 3, 4, n)) p.image.color = {f[0], f[1], f[2], f[3]};
+                } else {
+                    error(file, ip, "unknown image key \"" + ik + "\"");
+                }
+            }
+            if (p.image.picture && (p.image.w <= 0 || p.image.h <= 0))
+                error(file, kp + "/size", "an image with a picture needs a size [w, h]");
+        } else if (k == "control") {
+            if (!v.is_object()) {
+                error(file, kp, "must be an object with rect and tap");
+                continue;
+            }
+            p.has_control = true;
+            bool have_rect = false;
+            for (auto& [ck, cv] : v.items()) {
+                std::string cp = kp + "/" + ck;
+                if (ck == "type") {
+                    if (!cv.is_string() || !e_.registry().make_control(cv.get<std::string>()))
+                        error(file, cp, "unknown control type " + cv.dump());
+                    else
+                        p.control_type = cv.get<std::string>();
+                } else if (ck == "rect") {
+                    have_rect = read_rect(cv, file, cp, p.rect);
+                } else if (ck == "tap") {
+                    if (!cv.is_array()) {
+                        error(file, cp, "must be a list of \"Object.Operation\"");
+                        continue;
+                    }
+                    for (std::size_t i = 0; i < cv.size(); ++i) {
+                        std::string bp = cp + "/" + std::to_string(i);
+                        std::string s = cv[i].is_string() ? cv[i].get<std::string>() : "";
+                        auto dot = s.rfind('.');
+                        if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
+                            error(file, bp, "a binding is \"Object.Operation\"");
+                        else
+                            p.binds.push_back({s.substr(0, dot), s.substr(dot + 1), file, bp});
+                    }
+                } else {
+                    error(file, cp, "unknown control key \"" + ck + "\"");
+                }
+            }
+            if (!have_rect && !v.contains("rect")) error(file, kp + "/rect", "a control needs a tap rectangle");
+        } else if (k == "clip") {
+            p.has_clip = read_rect(v, file, kp, p.clip);
+        } else if (k == "music") {
+            if (!v.is_string() || !(p.music = e_.clips().get(v.get<std::string>())))
+                error(file, kp, "no sound clip " + v.dump() + " in data/sounds");
+        } else if (k == "behaviours") {
+            if (!v.is_array()) {
+                error(file, kp, "must be a list of {\"type\", \"fields\"}");
+                continue;
+            }
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const json& b = v[i];
+                std::string bp = kp + "/" + std::to_string(i);
+                if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
+                    error(file, bp + "/type", "a behaviour needs a type");
+                    continue;
+                }
+                const TypeInfo* t = e_.registry().find(b["type"].get<std::string>());
+                if (!t) {
+                    error(file, bp + "/type", "unknown behaviour type " + b["type"].dump());
+                    continue;
+                }
+                BehPlan bh{t, {}, file, bp};
+                for (auto& [bk, bv] : b.items()) {
+                    if (bk == "type") continue;
+                    if (bk != "fields") {
+                        error(file, bp + "/" + bk, "unknown behaviour key \"" + bk + "\"");
+                    } else if (!bv.is_object()) {
+                        error(file, bp + "/fields", "must be an object of field values");
+                    } else {
+                        for (auto& [fk, fv] : bv.items()) {
+                            std::string fp = bp + "/fields/" + fk;
+                            const FieldInfo* f = t->field(fk);
+                            if (!f)
+                                error(file, fp, t->name + " has no field \"" + fk + "\"");
+                            else if (!f->opts.scene)
+                                error(file, fp, t->name + "." + fk + " is set only by the game, not by scene data");
+                            else
+                                read_field(fv, *f, bh, file, fp);
+                        }
+                    }
+                }
+                p.behs.push_back(std::move(bh));
+            }
+        } else {
+            error(file, kp, "unknown key \"" + k + "\"");
+        }
+    }
+    if (names_.count(p.name)) {
+        const ObjPlan& other = plans_[names_[p.name]];
+        error(file, path + "/name", "a second object named \"" + p.name + "\" (the first is at " + other.file + ": " +
+                                        other.path + ")");
+        return;
+    }
+    int idx = static_cast<int>(plans_.size());
+    names_[p.name] = idx;
+    plans_.push_back(std::move(p));
+    if (j.contains("children")) {
+        const json& ch = j["children"];
+        if (!ch.is_array()) {
+            error(file, path + "/children", "must be a list of objects");
+            return;
+        }
+        for (std::size_t i = 0; i < ch.size(); ++i)
+            read_object(ch[i], file, path + "/children/" + std::to_string(i), idx);
+    }
+}
+
+void SceneLoader::read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file,
+                             const std::string& path) {
+    FieldSet s{&f, {}, false};
+    auto wrong = [&] { error(file, path, f.name + " must be " + kind_name(f.kind) + ", got " + v.dump()); };
+    auto check_len = [&](std::size_t n) {
+        if (f.opts.reads > 0 && n < static_cast<std::size_t>(f.opts.reads)) {
+            std::string msg = f.name + " has " + std::to_string(n) + " entries; the game reads " +
+                              std::to_string(f.opts.reads);
+            if (f.opts.short_warns)
+                warn(file, path, msg + " (the missing ones never match)");
+            else
+                error(file, path, msg);
+        }
+    };
+    switch (f.kind) {
+        case FieldKind::Int:
+            if (!v.is_number_integer()) return wrong();
+            {
+                auto x = v.get<std::int64_t>();
+                if (x < INT32_MIN || x > INT32_MAX) return error(file, path, f.name + " is outside 32-bit integers");
+                s.value = static_cast<std::int32_t>(x);
+            }
+            break;
+        case FieldKind::Float:
+            if (!v.is_number()) return wrong();
+            s.value = v.get<float>();
+            break;
+        case FieldKind::Text:
+            if (!v.is_string()) return wrong();
+            s.value = v.get<std::string>();
+            break;
+        case FieldKind::Object:
+            if (v.is_null()) {
+                s.null_object = true;
+                s.value = std::string();
+            } else if (v.is_string()) {
+                s.value = v.get<std::string>();
+            } else {
+                return wrong();
+            }
+            break;
+        case FieldKind::ObjectList: {
+            if (!v.is_array()) return wrong();
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i].is_null())
+                    names.emplace_back();
+                else if (v[i].is_string() && !v[i].get<std::string>().empty())
+                    names.push_back(v[i].get<std::string>());
+                else
+                    return error(file, path + "/" + std::to_string(i), "must be an object name or null");
+            }
+            check_len(names.size());
+            s.value = std::move(names);
+            break;
+        }
+        case FieldKind::PictureList: {
+            if (!v.is_array()) return wrong();
+            PictureList pics;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                std::string ip = path + "/" + std::to_string(i);
+                if (v[i].is_null()) {
+                    pics.push_back(nullptr);
+                } else if (!v[i].is_string()) {
+                    return error(file, ip, "must be a picture id or null");
+                } else if (const Picture* pic = e_.pictures().get(v[i].get<std::string>())) {
+                    pics.push_back(pic);
+                } else {
+                    error(file, ip, "no picture \"" + v[i].get<std::string>() + "\"");
+                    pics.push_back(nullptr);
+                }
+            }
+            check_len(pics.size());
+            s.value = std::move(pics);
+            break;
+        }
+        case FieldKind::IntList: {
+            if (!v.is_array()) return wrong();
+            IntList ints;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number_integer()) return error(file, path + "/" + std::to_string(i), "must be an integer");
+                ints.push_back(v[i].get<std::int32_t>());
+            }
+            check_len(ints.size());
+            s.value = std::move(ints);
+            break;
+        }
+        case FieldKind::Sound:
+            if (v.is_null()) {
+                s.value = static_cast<const Clip*>(nullptr);
+            } else if (!v.is_string()) {
+                return wrong();
+            } else if (const Clip* c = e_.clips().get(v.get<std::string>())) {
+                s.value = c;
+            } else {
+                return error(file, path, "no sound clip \"" + v.get<std::string>() + "\" in data/sounds");
+            }
+            break;
+    }
+    b.fields.push_back(std::move(s));
+}
+
+// The behaviour types an object will carry: from the plan, or from a survivor.
+const std::vector<const TypeInfo*>* SceneLoader::types_of(const std::string& object) {
+    auto c = types_cache_.find(object);
+    if (c != types_cache_.end()) return &c->second;
+    std::vector<const TypeInfo*> t;
+    auto it = names_.find(object);
+    if (it != names_.end() && !plans_[it->second].skip) {
+        for (auto& b : plans_[it->second].behs) t.push_back(b.type);
+    } else if (SceneObject* o = e_.find(object); o && o->survives) {
+        for (auto& b : o->behaviours) t.push_back(&b->type());
+    } else {
+        return nullptr;
+    }
+    return &(types_cache_[object] = std::move(t));
+}
+
+void SceneLoader::resolve() {
+    // Survivors stand in for the data's copy of themselves.
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        ObjPlan& p = plans_[i];
+        if (p.parent >= 0 && plans_[p.parent].skip) p.skip = true;
+        if (p.parent < 0 && p.survives) {
+            SceneObject* o = e_.find(p.name);
+            if (o && o->survives) p.skip = true;
+        }
+    }
+    auto known = [&](const std::string& n) {
+        auto it = names_.find(n);
+        if (it != names_.end()) return true;
+        SceneObject* o = e_.find(n);
+        return o && o->survives;
+    };
+    for (ObjPlan& p : plans_) {
+        if (p.skip) continue;
+        if (!p.parent_name.empty()) {
+            auto it = names_.find(p.parent_name);
+            if (it == names_.end()) {
+                error(p.file, p.path + "/parent", "no object named \"" + p.parent_name + "\" to attach to");
+            } else {
+                // No cycles: the chain of parents must end at a root.
+                int at = it->second, steps = 0;
+                while (at >= 0 && steps++ <= static_cast<int>(plans_.size())) {
+                    const ObjPlan& q = plans_[at];
+                    if (q.name == p.name) break;
+                    at = q.parent >= 0 ? q.parent : (q.parent_name.empty() ? -1 : names_[q.parent_name]);
+                }
+                if (at >= 0) error(p.file, p.path + "/parent", "attaching to \"" + p.parent_name + "\" makes a loop");
+            }
+        }
+        for (BehPlan& b : p.behs) {
+            for (FieldSet& f : b.fields) {
+                std::string fp = b.path + "/fields/" + f.info->name;
+                if (f.info->kind == FieldKind::Object && !f.null_object) {
+                    const std::string& n = std::get<std::string>(f.value);
+                    if (!known(n)) error(b.file, fp, "no object named \"" + n + "\"");
+                } else if (f.info->kind == FieldKind::ObjectList) {
+                    auto& names = std::get<std::vector<std::string>>(f.value);
+                    for (std::size_t i = 0; i < names.size(); ++i)
+                        if (!names[i].empty() && !known(names[i]))
+                            error(b.file, fp + "/" + std::to_string(i), "no object named \"" + names[i] + "\"");
+                }
+            }
+        }
+        for (BindPlan& bp : p.binds) {
+            const auto* types = types_of(bp.object);
+            if (!types) {
+                error(bp.file, bp.path, "no object named \"" + bp.object + "\"");
+                continue;
+            }
+            const OpInfo* op = nullptr;
+            for (const TypeInfo* t : *types)
+                if (const OpInfo* o = t->op(bp.op); o && !op) op = o;
+            if (!op)
+                error(bp.file, bp.path, "\"" + bp.object + "\" has no operation \"" + bp.op + "\"");
+            else if (!op->is_public)
+                error(bp.file, bp.path, bp.op + " is not a tap operation (it runs only as a timed step)");
+        }
+    }
+}
+
+void SceneLoader::apply() {
+    e_.end_scene();
+    std::vector<SceneObject*> made(plans_.size(), nullptr);
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        ObjPlan& p = plans_[i];
+        if (p.skip) continue;
+        SceneObject* o = e_.create_object(p.name, nullptr);
+        made[i] = o;
+        e_.roots_.pop_back();  // attached below, in file order
+        o->pos = p.pos;
+        o->shown = p.shown;
+        o->survives = p.survives;
+        o->has_image = p.has_image;
+        o->image = p.image;
+        o->has_clip = p.has_clip;
+        o->clip = p.clip;
+        o->music = p.music;
+        if (p.has_control) {
+            o->control = e_.registry().make_control(p.control_type);
+            o->control->rect = p.rect;
+        }
+        for (BehPlan& b : p.behs) {
+            auto beh = b.type->make();
+            beh->object_ = o;
+            beh->engine_ = &e_;
+            beh->type_ = b.type;
+            o->behaviours.push_back(std::move(beh));
+        }
+    }
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        SceneObject* o = made[i];
+        if (!o) continue;
+        ObjPlan& p = plans_[i];
+        SceneObject* parent = p.parent >= 0 ? made[p.parent] : (p.parent_name.empty() ? nullptr : e_.find(p.parent_name));
+        o->parent = parent;
+        if (parent)
+            parent->children.push_back(o);
+        else
+            e_.roots_.push_back(o);
+    }
+    // Field values and bindings, now that every object exists.
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        SceneObject* o = made[i];
+        if (!o) continue;
+        ObjPlan& p = plans_[i];
+        for (std::size_t bi = 0; bi < p.behs.size(); ++bi) {
+            Behaviour& beh = *o->behaviours[bi];
+            for (FieldSet& f : p.behs[bi].fields) {
+                void* at = f.info->ptr(beh);
+                switch (f.info->kind) {
+                    case FieldKind::Int: *static_cast<std::int32_t*>(at) = std::get<std::int32_t>(f.value); break;
+                    case FieldKind::Float: *static_cast<float*>(at) = std::get<float>(f.value); break;
+                    case FieldKind::Text: *static_cast<std::string*>(at) = std::get<std::string>(f.value); break;
+                    case FieldKind::Object:
+                        *static_cast<ObjRef*>(at) =
+                            f.null_object ? ObjRef() : ObjRef(e_.find(std::get<std::string>(f.value)));
+                        break;
+                    case FieldKind::ObjectList: {
+                        ObjectList l;
+                        for (auto& n : std::get<std::vector<std::string>>(f.value))
+                            l.push_back(n.empty() ? ObjRef() : ObjRef(e_.find(n)));
+                        *static_cast<ObjectList*>(at) = std::move(l);
+                        break;
+                    }
+                    case FieldKind::PictureList: *static_cast<PictureList*>(at) = std::get<PictureList>(f.value); break;
+                    case FieldKind::IntList: *static_cast<IntList*>(at) = std::get<IntList>(f.value); break;
+                    case FieldKind::Sound: *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value); break;
+                }
+            }
+        }
+        for (BindPlan& bp : p.binds) {
+            SceneObject* target = e_.find(bp.object);
+            for (auto& b : target->behaviours) {
+                if (const OpInfo* op = b->type().op(bp.op)) {
+                    o->control->bindings.push_back({b.get(), ObjRef(target), op->fn, bp.object + "." + bp.op});
+                    break;
+                }
+            }
+        }
+    }
+    e_.rebuild_order();
+    // Awake in tree order, for the new objects only.
+    for (Behaviour* b : std::vector<Behaviour*>(e_.order_)) {
+        bool fresh = false;
+        for (SceneObject* m : made)
+            if (m == b->object()) fresh = true;
+        if (fresh) b->awake();
+    }
+}
+
+bool SceneLoader::run(std::string_view scene, bool do_apply) {
+    std::string name(scene);
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        error(name, "", "not a scene name");
+        return false;
+    }
+    read_file(name + ".json", "", "");
+    if (!errors()) resolve();
+    if (errors()) return false;
+    if (do_apply) {
+        apply();
+        e_.scene_name_ = name;
+    }
+    return true;
+}
+
+bool Engine::load_scene(std::string_view name, std::vector<LoadIssue>& issues) {
+    SceneLoader l(*this, issues);
+    return l.run(name, true);
+}
+
+std::vector<LoadIssue> Engine::check_scene(std::string_view name) {
+    std::vector<LoadIssue> issues;
+    SceneLoader l(*this, issues);
+    l.run(name, false);
+    return issues;
+}
+
+}  // namespace tatami

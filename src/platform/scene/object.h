@@ -1,0 +1,126 @@
+#pragma once
+// The scene tree: objects with parents and ordered children, local positions, a shown flag, an
+// optional image, an optional control and an optional clip rectangle for their descendants.
+// Positions are canvas units: origin at the centre of the 720 x 1280 canvas, y up.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/picture.h"
+
+namespace tatami {
+
+class Behaviour;
+class SceneObject;
+class World;
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    bool operator==(const Vec3&) const = default;
+};
+
+struct Color {
+    // Kept as set, unclamped: a fade may drive alpha past 0 or 1; drawing clamps.
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // centre offset from the object's position, and size
+    bool contains(float px, float py) const {
+        return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2;
+    }
+};
+
+struct Image {
+    const Picture* picture = nullptr;
+    Color color;
+    float w = 0, h = 0;  // drawn size, centred on the object
+};
+
+// A checked handle to a scene object: reads as none once the object has ended.
+class ObjRef {
+public:
+    ObjRef() = default;
+    explicit ObjRef(SceneObject* o);
+    SceneObject* get() const;
+    SceneObject* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ObjRef& o) const { return p_ == o.p_ && gen_ == o.gen_; }
+
+private:
+    SceneObject* p_ = nullptr;
+    std::uint32_t gen_ = 0;
+};
+
+using OpFn = void (Behaviour::*)();
+
+// One entry of a control's tap list: an operation of a behaviour.
+struct Binding {
+    Behaviour* target = nullptr;  // lives exactly as long as its object
+    ObjRef owner;                 // the object carrying `target`, to check it is still there
+    OpFn fn = nullptr;
+    std::string label;            // "MoveManager.PushButtonBack", for messages
+};
+
+class Control {
+public:
+    virtual ~Control() = default;
+    Rect rect;
+    std::vector<Binding> bindings;
+    // Whether a canvas point, given relative to the object's position, is on the control.
+    virtual bool hit(float lx, float ly) const { return rect.contains(lx, ly); }
+};
+
+class SceneObject {
+public:
+    std::string name;
+    Vec3 pos;
+    bool shown = true;
+    bool survives = false;  // kept when another scene is loaded
+    bool has_image = false;
+    Image image;
+    std::unique_ptr<Control> control;
+    bool has_clip = false;
+    Rect clip;                      // descendants are drawn and tappable only inside it
+    const Clip* music = nullptr;    // plays while the object is visible
+
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> children;
+    std::vector<std::unique_ptr<Behaviour>> behaviours;
+
+    void set_shown(bool s) { shown = s; }
+    void set_pos(float x, float y, float z) { pos = {x, y, z}; }
+    // Drawn and tappable: it and all its parents are shown.
+    bool visible() const {
+        for (const SceneObject* o = this; o; o = o->parent)
+            if (!o->shown) return false;
+        return true;
+    }
+    Vec3 world_pos() const {
+        Vec3 w;
+        for (const SceneObject* o = this; o; o = o->parent) {
+            w.x += o->pos.x;
+            w.y += o->pos.y;
+            w.z += o->pos.z;
+        }
+        return w;
+    }
+    template <class T>
+    T* find_behaviour() const {
+        for (auto& b : behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+
+    // Slot bookkeeping of the world's object pool.
+    std::uint32_t generation = 1;
+    bool alive = false;
+};
+
+inline ObjRef::ObjRef(SceneObject* o) : p_(o), gen_(o ? o->generation : 0) {}
+inline SceneObject* ObjRef::get() const {
+    return p_ && p_->alive && p_->generation == gen_ ? p_ : nullptr;
+}
+
+}  // namespace tatami

@@ -1,0 +1,46 @@
+#include "platform/scene/registry.h"
+
+namespace tatami {
+
+const char* kind_name(FieldKind k) {
+    switch (k) {
+        case FieldKind::Int: return "an integer";
+        case FieldKind::Float: return "a number";
+        case FieldKind::Text: return "text";
+        case FieldKind::Object: return "an object name";
+        case FieldKind::ObjectList: return "a list of object names";
+        case FieldKind::PictureList: return "a list of picture ids";
+        case FieldKind::IntList: return "a list of integers";
+        case FieldKind::Sound: return "a sound clip id";
+    }
+    return "?";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+const OpInfo* TypeInfo::op(std::string_view n) const {
+    for (const OpInfo& o : ops)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+const OpInfo* TypeInfo::op_by_fn(OpFn fn) const {
+    for (const OpInfo& o : ops)
+        if (o.fn == fn) return &o;
+    return nullptr;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<Control> Registry::make_control(std::string_view name) const {
+    if (name.empty()) return std::make_unique<Control>();
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second();
+}
+
+}  // namespace tatami

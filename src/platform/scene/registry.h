@@ -1,0 +1,128 @@
+#pragma once
+// The registry: every behaviour type describes its public fields and operations once, beside its
+// declaration, under the names that scene data, timed calls and replays use. Scene data can reach
+// nothing else. A numbered family (haveItem1 ... haveItem30) is one array registered per name.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/behaviour.h"
+
+namespace tatami {
+
+enum class FieldKind { Int, Float, Text, Object, ObjectList, PictureList, IntList, Sound };
+const char* kind_name(FieldKind k);
+
+using ObjectList = std::vector<ObjRef>;
+using PictureList = std::vector<const Picture*>;
+using IntList = std::vector<std::int32_t>;
+
+struct FieldOpts {
+    bool scene = true;        // scene data may give it a value (false: only the code sets it)
+    int reads = 0;            // lists: how many entries the code reads
+    bool short_warns = false; // a list shorter than `reads` is a warning, not a load error
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    FieldOpts opts;
+    std::function<void*(Behaviour&)> ptr;  // address of the field in a behaviour of this type
+};
+
+struct OpInfo {
+    std::string name;
+    OpFn fn = nullptr;
+    bool is_public = true;  // private operations run only as timed calls of the code itself
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> make;
+    std::vector<FieldInfo> fields;  // declaration order
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+    const OpInfo* op_by_fn(OpFn fn) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& t) : t_(t) {}
+
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*m, FieldOpts o = {}) {
+        add(std::move(name), kind_of<M>(), o, [m](Behaviour& b) -> void* { return &(static_cast<T&>(b).*m); });
+        return *this;
+    }
+    // One entry of an array member, registered under its own name.
+    template <class M, std::size_t N>
+    TypeBuilder& field(std::string name, M (T::*arr)[N], std::size_t i, FieldOpts o = {}) {
+        add(std::move(name), kind_of<M>(), o,
+            [arr, i](Behaviour& b) -> void* { return &(static_cast<T&>(b).*arr)[i]; });
+        return *this;
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)()) {
+        t_.ops.push_back({std::move(name), static_cast<OpFn>(fn), true});
+        return *this;
+    }
+    TypeBuilder& private_op(std::string name, void (T::*fn)()) {
+        t_.ops.push_back({std::move(name), static_cast<OpFn>(fn), false});
+        return *this;
+    }
+
+private:
+    template <class M>
+    static constexpr FieldKind kind_of() {
+        if constexpr (std::is_same_v<M, std::int32_t>) return FieldKind::Int;
+        else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
+        else if constexpr (std::is_same_v<M, std::string>) return FieldKind::Text;
+        else if constexpr (std::is_same_v<M, ObjRef>) return FieldKind::Object;
+        else if constexpr (std::is_same_v<M, ObjectList>) return FieldKind::ObjectList;
+        else if constexpr (std::is_same_v<M, PictureList>) return FieldKind::PictureList;
+        else if constexpr (std::is_same_v<M, IntList>) return FieldKind::IntList;
+        else if constexpr (std::is_same_v<M, const Clip*>) return FieldKind::Sound;
+        else static_assert(sizeof(M) == 0, "field type the registry does not know");
+    }
+    void add(std::string name, FieldKind k, FieldOpts o, std::function<void*(Behaviour&)> p) {
+        t_.fields.push_back({std::move(name), k, o, std::move(p)});
+    }
+    TypeInfo& t_;
+};
+
+class Registry {
+public:
+    // Registers T under `name`; T::describe(TypeBuilder<T>&) lists its fields and operations.
+    template <class T>
+    void add(std::string name) {
+        TypeInfo& t = types_[name];
+        t.name = name;
+        t.make = [] { return std::unique_ptr<Behaviour>(new T()); };
+        TypeBuilder<T> b(t);
+        T::describe(b);
+    }
+    void add_control(std::string name, std::function<std::unique_ptr<Control>()> make) {
+        controls_[std::move(name)] = std::move(make);
+    }
+    const TypeInfo* find(std::string_view name) const;
+    std::unique_ptr<Control> make_control(std::string_view name) const;  // "" is the plain button
+    const std::map<std::string, TypeInfo, std::less<>>& types() const { return types_; }
+
+private:
+    std::map<std::string, TypeInfo, std::less<>> types_;
+    std::map<std::string, std::function<std::unique_ptr<Control>()>, std::less<>> controls_;
+};
+
+// Bounds-checked list access: an entry past the end (or a null entry) reads as none.
+template <class L>
+inline auto list_at(const L& l, std::size_t i) -> typename L::value_type {
+    return i < l.size() ? l[i] : typename L::value_type{};
+}
+
+}  // namespace tatami

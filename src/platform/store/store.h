@@ -1,0 +1,98 @@
+#pragma once
+// The preferences store: integers under text keys. Reads and writes are in memory and cheap; a
+// backend persists the keys that changed during a frame when the engine calls flush() at the end
+// of that frame, and writes nothing on a frame where nothing changed.
+//
+// Keys are interned to dense ids once (at scene start), so the per-frame writes of the progress
+// record do no string lookups.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tatami {
+
+using KeyId = int;
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    KeyId key(std::string_view name);
+    const std::string& key_name(KeyId k) const { return names_[k]; }
+
+    std::int32_t get(KeyId k, std::int32_t def) const {
+        const Slot& s = slots_[k];
+        return s.present ? s.value : def;
+    }
+    std::optional<std::int32_t> find(KeyId k) const {
+        const Slot& s = slots_[k];
+        return s.present ? std::optional<std::int32_t>(s.value) : std::nullopt;
+    }
+    void set(KeyId k, std::int32_t v) {
+        Slot& s = slots_[k];
+        if (s.present && s.value == v) return;
+        s.present = true;
+        s.value = v;
+        mark_dirty(k);
+    }
+    // Removes every key; persisted as one atomic step with the frame's other changes.
+    void delete_all();
+
+    // By name, for code outside the frame loop (the title, tools, replays).
+    std::int32_t get(std::string_view name, std::int32_t def) { return get(key(name), def); }
+    void set(std::string_view name, std::int32_t v) { set(key(name), v); }
+    std::optional<std::int32_t> find(std::string_view name) { return find(key(name)); }
+
+    // Every present key and value, in key order of first use.
+    std::vector<std::pair<std::string, std::int32_t>> entries() const;
+
+    // End of frame: persist what changed since the last flush. Nothing changed: nothing happens.
+    void flush();
+    bool dirty() const { return wiped_ || !dirty_.empty(); }
+    // Number of flushes that wrote something (for the count that a quiet frame writes nothing).
+    std::uint64_t writes() const { return writes_; }
+
+protected:
+    struct Change {
+        std::string_view key;
+        std::optional<std::int32_t> value;
+    };
+    // Persist: if `wiped`, every stored key is removed first; then each change. One atomic step.
+    // Returns false when the backend could not persist; the changes stay pending and are retried.
+    virtual bool persist(bool wiped, const std::vector<Change>& changes) = 0;
+    // For a backend restoring a saved store at open: put a value without marking it changed.
+    void load_value(std::string_view name, std::int32_t v);
+
+private:
+    struct Slot {
+        bool present = false;
+        bool dirty = false;
+        std::int32_t value = 0;
+    };
+    void mark_dirty(KeyId k) {
+        Slot& s = slots_[k];
+        if (!s.dirty) {
+            s.dirty = true;
+            dirty_.push_back(k);
+        }
+    }
+    std::vector<std::string> names_;
+    std::vector<Slot> slots_;
+    std::unordered_map<std::string, KeyId> index_;
+    std::vector<KeyId> dirty_;
+    std::vector<Change> changes_;
+    bool wiped_ = false;
+    std::uint64_t writes_ = 0;
+};
+
+// Keeps everything in memory only: headless replays and tests.
+class MemoryStore : public Store {
+protected:
+    bool persist(bool, const std::vector<Change>&) override { return true; }
+};
+
+}  // namespace tatami
