@@ -208,6 +208,15 @@ void walk_visible(const SceneObject* o, float px, float py, bool clipped, Rect c
     for (const SceneObject* c : o->children) walk_visible(c, x, y, clipped, clip, fn);
 }
 
+// Top-level objects in drawing order: the ordinary ones first, then those marked on_top.
+template <class Fn>
+void for_each_root(const std::vector<SceneObject*>& roots, Fn&& fn) {
+    for (const SceneObject* r : roots)
+        if (!r->on_top) fn(r);
+    for (const SceneObject* r : roots)
+        if (r->on_top) fn(r);
+}
+
 }  // namespace
 
 SceneObject* Engine::hit_test(float x, float y) const {
@@ -217,7 +226,7 @@ SceneObject* Engine::hit_test(float x, float y) const {
         if (clipped && !clip.contains(x, y)) return;
         if (o->control->hit(x - ox, y - oy)) best = o;
     };
-    for (const SceneObject* r : roots_) walk_visible(r, 0, 0, false, Rect{}, fn);
+    for_each_root(roots_, [&](const SceneObject* r) { walk_visible(r, 0, 0, false, Rect{}, fn); });
     return const_cast<SceneObject*>(best);
 }
 
@@ -235,7 +244,7 @@ const std::vector<DrawItem>& Engine::draw_list() {
     auto fn = [&](const SceneObject* o, float x, float y, bool clipped, const Rect& clip) {
         if (o->has_image && o->image.picture) draw_.push_back({o, x, y, clipped, clip});
     };
-    for (const SceneObject* r : roots_) walk_visible(r, 0, 0, false, Rect{}, fn);
+    for_each_root(roots_, [&](const SceneObject* r) { walk_visible(r, 0, 0, false, Rect{}, fn); });
     return draw_;
 }
 
@@ -252,7 +261,7 @@ void Engine::controls_on_screen(std::vector<DrawItem>& out) const {
         if (!o->control->hit(o->control->rect.x, o->control->rect.y)) return;
         out.push_back({o, x, y, clipped, clip});
     };
-    for (const SceneObject* r : roots_) walk_visible(r, 0, 0, false, Rect{}, fn);
+    for_each_root(roots_, [&](const SceneObject* r) { walk_visible(r, 0, 0, false, Rect{}, fn); });
 }
 
 // Behaviour helpers that need the engine.

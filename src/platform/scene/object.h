@@ -78,6 +78,7 @@ public:
     Vec3 pos;
     bool shown = true;
     bool survives = false;  // kept when another scene is loaded
+    bool on_top = false;    // a top-level object drawn and tapped above every other (the ads overlay)
     bool has_image = false;
     Image image;
     std::unique_ptr<Control> control;
