@@ -31,7 +31,7 @@ struct Failure {
 
 std::string fmt_float(double v) {
     char b[64];
-    std::snprintf(b, sizeof b, "%g", v);
+    std::snprintf(b, sizeof b, "%g", v == 0 ? 0.0 : v);  // never "-0"
     return b;
 }
 
