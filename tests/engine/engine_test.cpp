@@ -131,6 +131,11 @@ TEST_F(Fixture, HandlesToEndedObjectsReadAsNoneAndSurvivorsAreNotDoubled) {
     g.load("Basic");
     EXPECT_FALSE(button);
     EXPECT_TRUE(ObjRef(g.engine->find("Button")));
+    // An ordinary object may not take a survivor's name: the kept one would become unreachable.
+    std::vector<LoadIssue> issues;
+    EXPECT_FALSE(g.engine->load_scene("Clash", issues));
+    ASSERT_FALSE(issues.empty());
+    EXPECT_NE(issues[0].message.find("kept from the previous scene"), std::string::npos);
 }
 
 TEST_F(Fixture, StartWaitsUntilVisibleAndUpdateRunsOnlyWhileVisible) {

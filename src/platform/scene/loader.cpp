@@ -489,6 +489,14 @@ void SceneLoader::resolve() {
             if (o && o->survives) p.skip = true;
         }
     }
+    for (ObjPlan& p : plans_) {
+        if (p.skip) continue;
+        SceneObject* o = e_.find(p.name);
+        if (o && o->survives)
+            error(p.file, p.path + "/name",
+                  "\"" + p.name + "\" is the name of an object kept from the previous scene (mark this one "
+                  "\"survives\": true at top level to let the kept one stand for it)");
+    }
     auto known = [&](const std::string& n) {
         auto it = names_.find(n);
         if (it != names_.end()) return true;
