@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "flush_report.h"
 #include "game.h"
 #include "platform/replay/replay.h"
 #include "platform/scene/engine.h"
@@ -69,6 +70,11 @@ int run_play(const Options& o) {
         std::fprintf(stderr, "tatami: progress will not be saved this time\n");
         store = std::make_unique<MemoryStore>();
     }
+    std::unique_ptr<FlushReport> report;
+    if (o.report_flushes >= 0) {
+        report = std::make_unique<FlushReport>(o.report_flushes);
+        store->watch_flushes(report.get());
+    }
 #ifdef TATAMI_HAVE_WINDOW
     if (!o.headless) {
         WindowOptions w;
@@ -106,6 +112,11 @@ int run_replay(const Options& o) {
         if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
         if (!opened.store) return 1;
         shared = std::move(opened.store);
+    }
+    std::unique_ptr<FlushReport> report;
+    if (shared && o.report_flushes >= 0) {
+        report = std::make_unique<FlushReport>(o.report_flushes);
+        shared->watch_flushes(report.get());
     }
     for (const std::string& file : o.files) {
         MemoryStore memory;

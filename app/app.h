@@ -11,6 +11,7 @@ struct Options {
     std::filesystem::path data, save, settings;
     bool headless = false;
     int frames = 600;  // headless play: how many frames
+    int report_flushes = -1;  // hidden --report-flushes FD: one line per end-of-frame flush (crash harness)
 };
 
 std::string default_save_display();

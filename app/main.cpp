@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(value("--frames").c_str());
+        } else if (a == "--report-flushes") {  // hidden: the crash harness reads the flushes
+            o.report_flushes = std::atoi(value("--report-flushes").c_str());
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "tatami: unknown option %s (try --help)\n", a.c_str());
             return 2;

@@ -7,6 +7,7 @@ KeyId Store::key(std::string_view name) {
     if (it != index_.end()) return it->second;
     KeyId k = static_cast<KeyId>(names_.size());
     names_.emplace_back(name);
+    hashes_.push_back(key_hash(name));
     slots_.push_back({});
     index_.emplace(names_.back(), k);
     dirty_.reserve(slots_.size());
@@ -44,11 +45,55 @@ void Store::flush() {
         const Slot& s = slots_[k];
         changes_.push_back({names_[k], s.present ? std::optional<std::int32_t>(s.value) : std::nullopt});
     }
-    if (!persist(wiped_, changes_)) return;  // kept pending; the next flush tries again
+    if (watch_) watch_->before_persist(*this, wiped_);
+    bool ok = persist(wiped_, changes_);
+    if (watch_) watch_->after_persist(*this, ok);
+    if (!ok) {  // kept pending; the next flush tries again
+        ++failed_writes_;
+        return;
+    }
     for (KeyId k : dirty_) slots_[k].dirty = false;
     dirty_.clear();
     wiped_ = false;
     ++writes_;
+}
+
+// FNV-1a over the key's bytes, then a 64-bit finaliser over that and the value.
+std::uint64_t Store::key_hash(std::string_view key) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : key) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::uint64_t Store::mix(std::uint64_t kh, std::int32_t value) {
+    std::uint64_t z = kh + 0x9e3779b97f4a7c15ull * (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Store::entry_hash(std::string_view key, std::int32_t value) { return mix(key_hash(key), value); }
+
+std::uint64_t Store::content_sum(std::uint64_t seed) const {
+    std::uint64_t sum = seed;
+    for (std::size_t k = 0; k < slots_.size(); ++k)
+        if (slots_[k].present) sum += mix(hashes_[k], slots_[k].value);
+    return sum;
+}
+
+int Store::present_count() const {
+    int n = 0;
+    for (const Slot& s : slots_) n += s.present ? 1 : 0;
+    return n;
+}
+
+int Store::ones_count() const {
+    int n = 0;
+    for (const Slot& s : slots_) n += s.present && s.value == 1 ? 1 : 0;
+    return n;
 }
 
 }  // namespace tatami

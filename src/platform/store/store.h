@@ -17,6 +17,20 @@ namespace tatami {
 
 using KeyId = int;
 
+class Store;
+
+// Watches the end-of-frame flushes from outside (the crash harness's child reports each one).
+class FlushWatch {
+public:
+    virtual ~FlushWatch() = default;
+    // Before the backend persists: the store already holds the values being written.
+    virtual void before_persist(const Store& s, bool wiped) = 0;
+    // After it returned: `ok` when the frame's changes are durable.
+    virtual void after_persist(const Store& s, bool ok) = 0;
+    // Backend housekeeping inside a flush ("checkpoint", "backup"), before and after.
+    virtual void housekeeping(const char* what, bool done) = 0;
+};
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -55,6 +69,22 @@ public:
     bool dirty() const { return wiped_ || !dirty_.empty(); }
     // Number of flushes that wrote something (for the count that a quiet frame writes nothing).
     std::uint64_t writes() const { return writes_; }
+    // Number of flushes whose persist failed (kept pending, retried later).
+    std::uint64_t failed_writes() const { return failed_writes_; }
+
+    void watch_flushes(FlushWatch* w) { watch_ = w; }
+    FlushWatch* flush_watch() const { return watch_; }
+
+    // The integrity sum of a set of entries: order-independent, so the loader can check the rows
+    // in any order. `seed` is the save's own number.
+    static std::uint64_t entry_hash(std::string_view key, std::int32_t value);
+    static std::uint64_t key_hash(std::string_view key);
+    static std::uint64_t mix(std::uint64_t key_hash, std::int32_t value);
+    // The same sum over what the store holds now; no allocation.
+    std::uint64_t content_sum(std::uint64_t seed) const;
+    int present_count() const;
+    // How many present keys hold 1 (the flags that are set): backups are made when it changes.
+    int ones_count() const;
 
 protected:
     struct Change {
@@ -81,12 +111,15 @@ private:
         }
     }
     std::vector<std::string> names_;
+    std::vector<std::uint64_t> hashes_;  // key_hash of each name
     std::vector<Slot> slots_;
     std::unordered_map<std::string, KeyId> index_;
     std::vector<KeyId> dirty_;
     std::vector<Change> changes_;
     bool wiped_ = false;
     std::uint64_t writes_ = 0;
+    std::uint64_t failed_writes_ = 0;
+    FlushWatch* watch_ = nullptr;
 };
 
 // Keeps everything in memory only: headless replays and tests.
