@@ -71,7 +71,8 @@ void ItemManager::describe(TypeBuilder<ItemManager>& t) {
         if (n == 11) t.field("Item11_Ari2", &ItemManager::Item11_Ari2);
         if (n == 17) t.field("Item17_Ari2", &ItemManager::Item17_Ari2);
     }
-    for (std::size_t k = 1; k <= 10; ++k) t.field("Item" + std::to_string(k) + "_Icon", &ItemManager::Item_Icon, k);
+    for (std::size_t k = 1; k <= 10; ++k)
+        t.field("Item" + std::to_string(k) + "_Icon", &ItemManager::Item_Icon, k);
     t.field("Item_Kesi", &ItemManager::Item_Kesi, {.reads = 10})
         .field("Item_Flame", &ItemManager::Item_Flame)
         .field("Item_Panel", &ItemManager::Item_Panel)
@@ -120,7 +121,9 @@ void ItemManager::start() {
     moves_ = BehaviourRef<MoveManager>(conect.get());
 }
 
-void ItemManager::update(float dt) { frame_upkeep(dt); }
+void ItemManager::update(float dt) {
+    frame_upkeep(dt);
+}
 
 void ItemManager::Save() {
     Store& s = engine().store();
