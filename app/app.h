@@ -22,5 +22,6 @@ int run_play(const Options& o);
 int run_replay(const Options& o);
 int run_lint(const Options& o);
 int run_shot(const Options& o);
+int run_crash_play(const Options& o);  // hidden: the crash harness's child (app/crash_play.cpp)
 
 }  // namespace tatami

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     if (o.command == "replay") return run_replay(o);
     if (o.command == "lint") return run_lint(o);
     if (o.command == "shot") return run_shot(o);
+    if (o.command == "crash-play") return run_crash_play(o);
     std::fprintf(stderr, "tatami: unknown command %s (try --help)\n", o.command.c_str());
     return 2;
 }

@@ -2,8 +2,9 @@
 //   build/bench/store_bench
 // NavigationFrame: one frame of the navigation upkeep (MoveManager::update, which writes its 27
 //   keys) and the end-of-frame flush, on a MemoryStore; counts heap allocations per frame.
-// SqliteFlushOneKey: the end-of-frame flush of a frame that changed one key, on a real save file
-//   (WAL, synchronous=FULL); p50 and p99 over the iterations.
+// SqliteFlushOneKey/0: the end-of-frame flush of a frame that changed one key, on a real save file
+//   (WAL, synchronous=FULL); p50 and p99 over the iterations. /1: the same when the change is a
+//   milestone (a flag set), which also rewrites the backup.
 // QuietFramesWriteNothing: frames of the game scene on a real save in which nothing changes: the
 //   number of writes and the growth of the save's files (both expected 0).
 #include <benchmark/benchmark.h>
@@ -80,10 +81,14 @@ void SqliteFlushOneKey(benchmark::State& state) {
     {
         auto store = open_save(dir / "save.db");
         bench::BenchGame g(*store);  // the whole record is in the save, as in play
-        KeyId k = store->key("KEY_T1OPEN");
+        // Arg 0: a change that is no milestone (2 <-> 3, no flag set or cleared); arg 1: a lock
+        // opening and closing, each a milestone that also rewrites the backup.
+        const bool milestone = state.range(0) == 1;
+        KeyId k = store->key(milestone ? "KEY_T1OPEN" : "KEY_KAKURE");
         std::vector<double> us;
         us.reserve(1 << 16);
-        std::int32_t v = 0;
+        std::int32_t v = milestone ? 0 : 2;
+        std::uint64_t backups = store->backups();
         for (auto _ : state) {
             v ^= 1;
             auto t0 = std::chrono::steady_clock::now();
@@ -97,11 +102,12 @@ void SqliteFlushOneKey(benchmark::State& state) {
         state.counters["p50_us"] = pct(0.50);
         state.counters["p99_us"] = pct(0.99);
         state.counters["max_us"] = us.empty() ? 0.0 : us.back();
+        state.counters["backups"] = static_cast<double>(store->backups() - backups);
         if (store->failed_writes() != 0) state.SkipWithError("a flush failed");
     }
     fs::remove_all(dir);
 }
-BENCHMARK(SqliteFlushOneKey)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(SqliteFlushOneKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 std::uintmax_t files_size(const fs::path& dir) {
     std::uintmax_t n = 0;

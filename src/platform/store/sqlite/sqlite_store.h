@@ -1,9 +1,20 @@
 #pragma once
-// The save: a SQLite database in WAL mode, one connection, exclusive locking. The keys that changed
-// during a frame are written at the end of that frame in one transaction; a frame without a change
-// writes nothing. A damaged or unreadable save is moved aside (with its -wal and -journal files)
-// and the game starts fresh, saying so; a save held by another running copy is left alone.
+// The save: a SQLite database in WAL mode, one connection, exclusive locking, synchronous=FULL.
+// The keys that changed during a frame are written at the end of that frame in one transaction,
+// together with the integrity record (how many keys, and a sum over every key and value); a frame
+// without a change writes nothing.
+//
+// On open the save must pass SQLite's integrity check, have exactly our schema and match its
+// integrity record; otherwise it is damaged: it is moved aside with its -wal, -journal and -shm
+// files, and the game goes on from the known-good backup (<save>.backup, written at milestones)
+// when there is one, else from a new record, saying which. A save held by another running copy is
+// left alone. When the disk fails during play, the game goes on from memory, says so once, and
+// tries again later; a failed flush never replaces what the save held.
+//
+// The format is described in docs/save.md.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,27 +27,65 @@ namespace tatami {
 
 class SqliteStore : public Store {
 public:
-    enum class Status { Opened, Fresh, MovedAside, Locked, Failed };
+    enum class Status {
+        Opened,      // the save was good
+        Fresh,       // there was no save: a new one was made
+        MovedAside,  // the save was damaged: moved aside, a new record started
+        Restored,    // the save was damaged or missing: moved aside, the backup put in its place
+        Locked,      // another copy of the game holds it: nothing was touched
+        Failed,      // no save can be used (no store); the message says why
+    };
+    struct Options {
+        const char* vfs = nullptr;  // a SQLite VFS by name; the default one when null
+        bool backup = true;         // keep <save>.backup at milestones
+        int checkpoint_pages = 64;  // fold the WAL back into the save once it holds this many pages
+    };
     struct OpenResult {
         std::unique_ptr<SqliteStore> store;  // null when Locked or Failed
         Status status = Status::Failed;
-        std::string message;                 // what happened, for the player (stderr)
+        std::string message;                 // what happened, for the player (stderr); empty when all is well
     };
-    static OpenResult open(const std::filesystem::path& file);
+    static OpenResult open(const std::filesystem::path& file) { return open(file, Options{}); }
+    static OpenResult open(const std::filesystem::path& file, const Options& options);
     ~SqliteStore() override;
 
     const std::filesystem::path& file() const { return file_; }
+    static std::filesystem::path backup_path(const std::filesystem::path& file);
+
+    // Messages during play (the disk failing and recovering); stderr unless set.
+    std::function<void(const std::string&)> on_message;
+
+    // Counters for tests and benchmarks.
+    std::uint64_t backups() const { return backups_; }
+    std::uint64_t checkpoints() const { return checkpoints_; }
+    bool saving() const { return !failing_; }  // false while the disk refuses our writes
 
 protected:
     bool persist(bool wiped, const std::vector<Change>& changes) override;
 
 private:
     SqliteStore() = default;
+    struct Checked;
+    static std::unique_ptr<SqliteStore> open_checked(const std::filesystem::path& file, const Options& o,
+                                                     std::string& why, bool& locked);
+    bool write(bool wiped, const std::vector<Change>& changes);
+    bool write_backup();
+    void say(const std::string& m);
+    static int on_wal(void* self, sqlite3* db, const char* name, int pages);
+
     std::filesystem::path file_;
+    Options options_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* wipe_ = nullptr;
+    sqlite3_stmt* seal_ = nullptr;  // the integrity record
+    std::uint64_t seed_ = 0;        // the save's own number, the start of its sum
+    int backup_ones_ = -1;          // flags set when the backup was written; -1: none yet
+    bool failing_ = false;
+    int wait_ = 0;     // flushes to skip before the next try while failing
+    int backoff_ = 0;  // the current wait between tries
+    std::uint64_t backups_ = 0, checkpoints_ = 0;
 };
 
 // The default save file: <per-user data dir>/tatami/save.db ($XDG_DATA_HOME or ~/.local/share).
