@@ -14,6 +14,8 @@ using test::TempDir;
 
 const std::string kData = TATAMI_SOURCE_DATA;
 
+bool fs_exists(const std::filesystem::path& p) { return std::filesystem::exists(p); }
+
 std::vector<std::string> replay_args(const std::filesystem::path& script, const std::filesystem::path& save) {
     return {"replay", script.string(), "--data", kData, "--save", save.string()};
 }
@@ -99,16 +101,19 @@ TEST(SaveOnDisk, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_EQ(st, 0) << out;
         EXPECT_NE(out.find("moved to"), std::string::npos) << out;
         EXPECT_NE(out.find(save.string()), std::string::npos) << out;
+        // The damaged save, and beside it whatever log files it had (here: only the empty log
+        // SQLite made while trying it).
         auto aside = dir.names("save.db.damaged");
+        std::erase_if(aside, [](const std::string& n) { return n.ends_with("-wal"); });
         ASSERT_EQ(aside.size(), 1u) << out;
-        EXPECT_EQ(test::read_text(dir / aside[0]), bad) << "the damaged save must be kept as it was";
+        EXPECT_TRUE(test::read_text(dir / aside[0]) == bad) << "the damaged save must be kept as it was";
 
         // The fresh save works: a flag raised now is there on the next start, with no more complaint.
         test::write_text(dir / "play.replay", "load GameScene\nframes 1\nset MoveManager.t2open 1\nframes 1\n");
         EXPECT_EQ(test::run_game(replay_args(dir / "play.replay", save), dir / "play.log", &out), 0) << out;
         EXPECT_EQ(out.find("moved to"), std::string::npos) << out;
         expect_flag_on_next_start(dir, save, "t2open", "KEY_T2OPEN");
-        EXPECT_EQ(dir.names("save.db.damaged").size(), 1u);
+        EXPECT_EQ(dir.names("save.db.damaged").size(), aside.size() + (fs_exists(dir / (aside[0] + "-wal")) ? 1 : 0));
     }
 }
 
@@ -136,7 +141,7 @@ TEST(SaveOnDisk, ASecondCopyOnTheSameSaveIsRefusedAndLeavesItAlone) {
     }
     EXPECT_EQ(dir.names("save.db"), files);
     for (std::size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(test::read_text(dir / files[i]), before[i]) << files[i] << " was changed";
+        EXPECT_TRUE(test::read_text(dir / files[i]) == before[i]) << files[i] << " was changed";
     first.kill();
     first.wait();
     expect_flag_on_next_start(dir, save, "t3open", "KEY_T3OPEN");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 
@@ -84,6 +85,35 @@ bool sync_path(const fs::path& p, bool dir) {
     return ok;
 }
 
+// The first look at a save, before SQLite may write to it: a database header, a whole number of
+// pages. Anything else (an empty file, a cut one, another kind of file) is damaged as it lies.
+bool header_ok(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    unsigned char h[100] = {};
+    if (!ec && size >= sizeof h) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        bool got = f && std::fread(h, 1, sizeof h, f) == sizeof h;
+        if (f) std::fclose(f);
+        if (!got) size = 0;
+    }
+    if (ec || size == 0) {
+        why = ec ? ec.message() : "it is empty";
+        return false;
+    }
+    if (size < sizeof h || std::memcmp(h, "SQLite format 3", 16) != 0) {
+        why = "it is not a database";
+        return false;
+    }
+    unsigned page = (h[16] << 8) | h[17];
+    if (page == 1) page = 65536;
+    if (page < 512 || (page & (page - 1)) != 0 || size % page != 0) {
+        why = "it is cut short";
+        return false;
+    }
+    return true;
+}
+
 fs::path dir_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // Renames `from` over `to` and makes the rename durable.
@@ -143,7 +173,7 @@ bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
         std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) + "; PRAGMA user_version = " +
                           std::to_string(id) + "; BEGIN; " + kTables[0] + "; " + kTables[1] +
                           "; INSERT INTO integrity (id, keys, sum) VALUES (1, 0, " +
-                          std::to_string(static_cast<std::int64_t>(id)) + "); COMMIT";
+                          std::to_string(static_cast<std::int64_t>(id)) + "); COMMIT; PRAGMA journal_mode = WAL";
         ok = exec(db, sql.c_str());
     }
     if (!ok) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -176,6 +206,7 @@ fs::path SqliteStore::backup_path(const fs::path& file) { return with(file, ".ba
 std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o, std::string& why,
                                                        bool& locked) {
     locked = false;
+    if (!header_ok(file, why)) return nullptr;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, o.vfs);
     if (rc != SQLITE_OK) {
@@ -183,6 +214,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // Until the save has passed every check, closing it must not fold its log into it: a damaged
+    // save is kept aside exactly as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto s = std::unique_ptr<SqliteStore>(new SqliteStore());  // closes db from here on
     s->db_ = db;
     s->file_ = file;
@@ -270,6 +304,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
             SQLITE_OK)
         return fail(sqlite3_errmsg(db));
     sqlite3_wal_hook(db, &SqliteStore::on_wal, s.get());
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     std::error_code ec;
     s->backup_ones_ = fs::exists(backup_path(file), ec) ? s->ones_count() : -1;
     return s;
