@@ -1,0 +1,140 @@
+// A failing disk: a SQLite VFS that fails the n-th write or sync, once or for good. The game goes
+// on from memory, says once that progress cannot be saved, tries again later, and a failed flush
+// never replaces a good save (or its backup) with a bad one.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "navigation/move_manager.h"
+#include "platform/store/sqlite/sqlite_store.h"
+#include "store/child.h"
+#include "store/fault_vfs.h"
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+namespace fs = std::filesystem;
+using Record = std::map<std::string, std::int32_t>;
+using test::Faults;
+using test::faults;
+
+Record contents(const Store& s) {
+    Record r;
+    for (auto& [k, v] : s.entries()) r[k] = v;
+    return r;
+}
+
+std::unique_ptr<SqliteStore> open_faulty(const fs::path& file, std::vector<std::string>& said) {
+    test::install_fault_vfs();
+    faults().off();
+    SqliteStore::Options o;
+    o.vfs = "fault";
+    auto r = SqliteStore::open(file, o);
+    EXPECT_TRUE(r.store) << r.message;
+    if (r.store) r.store->on_message = [&said](const std::string& m) { said.push_back(m); };
+    return std::move(r.store);
+}
+
+TEST(FailingDisk, TheGameGoesOnFromMemorySaysSoOnceAndSavesWhenTheDiskIsBack) {
+    test::TempDir dir("faildisk");
+    std::vector<std::string> said;
+    auto store = open_faulty(dir / "save.db", said);
+    ASSERT_TRUE(store);
+    {
+        test::TestGame g(test::game_data(), store.get());
+        g.load("GameScene");
+        g.frames(2);
+        faults().reset(Faults::Kind::Write, 1, true);  // from now on every write fails
+        auto& mm = g.manager<MoveManager>("MoveManager");
+        mm.topen[1] = 1;
+        g.frames(600);  // ten seconds of play on a dead disk
+        EXPECT_EQ(mm.topen[1], 1);
+        EXPECT_EQ(store->get("KEY_T1OPEN", 0), 1) << "the record lives on in memory";
+        EXPECT_FALSE(store->saving());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("progress cannot be saved just now"), std::string::npos) << said[0];
+        EXPECT_LT(faults().failed, 10) << "it tries again later, not every frame";
+
+        faults().off();
+        for (int i = 0; i < 2000 && store->dirty(); ++i) g.frames(1);
+        EXPECT_FALSE(store->dirty()) << "the frame's changes reached the save once the disk was back";
+        EXPECT_TRUE(store->saving());
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[1], "progress is being saved again");
+    }
+    store.reset();
+    auto again = SqliteStore::open(dir / "save.db");
+    ASSERT_TRUE(again.store) << again.message;
+    EXPECT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
+    EXPECT_EQ(again.store->get("KEY_T1OPEN", 0), 1);
+}
+
+// Every write and every sync of two flushes (and their backup and checkpoint) failed in turn, once
+// or for good: the save opens as good afterwards with one of the records a flush meant to write, and
+// so does the backup.
+TEST(FailingDisk, AFailedWriteOrSyncNeverSpoilsTheSaveOrItsBackup) {
+    test::TempDir made("faildisk-made");
+    Record before;
+    {
+        SqliteStore::Options o;
+        o.checkpoint_pages = 4;  // a checkpoint falls within the flushes below
+        auto r = SqliteStore::open(made / "save.db", o);
+        ASSERT_TRUE(r.store);
+        for (int k = 1; k <= 5; ++k) {
+            r.store->set("KEY_T" + std::to_string(k) + "OPEN", 1);
+            r.store->flush();
+        }
+        before = contents(*r.store);
+    }
+    const std::string main = test::read_text(made / "save.db"), backup = test::read_text(made / "save.db.backup");
+    int cases = 0, failed_flushes = 0;
+    for (auto kind : {Faults::Kind::Write, Faults::Kind::Sync}) {
+        for (bool forever : {false, true}) {
+            for (long n = 1; n <= 40; ++n) {
+                SCOPED_TRACE(std::string(kind == Faults::Kind::Write ? "write " : "sync ") + std::to_string(n) +
+                             (forever ? " and every one after" : " once"));
+                test::TempDir dir("faildisk");
+                test::write_text(dir / "save.db", main);
+                test::write_text(dir / "save.db.backup", backup);
+                std::vector<Record> meant{before};
+                std::vector<std::string> said;
+                {
+                    auto store = open_faulty(dir / "save.db", said);
+                    ASSERT_TRUE(store);
+                    faults().reset(kind, n, forever);
+                    for (int k = 6; k <= 9; ++k) {
+                        store->set("KEY_T" + std::to_string(k) + "OPEN", 1);
+                        store->set("KEY_HAVEITEM" + std::to_string(k), 1);
+                        store->flush();
+                        meant.push_back(contents(*store));
+                    }
+                    failed_flushes += static_cast<int>(store->failed_writes());
+                    EXPECT_LE(said.size(), 1u);
+                    EXPECT_EQ(store->get("KEY_T9OPEN", 0), 1);
+                }  // closed while the disk may still be failing
+                faults().off();
+                ++cases;
+                auto r = SqliteStore::open(dir / "save.db");
+                ASSERT_TRUE(r.store) << r.message;
+                ASSERT_EQ(r.status, SqliteStore::Status::Opened) << r.message;
+                Record found = contents(*r.store);
+                EXPECT_NE(std::find(meant.begin(), meant.end(), found), meant.end())
+                    << "the save holds a record no flush meant to write";
+                r.store.reset();
+                // The backup, tried as a save of its own.
+                fs::copy_file(dir / "save.db.backup", dir / "backup-check.db");
+                auto b = SqliteStore::open(dir / "backup-check.db");
+                ASSERT_TRUE(b.store) << b.message;
+                EXPECT_EQ(b.status, SqliteStore::Status::Opened) << b.message;
+                EXPECT_NE(std::find(meant.begin(), meant.end(), contents(*b.store)), meant.end());
+            }
+        }
+    }
+    EXPECT_GT(failed_flushes, 0) << "the faults must have hit some flushes";
+    std::printf("failing disk: %d cases, %d flushes refused by the disk, every save and backup good afterwards\n",
+                cases, failed_flushes);
+}
+
+}  // namespace
+}  // namespace tatami
