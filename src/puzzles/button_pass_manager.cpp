@@ -2,6 +2,7 @@
 
 #include "inventory/item_manager.h"
 #include "navigation/move_manager.h"
+#include "puzzles/mechanisms.h"
 
 namespace tatami {
 
@@ -25,43 +26,46 @@ void ButtonPassManager::describe(TypeBuilder<ButtonPassManager>& t) {
         .field("Button1_Go", &B::Button1_Go)
         .field("Button2_Go", &B::Button2_Go)
         .field("Button3_Go", &B::Button3_Go)
-        .field("Candle_Go", &B::Candle_Go)
-        .field("Sakazuki_Go", &B::Sakazuki_Go)
-        .field("Change1_Go", &B::Change1_Go)
-        .field("Change2_Go", &B::Change2_Go)
-        .field("Change3_Go", &B::Change3_Go)
-        .field("Change4_Go", &B::Change4_Go)
+        .field("Candle_Go", &B::Candle_Go, {.reads = 4})
+        .field("Sakazuki_Go", &B::Sakazuki_Go, {.reads = 6})
+        // AAPush_OK judges control 3 and entries 5 and 7 of Change1_Sp, which the Change1 dials never
+        // reach: a scene may leave them out, and then the confirm simply never matches.
+        .field("Change1_Go", &B::Change1_Go, {.reads = 4, .short_warns = true})
+        .field("Change2_Go", &B::Change2_Go, {.reads = 3})
+        .field("Change3_Go", &B::Change3_Go, {.reads = 5})
+        .field("Change4_Go", &B::Change4_Go, {.reads = 9})
         .field("Change4_Ok", &B::Change4_Ok)
-        .field("Change5_Go", &B::Change5_Go)
-        .field("Change6_Go", &B::Change6_Go)
-        .field("Change7_Go", &B::Change7_Go)
-        .field("Iroiro1_Go", &B::Iroiro1_Go)
-        .field("Iroiro2_Go", &B::Iroiro2_Go)
-        .field("Iroiro3_Go", &B::Iroiro3_Go)
-        .field("Tentou1_Go", &B::Tentou1_Go)
-        .field("Tentou2_Go", &B::Tentou2_Go)
-        .field("Tentou3_Go", &B::Tentou3_Go)
-        .field("Tentou4_Go", &B::Tentou4_Go)
-        .field("Tika1_Go", &B::Tika1_Go)
-        .field("Tika2_Go", &B::Tika2_Go)
-        .field("Tika3_Go", &B::Tika3_Go)
-        .field("Tika4_Go", &B::Tika4_Go)
-        .field("Omoteura_Go", &B::Omoteura_Go)
+        .field("Change5_Go", &B::Change5_Go, {.reads = 4})
+        .field("Change6_Go", &B::Change6_Go, {.reads = 4})
+        .field("Change7_Go", &B::Change7_Go, {.reads = 3})
+        .field("Iroiro1_Go", &B::Iroiro1_Go, {.reads = 3})
+        .field("Iroiro2_Go", &B::Iroiro2_Go, {.reads = 4})
+        .field("Iroiro3_Go", &B::Iroiro3_Go, {.reads = 4})
+        .field("Tentou1_Go", &B::Tentou1_Go, {.reads = 8})
+        .field("Tentou2_Go", &B::Tentou2_Go, {.reads = 6})
+        .field("Tentou3_Go", &B::Tentou3_Go, {.reads = 6})
+        .field("Tentou4_Go", &B::Tentou4_Go, {.reads = 6})
+        .field("Tika1_Go", &B::Tika1_Go, {.reads = 2})
+        .field("Tika2_Go", &B::Tika2_Go, {.reads = 4})
+        .field("Tika3_Go", &B::Tika3_Go, {.reads = 5})
+        .field("Tika4_Go", &B::Tika4_Go, {.reads = 6})
+        .field("Omoteura_Go", &B::Omoteura_Go, {.reads = 6})
         .field("Ok_Go", &B::Ok_Go)
-        .field("Button1_Sp", &B::Button1_Sp)
-        .field("Button2_Sp", &B::Button2_Sp)
-        .field("Button3_Sp", &B::Button3_Sp)
-        .field("Change1_Sp", &B::Change1_Sp)
-        .field("Change2_Sp", &B::Change2_Sp)
-        .field("Change3_Sp", &B::Change3_Sp)
-        .field("Change4_Sp", &B::Change4_Sp)
-        .field("Change5_Sp", &B::Change5_Sp)
-        .field("Change6_Sp", &B::Change6_Sp)
-        .field("Change7_Sp", &B::Change7_Sp);
+        .field("Button1_Sp", &B::Button1_Sp, {.reads = 3})
+        .field("Button2_Sp", &B::Button2_Sp, {.reads = 4})
+        .field("Button3_Sp", &B::Button3_Sp, {.reads = 5})
+        .field("Change1_Sp", &B::Change1_Sp, {.reads = 8, .short_warns = true})
+        .field("Change2_Sp", &B::Change2_Sp, {.reads = 4})
+        .field("Change3_Sp", &B::Change3_Sp, {.reads = 3})
+        .field("Change4_Sp", &B::Change4_Sp, {.reads = 2})
+        .field("Change5_Sp", &B::Change5_Sp, {.reads = 4})
+        .field("Change6_Sp", &B::Change6_Sp, {.reads = 4})
+        .field("Change7_Sp", &B::Change7_Sp, {.reads = 6});
     PictureList(B::*iroiro[3])[4] = {&B::Iroiro1_Sp, &B::Iroiro2_Sp, &B::Iroiro3_Sp};
     for (std::size_t p = 0; p < 3; ++p)
         for (std::size_t k = 0; k < 4; ++k)
-            t.field("Iroiro" + std::to_string(p + 1) + "_" + std::to_string(k + 1) + "_Sp", iroiro[p], k);
+            t.field("Iroiro" + std::to_string(p + 1) + "_" + std::to_string(k + 1) + "_Sp", iroiro[p], k,
+                    {.reads = p == 0 && k == 3 ? 0 : 6});  // Iroiro1 has three tiles
     t.field("push1", &B::push1)
         .field("unlock", &B::unlock)
         .field("open", &B::open)
@@ -82,6 +86,32 @@ void ButtonPassManager::start() {
     conect3 = ObjRef(find_object("SikakeManager"));
     moves_ = BehaviourRef<MoveManager>(conect.get());
     items_ = BehaviourRef<ItemManager>(conect2.get());
+}
+
+std::int32_t ButtonPassManager::lock_open(int lock) const {
+    const MoveManager* m = moves();
+    return m && lock > 0 && lock < 26 ? m->topen[lock] : 0;
+}
+
+std::int32_t ButtonPassManager::selected_slot() const {
+    const ItemManager* i = items();
+    return i ? i->item_Flame_Set : 0;
+}
+
+std::int32_t ButtonPassManager::holds_cups() const {
+    const ItemManager* i = items();
+    return i ? i->haveItem[11] : 0;
+}
+
+std::int32_t ButtonPassManager::has_water() const {
+    const ItemManager* i = items();
+    return i ? i->water_In : 0;
+}
+
+void ButtonPassManager::press(const ObjRef& look, void (ButtonPassManager::*reset)(), const Clip* click) {
+    board::set_shown(look, true);
+    invoke(reset, board::kPressedLookTime);
+    audioSource.play(click);
 }
 
 }  // namespace tatami

@@ -3,7 +3,10 @@
 // puzzle writes its value into the solved signal buttonNo, which a lock's open control reads.
 // Puzzle state lives in the pictures of the controls, in overlays with state lists, and in
 // buttonNo itself; none of it is saved.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
@@ -12,6 +15,11 @@ namespace tatami {
 
 class MoveManager;
 class ItemManager;
+namespace board {
+struct DialPuzzle;
+struct LampPanel;
+struct TileRow;
+}  // namespace board
 
 class ButtonPassManager : public Behaviour {
 public:
@@ -83,7 +91,95 @@ public:
     MoveManager* moves() const { return moves_.get(); }
     ItemManager* items() const { return items_.get(); }
 
+    // --- tap operations without a number (the numbered ones are below, registered per name) ---
+    void AChange4_Ok();    // judges the nine switches
+    void AAPush_OK();      // judges controls 0-3 of Change1_Go against a target of its own
+    void Sakazuki_Miss();  // all cups empty, buttonNo 0; 0.18 s after the sixth cup is filled
+    void Candle_Miss();    // all candles out, buttonNo 0; 0.18 s after the fourth candle is lit
+    void Omoteura_Miss();  // all faces back to 0; buttonNo stays
+
 private:
+    // A numbered tap operation (APush_Change1_1 ... ) runs its family's step with a 0-based control
+    // index: tap<&ButtonPassManager::Change1_Change, 0> is APush_Change1_1.
+    using Step = void (ButtonPassManager::*)(std::size_t);
+    template <Step S, std::size_t I>
+    void tap() {
+        (this->*S)(I);
+    }
+    // Registers `stem` + "1" ... `stem` + "N" for controls 0 ... N-1.
+    template <Step S, std::size_t N>
+    static void numbered(TypeBuilder<ButtonPassManager>& t, const char* stem) {
+        numbered_ops<S>(t, stem, std::make_index_sequence<N>{});
+    }
+    template <Step S, std::size_t... I>
+    static void numbered_ops(TypeBuilder<ButtonPassManager>& t, const char* stem, std::index_sequence<I...>) {
+        (t.op(stem + std::to_string(I + 1), &ButtonPassManager::tap<S, I>), ...);
+    }
+
+    // What the board reads of its neighbours; none when a neighbour is missing.
+    std::int32_t lock_open(int lock) const;  // t1open ... t25open of MoveManager
+    std::int32_t selected_slot() const;      // item_Flame_Set
+    std::int32_t holds_cups() const;         // haveItem11
+    std::int32_t has_water() const;          // water_In
+
+    // The pressed look: show the overlay, schedule its reset, play the click.
+    void press(const ObjRef& look, void (ButtonPassManager::*reset)(), const Clip* click);
+
+    // dials.cpp
+    void turn_dial(const board::DialPuzzle& d, std::size_t n);
+    void Change1_Change(std::size_t chenge1No);
+    void Change2_Change(std::size_t chenge2No);
+    void Change3_Change(std::size_t chenge3No);
+    void Change4_Change(std::size_t chenge4No);
+    void Change5_Change(std::size_t chenge5No);
+    void Change6_Change(std::size_t chenge6No);
+    void Change7_Change(std::size_t chenge7No);
+    void CHANGE4_MODORU();
+    void CHANGE1_MODORU();
+
+    // sequences.cpp
+    bool press_panel(const ObjRef& panel, const PictureList& pics, std::size_t entry,
+                     void (ButtonPassManager::*reset)());
+    void Button1_Press(std::size_t n);
+    void Button2_Press(std::size_t n);
+    void Button3_Press(std::size_t n);
+    void Button1_MODORU();
+    void Button2_MODORU();
+    void ButtonPass3_MODORU();
+    void Tika1_Change(std::size_t tika1No);
+    void Tika2_Change(std::size_t tika2No);
+    void Tika3_Change(std::size_t tika3No);
+    void Tika4_Change(std::size_t tika4No);
+    void Tika1_Press(std::size_t n);
+    void Tika2_Press(std::size_t n);
+    void Tika3_Press(std::size_t n);
+    void Tika4_Press(std::size_t n);
+    void TIKA1_MODORU();
+    void TIKA2_MODORU();
+    void TIKA3_MODORU();
+    void TIKA4_MODORU();
+
+    // toggles.cpp
+    void Sakazuki_Pour(std::size_t n);
+    void Sakazuki_Change(std::size_t sakazukiNo);
+    void Candle_Light(std::size_t n);
+    void Candle_Change(std::size_t candleNo);
+    void switch_lamp(const board::LampPanel& p, std::size_t n);
+    void Tentou1_Change(std::size_t tentou1No);
+    void Tentou2_Change(std::size_t tentou2No);
+    void Tentou3_Change(std::size_t tentou3No);
+    void Tentou4_Change(std::size_t tentou4No);
+    void Omoteura_Change(std::size_t OmoteuraNo);
+
+    // colours.cpp
+    void turn_tile(const board::TileRow& r, std::size_t n);
+    void Iroiro1_Change(std::size_t n);
+    void Iroiro2_Change(std::size_t n);
+    void Iroiro3_Change(std::size_t n);
+    void Iroiro1_CHECK();
+    void Iroiro2_CHECK();
+    void Iroiro3_CHECK();
+
     BehaviourRef<MoveManager> moves_;
     BehaviourRef<ItemManager> items_;
 };

@@ -1,7 +1,137 @@
+// The toggle puzzles: overlays shown exactly while their entry of a state list is 1. Cups
+// (Sakazuki) are filled with the water carried in the cups item; candles are lit with bar slot 7
+// selected, and the order of lighting is counted in buttonNo. Both fill once and empty all at once
+// 0.18 s after the last element is filled. Lamps (Tentou1-4) and faces (Omoteura) switch both ways.
 #include "puzzles/button_pass_manager.h"
+#include "puzzles/mechanisms.h"
 
 namespace tatami {
 
-void ButtonPassManager::describe_toggles(TypeBuilder<ButtonPassManager>&) {}
+namespace board {
+
+using B = ButtonPassManager;
+
+struct LampPanel {
+    ObjectList B::*lamps;
+    IntList B::*states;
+    int guard;     // lock number whose open flag stops the panel
+    Row solution;  // lamp states, lamp 0 first
+};
+
+//                           overlays         states           guard  solution
+constexpr LampPanel kTentou1{&B::Tentou1_Go, &B::Tentou1_In, 7, {1, 1, 1, 0, 1, 0, 0, 1}};
+constexpr LampPanel kTentou2{&B::Tentou2_Go, &B::Tentou2_In, 1, {0, 1, 1, 1, 1, 1}};
+constexpr LampPanel kTentou3{&B::Tentou3_Go, &B::Tentou3_In, 1, {0, 1, 1, 1, 1, 1}};
+constexpr LampPanel kTentou4{&B::Tentou4_Go, &B::Tentou4_In, 1, {0, 1, 1, 1, 1, 1}};
+
+}  // namespace board
+
+namespace {
+
+constexpr int kCups = 6, kCandles = 4, kFaces = 6;
+constexpr int kSakazukiGuard = 11, kCandleGuard = 9, kOmoteuraGuard = 1;
+constexpr std::int32_t kCupsSlot = 1;    // the cups item sits in bar slot 1
+constexpr std::int32_t kCandleSlot = 7;  // lighting needs bar slot 7 selected
+constexpr board::Row kCupsSolved{0, 1, 0, 1, 0, 1};  // cups 2, 4 and 6 full
+constexpr board::Row kAllCups{1, 1, 1, 1, 1, 1};
+constexpr board::Row kAllCandles{1, 1, 1, 1};
+constexpr board::Row kFacesSolved{0, 0, 0, 0, 0, 0};
+
+// The order of the candles: light 3, 4, 2, 1. Columns: candle 1 ... 4.
+constexpr board::Transition<4> kCandleOrder[] = {
+    //  before    1  2  3  4
+    {0, {0, 0, 1, 0}},
+    {1, {0, 0, 0, 2}},
+    {2, {0, 3, 0, 0}},
+    {3, {4, 0, 0, 0}},
+    {board::kOther, {0, 0, 0, 0}},
+};
+static_assert(board::ends_with_other(kCandleOrder));
+
+}  // namespace
+
+// --- cups ---
+
+void ButtonPassManager::Sakazuki_Pour(std::size_t n) {
+    // Pouring needs the cups item selected, in hand, with water in it, and an empty cup. Pouring
+    // never empties the item: it keeps its water for the other cups.
+    if (selected_slot() != kCupsSlot || holds_cups() != 1 || list_at(Sakazuki_In, n) != 0 || has_water() != 1)
+        return;
+    Sakazuki_Change(n);
+}
+
+void ButtonPassManager::Sakazuki_Change(std::size_t n) {
+    if (lock_open(kSakazukiGuard) != 0) return;
+    board::fill_once(Sakazuki_Go, Sakazuki_In, n);
+    if (board::states_are(Sakazuki_In, kAllCups)) invoke(&ButtonPassManager::Sakazuki_Miss, board::kWholeResetTime);
+    if (board::states_are(Sakazuki_In, kCupsSolved)) buttonNo = 1;
+    audioSource.play(water_Oto);
+}
+
+void ButtonPassManager::Sakazuki_Miss() {
+    board::empty_all(Sakazuki_Go, Sakazuki_In, kCups);
+    buttonNo = 0;
+}
+
+// --- candles ---
+
+void ButtonPassManager::Candle_Light(std::size_t n) {
+    if (selected_slot() != kCandleSlot || list_at(Candle_In, n) != 0) return;
+    // The order is counted before the guard: after lock 9 has opened a tap still moves buttonNo
+    // although nothing lights.
+    buttonNo = board::next_count(kCandleOrder, buttonNo, n);
+    Candle_Change(n);
+}
+
+// Lock 9 accepts only 4, which stands from the tap that lights the fourth candle until the reset
+// 0.18 s later: its open control must read buttonNo on that same tap, after this operation.
+void ButtonPassManager::Candle_Change(std::size_t n) {
+    if (lock_open(kCandleGuard) != 0) return;
+    board::fill_once(Candle_Go, Candle_In, n);
+    if (board::states_are(Candle_In, kAllCandles)) invoke(&ButtonPassManager::Candle_Miss, board::kWholeResetTime);
+    audioSource.play(fire_Oto);
+}
+
+void ButtonPassManager::Candle_Miss() {
+    board::empty_all(Candle_Go, Candle_In, kCandles);
+    buttonNo = 0;
+}
+
+// --- lamps and faces ---
+
+void ButtonPassManager::switch_lamp(const board::LampPanel& p, std::size_t n) {
+    if (lock_open(p.guard) != 0) return;
+    board::toggle_overlay(this->*p.lamps, this->*p.states, n);
+    if (board::states_are(this->*p.states, p.solution)) buttonNo = 1;
+    audioSource.play(push2);
+}
+
+void ButtonPassManager::Tentou1_Change(std::size_t n) { switch_lamp(board::kTentou1, n); }
+void ButtonPassManager::Tentou2_Change(std::size_t n) { switch_lamp(board::kTentou2, n); }
+void ButtonPassManager::Tentou3_Change(std::size_t n) { switch_lamp(board::kTentou3, n); }
+void ButtonPassManager::Tentou4_Change(std::size_t n) { switch_lamp(board::kTentou4, n); }
+
+// The faces judge on every flip: all six at 0 gives 1, anything else 0.
+void ButtonPassManager::Omoteura_Change(std::size_t n) {
+    if (lock_open(kOmoteuraGuard) != 0) return;
+    board::toggle_overlay(Omoteura_Go, Omoteura_In, n);
+    buttonNo = board::states_are(Omoteura_In, kFacesSolved) ? 1 : 0;
+    audioSource.play(push2);
+}
+
+// No guard, no sound, and buttonNo keeps its value until the next flip.
+void ButtonPassManager::Omoteura_Miss() { board::empty_all(Omoteura_Go, Omoteura_In, kFaces); }
+
+void ButtonPassManager::describe_toggles(TypeBuilder<ButtonPassManager>& t) {
+    using B = ButtonPassManager;
+    numbered<&B::Sakazuki_Pour, kCups>(t, "APush_Sakazuki_");
+    numbered<&B::Candle_Light, kCandles>(t, "APush_Candle_");
+    numbered<&B::Tentou1_Change, 8>(t, "APush_Tentou1_");
+    numbered<&B::Tentou2_Change, 6>(t, "Push_Tentou2_");
+    numbered<&B::Tentou3_Change, 6>(t, "Push_Tentou3_");
+    numbered<&B::Tentou4_Change, 6>(t, "Push_Tentou4_");
+    numbered<&B::Omoteura_Change, kFaces>(t, "Push_Omoteura_");
+    t.op("Sakazuki_Miss", &B::Sakazuki_Miss).op("Candle_Miss", &B::Candle_Miss).op("Omoteura_Miss", &B::Omoteura_Miss);
+}
 
 }  // namespace tatami
