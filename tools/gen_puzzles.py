@@ -4,6 +4,7 @@
   data/scenes/GameScene/board.json    ButtonPassManager with its lists and sounds
   data/pictures/puzzles/**.svg        plain placeholder pictures, a distinct one for every state
 Every dial, switch and tile starts on entry 0 of its cycle and every overlay starts hidden.
+The lower right corner of each close-up (x > 180, y < -190) is left to the lock's open control.
 Which close-up holds which puzzle: see docs/puzzles.md."""
 import json, math, os
 
@@ -176,7 +177,7 @@ def build():
     control("Omoteura_Reset", c, 240, -70, P["reset"], "Omoteura_Miss")
     FIELDS["Iroiro2_Go"] = tiles("Iroiro2", c, 4, "Push_Iroiro2_", -150, -280)
     FIELDS["Iroiro3_Go"] = tiles("Iroiro3", c, 4, "Push_Iroiro3_", -150, 40)
-    overlays_row("Tika4", c, 6, "Push_Tika4_", "tika", "tika_down", y=-230, kind="Button")
+    overlays_row("Tika4", c, 6, "Push_Tika4_", "tika", "tika_down", y=-230, x0=-280, kind="Button")
 
     dials("Change2", "KENPASSUP", 3, 4, "APush_Change2_")                   # lock 4
     dials("Change3", "ZABUTONPASSUP", 5, 3, "APush_Change3_")               # lock 6
