@@ -1,0 +1,545 @@
+"""Everything that is not a view: items, puzzle parts, the screen's fixed parts, the title scene,
+the ending. Each entry is (picture id under data/pictures/, width, height, draw function)."""
+import math
+from svgkit import Canvas, P, TILE_COLOURS
+from symbols import symbol, dots, digit, DIAL_FACES, DIAL_COLOURS, SYMBOL_INK, target_symbols
+import things as T
+
+PIECES = []
+
+
+def piece(pid, w, h):
+    def reg(fn):
+        PIECES.append((pid, w, h, fn))
+        return fn
+    return reg
+
+
+def add(pid, w, h, fn):
+    PIECES.append((pid, w, h, fn))
+
+
+# ---- items: drawn in a 100 × 100 box ---------------------------------------------------------------
+
+def knife(c, back=False):
+    c.poly([(14, 60), (62, 40), (66, 48), (18, 66)], "iron_light", sw=2.5)
+    c.rect(60, 34, 30, 16, "wood_dark", sw=2.5, r=3)
+    c.raw('<g transform="rotate(-22 75 42)">')
+    c.rect(58, 34, 34, 16, "lacquer", sw=2.5, r=3)
+    c.raw("</g>")
+    if back:
+        pass
+
+
+def item_art(c, n):
+    if n == 1:
+        knife(c)
+    elif n == 2:
+        with c.at(50, 90, 0.6):
+            T.fan_closed(c, 130)
+    elif n in (3, 4, 5):
+        body, h = T.DOLLS[n]
+        with c.at(50, 94):
+            T.kokeshi(c, h * 0.65, body)
+    elif n == 6:
+        c.rect(14, 44, 40, 16, "yellow", sw=2.5, r=6)
+        c.rect(54, 49, 36, 6, "iron_light", sw=2)
+        c.poly([(90, 47), (96, 52), (90, 57)], "iron_light", sw=2)
+    elif n == 7:
+        c.crect(50, 52, 64, 42, "lacquer", sw=2.5, r=3)
+        c.crect(50, 52, 40, 20, "white", sw=1.5)
+        c.circle(50, 52, 6, "red", stroke=None)
+        c.line(74, 20, 84, 30, "wood_pale", sw=4)
+        c.circle(73, 19, 4, "red", stroke=None)
+    elif n in (8, 9, 17):
+        colour = {8: "red", 9: "blue", 17: "green"}[n]
+        c.circle(50, 52, 30, colour, sw=3)
+        c.circle(40, 42, 8, "white", stroke=None, extra='opacity="0.6"')
+    elif n in (10, 13):
+        c.circle(50, 50, 30, "brass", sw=3)
+        c.circle(50, 50, 16, "#1f1410", sw=2)
+        if n == 13:
+            c.path("M 50 80 l -6 14 l 12 0 Z", "red", sw=2)
+            c.circle(50, 80, 4, "red", sw=1.5)
+    elif n == 11:
+        c.line(20, 20, 62, 58, "wood_pale", sw=6)
+        c.rect(56, 52, 32, 32, "wood_light", sw=2.5, r=4)
+        c.ellipse(72, 54, 16, 5, "wood_dark", sw=2)
+    elif n == 12:
+        c.circle(28, 50, 16, "gold", sw=3)
+        c.circle(28, 50, 6, "plaster", sw=2)
+        c.rect(42, 46, 44, 8, "gold", sw=2.5)
+        c.rect(70, 54, 6, 12, "gold", sw=2)
+        c.rect(80, 54, 6, 10, "gold", sw=2)
+    elif n == 14:
+        c.poly([(16, 30), (84, 24), (86, 70), (14, 78)], "blue", sw=2.5)
+        for i in range(4):
+            c.line(20 + i * 18, 30, 22 + i * 18, 76, "white", sw=2)
+    elif n == 15:
+        c.path("M 44 14 Q 18 60 28 88 L 72 88 Q 82 60 56 14 Z", "white", sw=2.5)
+        c.rect(42, 8, 16, 10, "indigo", sw=2)
+        c.circle(50, 60, 9, "indigo", stroke=None)
+    elif n == 16:
+        c.ellipse(50, 70, 36, 16, "white", sw=2.5)
+        c.ellipse(50, 50, 26, 14, "white", sw=2.5)
+        c.circle(50, 34, 9, "orange", sw=2)
+        c.line(50, 25, 56, 20, "green", sw=3)
+    elif n == 18:
+        c.rect(46, 34, 10, 58, "wood_pale", sw=2.5, r=3)
+        c.rect(22, 14, 58, 24, "iron", sw=2.5, r=4)
+    elif n == 19:
+        c.rect(18, 28, 64, 12, "wood_light", sw=2.5)
+        c.line(26, 40, 74, 88, "wood", sw=6)
+        c.line(74, 40, 26, 88, "wood", sw=6)
+    elif n == 20:
+        for i, x in enumerate((30, 50, 70)):
+            c.rect(x - 7, 16 + i * 4, 14, 6, "iron_light", sw=2)
+            c.poly([(x - 3, 22 + i * 4), (x + 3, 22 + i * 4), (x, 84)], "iron_light", sw=2)
+    elif n == 21:
+        c.poly([(10, 40), (90, 30), (92, 58), (12, 68)], "wood_pale", sw=2.5)
+        c.line(20, 50, 80, 42, "wood", sw=1.5)
+    elif n in (22, 23):
+        c.rect(22, 26, 56, 48, "white", sw=2.5, r=6)
+        c.rect(44, 14, 12, 72, "brass", sw=2)
+        if n == 23:
+            c.rect(22, 44, 56, 12, "blue", sw=2)
+    elif n == 24:
+        c.path("M 30 26 L 70 26 L 74 86 L 26 86 Z", "red", sw=2.5)
+        c.rect(34, 40, 32, 30, "gold", sw=1.5)
+        c.circle(50, 20, 8, None, "gold", sw=3)
+    elif n == 25:
+        c.path("M 50 84 L 16 40 Q 50 0 84 40 Z", "#f0c8b0", sw=2.5)
+        for x in (30, 42, 58, 70):
+            c.line(50, 84, x, 26, "#c8907a", sw=1.5)
+    elif n == 26:
+        c.poly([(50, 90), (16, 46), (84, 46)], "red", sw=2.5)
+        c.ellipse(50, 46, 34, 10, "yellow", sw=2.5)
+        c.rect(46, 18, 8, 26, "wood", sw=2)
+    elif n == 27:
+        c.ellipse(50, 56, 34, 36, "red", sw=2.5)
+        c.ellipse(50, 46, 18, 16, "white", sw=2)
+        c.circle(44, 46, 3, "ink", stroke=None)
+        c.circle(56, 46, 3, "ink", stroke=None)
+    elif n == 28:
+        c.circle(50, 56, 28, "gold", sw=2.5)
+        c.line(30, 62, 70, 62, "gold_dark", sw=3)
+        c.circle(50, 74, 4, "ink", stroke=None)
+        c.circle(50, 24, 6, None, "red", sw=3)
+    elif n == 29:
+        c.path("M 22 36 L 78 36 L 70 80 L 30 80 Z", "#7a8a6a", sw=2.5)
+        c.ellipse(50, 36, 28, 6, "#a8b890", sw=2)
+    elif n == 30:
+        with c.at(50, 80, 0.6):
+            T.crane(c, 1.0, "blue")
+
+
+ITEM_NAMES = {1: "small knife", 2: "folding fan", 3: "red doll", 4: "blue doll", 5: "green doll",
+              6: "screwdriver", 7: "matches", 8: "red bead", 9: "blue bead", 10: "brass handle",
+              11: "ladle", 12: "key", 13: "brass handle with a tassel", 14: "cloth", 15: "sake bottle",
+              16: "rice cake", 17: "green bead", 18: "hammer", 19: "folding stool", 20: "nails",
+              21: "plank", 22: "fuse", 23: "fuse with a blue band", 24: "charm", 25: "shell",
+              26: "spinning top", 27: "daruma", 28: "bell", 29: "teacup", 30: "paper crane"}
+
+
+def item_icon(n):
+    def draw(c):
+        c.rect(2, 2, 60, 60, "paper", sw=2, r=8)
+        with c.at(0, 0, 0.64):
+            item_art(c, n)
+    return draw
+
+
+for _n in range(1, 31):
+    add("art/items/item%d" % _n, 64, 64, item_icon(_n))
+
+
+@piece("art/items/empty", 64, 64)
+def empty_slot(c):
+    c.rect(2, 2, 60, 60, "#4a3a2c", sw=2, r=8)
+    c.rect(8, 8, 48, 48, None, "#6a5640", sw=1.5, r=6)
+
+
+@piece("art/items/cover", 64, 64)
+def cover(c):
+    c.rect(2, 2, 60, 60, "#1e1812", stroke=None, r=8, extra='opacity="0.72"')
+    c.path("M 18 34 L 28 46 L 48 20", None, "gold", sw=5)
+
+
+def about(n):
+    def draw(c):
+        c.rect(0, 0, 400, 400, "paper", sw=4, r=16)
+        c.rect(14, 14, 372, 372, None, "paper_shade", sw=3, r=12)
+        if n == 37:
+            with c.at(30, 30, 3.4):
+                item_art(c, 11)
+            c.ellipse(30 + 72 * 3.4, 30 + 54 * 3.4, 13 * 3.4, 4 * 3.4, "water_light", sw=2)
+        elif n == 38:
+            # the back of the knife's handle: three marks for the iron safe
+            c.rect(40, 150, 320, 100, "lacquer", sw=4, r=14)
+            for i, s in enumerate(target_symbols("change2")):
+                symbol(c, s, 110 + i * 90, 200, 34, "gold", sw=3)
+            for i in range(3):
+                dots(c, i + 1, 110 + i * 90, 280, 22, "ink")
+        elif n == 39:
+            with c.at(200, 330):
+                T.fan_open(c, 280, marks=[5, 3, 2, 4, 1])
+        elif 1 <= n <= 30:
+            with c.at(40, 40, 3.2):
+                item_art(c, n)
+    return draw
+
+
+for _n in list(range(1, 31)) + [37, 38, 39]:
+    add("art/about/about%d" % _n, 400, 400, about(_n))
+
+
+def about_blank(c):
+    c.rect(0, 0, 400, 400, "paper", sw=4, r=16)
+
+
+for _n in (0, 31, 32, 33, 34, 35, 36):
+    add("art/about/about%d" % _n, 400, 400, about_blank)
+
+
+# ---- puzzle parts ----------------------------------------------------------------------------------
+
+def dial(puzzle, i, r=56):
+    def draw(c):
+        with c.at(r, r):
+            T.dial_face(c, DIAL_FACES[puzzle], i, DIAL_COLOURS[puzzle], SYMBOL_INK[puzzle], r - 2)
+    return draw
+
+
+for _p, _faces in DIAL_FACES.items():
+    _r = {"change3": 48}.get(_p, 56)
+    for _i in range(len(_faces)):
+        add("art/parts/%s_%d" % (_p, _i), 2 * _r, 2 * _r, dial(_p, _i, _r))
+
+
+@piece("art/parts/switch_up", 74, 96)
+def switch_up(c):
+    c.rect(22, 8, 30, 80, "iron", sw=2, r=6)
+    c.rect(16, 8, 42, 40, "white", sw=3, r=8)
+
+
+@piece("art/parts/switch_down", 74, 96)
+def switch_down(c):
+    c.rect(22, 8, 30, 80, "iron", sw=2, r=6)
+    c.rect(16, 48, 42, 40, "black", sw=3, r=8)
+    c.rect(22, 54, 30, 28, "iron_light", sw=1.5, r=6)
+
+
+@piece("art/parts/lamp_on", 88, 88)
+def lamp_on(c):
+    c.circle(44, 44, 42, "lamp_on", extra='opacity="0.45"', stroke=None)
+    c.circle(44, 44, 34, "lamp_on", sw=2)
+    c.circle(36, 36, 10, "white", stroke=None, extra='opacity="0.7"')
+
+
+@piece("art/parts/lamp_off", 88, 88)
+def lamp_off(c):
+    c.circle(44, 44, 34, "lamp_off", sw=2)
+
+
+for _i, _c in enumerate(TILE_COLOURS):
+    add("art/parts/tile_%s" % _c, 104, 104,
+        (lambda colour: lambda c: (c.rect(3, 3, 98, 98, colour, sw=3, r=8),
+                                   c.rect(12, 12, 40, 14, "white", stroke=None, r=6,
+                                          extra='opacity="0.35"')))(_c))
+
+
+@piece("art/parts/cup_water", 74, 24)
+def cup_water(c):
+    c.ellipse(37, 12, 34, 10, "water_light", sw=1.5)
+    c.ellipse(30, 9, 10, 3, "white", stroke=None, extra='opacity="0.6"')
+
+
+@piece("art/parts/cup_full", 92, 100)
+def cup_full(c):
+    with c.at(46, 70, 1.25):
+        T.cup(c, 70, full=True)
+
+
+@piece("art/parts/cup_empty", 92, 100)
+def cup_empty(c):
+    with c.at(46, 70, 1.25):
+        T.cup(c, 70)
+
+
+@piece("art/parts/flame", 60, 84)
+def flame_piece(c):
+    with c.at(30, 82, 1.8):
+        T.flame(c)
+
+
+def stand(it):
+    def draw(c):
+        with c.at(60, 196, 1.3):
+            T.doll_stand(c, it)
+    return draw
+
+
+for _it in (None, 3, 4, 5):
+    add("art/parts/stand_%s" % (_it or "empty"), 120, 200, stand(_it))
+
+
+def button_panel(n, pressed, marks):
+    w = 150 * n + 40
+
+    def draw(c):
+        c.rect(2, 2, w - 4, 176, "black", sw=3, r=14)
+        for i in range(n):
+            x = 20 + 75 + 150 * i
+            down = (i + 1 == pressed)
+            c.circle(x, 90, 52, "iron_light", sw=3)
+            c.circle(x, 90 + (6 if down else 0), 44, "#8a8a90" if down else "paper", sw=3)
+            marks(c, i + 1, x, 90 + (6 if down else 0), 30)
+    return w, draw
+
+
+def b1_marks(c, k, x, y, r):
+    c.circle(x, y, r * 0.8, "white" if k == 1 else "black", sw=2)
+
+
+def b2_marks(c, k, x, y, r):
+    T.flower_mark(c, k, x, y, r)
+
+
+def b3_marks(c, k, x, y, r):
+    dots(c, k, x, y, r, "ink")
+
+
+for _name, _n, _marks in (("button1", 2, b1_marks), ("button2", 3, b2_marks), ("button3", 4, b3_marks)):
+    for _p in range(_n + 1):
+        _w, _fn = button_panel(_n, _p, _marks)
+        add("art/parts/%s_%s" % (_name, "rest" if _p == 0 else _p), _w, 180, _fn)
+
+
+def pressed(r):
+    def draw(c):
+        c.circle(r, r, r - 2, "#1e1812", stroke=None, extra='opacity="0.45"')
+        c.circle(r, r, r - 6, None, "gold", sw=4)
+    return draw
+
+
+for _name, _r in (("tika1", 60), ("tika2", 50), ("tika3", 44), ("tika4", 46), ("ok", 44)):
+    add("art/parts/%s_pressed" % _name, 2 * _r, 2 * _r, pressed(_r))
+
+
+@piece("art/parts/omote", 100, 100)
+def omote(c):
+    c.rect(3, 3, 94, 94, "paper", sw=3, r=10)
+    symbol(c, "sun", 50, 50, 30, "red", sw=3)
+
+
+@piece("art/parts/ura", 100, 100)
+def ura(c):
+    c.rect(3, 3, 94, 94, "indigo", sw=3, r=10)
+    symbol(c, "crescent", 50, 50, 30, "moon", sw=3)
+
+
+@piece("art/moon", 110, 110)
+def moon(c):
+    c.circle(55, 55, 53, "moon", extra='opacity="0.35"', stroke=None)
+    c.circle(55, 55, 44, "moon", sw=2)
+    c.circle(42, 46, 9, "#e2d49c", stroke=None)
+    c.circle(66, 66, 7, "#e2d49c", stroke=None)
+
+
+def door(k):
+    def draw(c):
+        c.rect(0, 0, 220, 340, "#120c08", stroke=None)
+        # two leaves sliding apart: step k of 5
+        off = 110 * k / 5.0
+        for sx, x0 in ((-1, 0), (1, 110)):
+            x = x0 + sx * off
+            c.rect(x + 2, 2, 108, 336, "wood", sw=3)
+            for y in (60, 170, 280):
+                c.line(x + 6, y, x + 106, y, "wood_dark", sw=3)
+            c.circle(x + (96 if sx < 0 else 14), 170, 7, "brass", sw=2)
+        if k > 0:
+            c.rect(110 - off, 2, 2 * off, 336, "lamp_on", stroke=None, extra='opacity="0.5"')
+    return draw
+
+
+for _k in range(6):
+    add("art/door/door%d" % _k, 220, 340, door(_k))
+
+
+def fade(k):
+    def draw(c):
+        c.rect(0, 0, 700, 600, "black", stroke=None, extra='opacity="%.3f"' % (k / 13.0))
+    return draw
+
+
+for _k in range(14):
+    add("art/fade/fade%d" % _k, 700, 600, fade(_k))
+
+
+# ---- the screen's fixed parts ------------------------------------------------------------------------
+
+@piece("art/ui/frame", 720, 620)
+def frame(c):
+    c.path("M 0 0 H 720 V 620 H 0 Z M 10 10 V 610 H 710 V 10 Z", "wood_dark", stroke=None,
+           extra='fill-rule="evenodd"')
+    c.rect(1.5, 1.5, 717, 617, None, "ink", sw=3)
+    c.rect(8, 8, 704, 604, None, "gold_dark", sw=2)
+
+
+def arrow(direction):
+    def draw(c):
+        c.circle(50, 50, 46, "wood_dark", sw=3)
+        c.circle(50, 50, 38, None, "gold_dark", sw=2)
+        if direction == "left":
+            c.poly([(30, 50), (62, 26), (62, 74)], "gold", sw=3)
+        elif direction == "right":
+            c.poly([(70, 50), (38, 26), (38, 74)], "gold", sw=3)
+        else:
+            c.poly([(50, 72), (26, 40), (74, 40)], "gold", sw=3)
+    return draw
+
+
+for _d in ("left", "right", "back"):
+    add("art/ui/arrow_%s" % _d, 100, 100, arrow(_d))
+
+
+@piece("art/ui/select", 72, 72)
+def select(c):
+    c.rect(3, 3, 66, 66, None, "gold", sw=6, r=10)
+
+
+@piece("art/ui/magnifier", 100, 100)
+def magnifier(c):
+    c.circle(50, 50, 46, "wood_dark", sw=3)
+    c.circle(44, 44, 20, "shoji", "gold", sw=5)
+    c.line(58, 58, 74, 74, "gold", sw=9)
+
+
+@piece("art/ui/panel", 460, 460)
+def panel(c):
+    c.rect(2, 2, 456, 456, "wood_dark", sw=4, r=20)
+    c.rect(16, 16, 428, 428, None, "gold_dark", sw=3, r=14)
+
+
+@piece("art/ui/panel_back", 180, 70)
+def panel_back(c):
+    c.rect(2, 2, 176, 66, "lacquer", sw=3, r=14)
+    c.poly([(40, 35), (64, 18), (64, 52)], "gold", sw=2)
+    c.text(110, 46, "Back", 28, "paper")
+
+
+@piece("art/ui/bar", 720, 200)
+def bar(c):
+    c.rect(0, 0, 720, 200, "wood_dark", stroke=None)
+    c.rect(0, 0, 720, 8, "wood", stroke=None)
+    for y in (50, 120, 180):
+        c.path("M 0 %d Q 360 %d 720 %d" % (y, y + 10, y), None, "#4a2e1a", sw=2)
+
+
+@piece("art/ui/noback", 700, 600)
+def noback(c):
+    c.rect(0, 0, 700, 600, "black", stroke=None, extra='opacity="0.01"')
+
+
+@piece("art/ui/music_on", 90, 90)
+def music_on(c):
+    c.circle(45, 45, 42, "wood_dark", sw=3)
+    c.line(54, 22, 54, 58, "gold", sw=4)
+    c.ellipse(46, 60, 10, 8, "gold", sw=2)
+    c.path("M 54 22 q 12 4 14 16", None, "gold", sw=4)
+
+
+@piece("art/ui/music_off", 90, 90)
+def music_off(c):
+    music_on(c)
+    c.line(20, 70, 70, 20, "red", sw=6)
+
+
+# ---- title scene ------------------------------------------------------------------------------
+
+@piece("art/title/title", 720, 1280)
+def title(c):
+    for i, b in enumerate(["sky_top", "#2c2f52", "#363559", "#433d64", "#504470", "sky_low", "dusk"]):
+        c.rect(0, i * 110, 720, 111, b, stroke=None)
+    c.circle(520, 230, 80, "moon", sw=2)
+    c.rect(0, 770, 720, 510, "night_grass", stroke=None)
+    # the house: roof, shoji glowing
+    c.poly([(80, 560), (640, 560), (560, 470), (160, 470)], "wood_dark", sw=4)
+    c.rect(130, 560, 460, 220, "plaster", sw=4)
+    with c.at(360, 670):
+        T.shoji(c, 360, 200, glow=True, rows=4, cols=6)
+    with c.at(110, 900, 1.2):
+        T.tourou(c)
+    for x in (620, 660, 700):
+        T.bamboo(c, x, 420, 900, 18)
+    c.rect(60, 300, 600, 130, "#1e1812", stroke=None, r=20, extra='opacity="0.55"')
+    c.text(360, 385, "TATAMI", 88, "gold")
+    c.text(360, 470, "an escape at dusk", 30, "paper", weight="normal")
+
+
+def title_button(label, w=320, h=96, fill="lacquer"):
+    def draw(c):
+        c.rect(3, 3, w - 6, h - 6, fill, sw=3, r=20)
+        c.rect(12, 12, w - 24, h - 24, None, "gold", sw=2, r=14)
+        c.text(w / 2, h / 2 + 12, label, 34, "paper")
+    return draw
+
+
+add("art/title/new_game", 320, 96, title_button("New game"))
+add("art/title/continue", 320, 96, title_button("Continue", fill="indigo"))
+add("art/title/privacy", 240, 56, lambda c: c.text(120, 36, "Privacy policy", 24, "paper", weight="normal"))
+add("art/title/yes", 180, 80, title_button("Yes", 180, 80))
+add("art/title/no", 180, 80, title_button("No", 180, 80, "indigo"))
+
+
+@piece("art/title/dialog", 600, 360)
+def dialog(c):
+    c.rect(3, 3, 594, 354, "paper", sw=4, r=24)
+    c.rect(16, 16, 568, 328, None, "gold_dark", sw=2, r=18)
+    c.text(300, 110, "Start a new game?", 36)
+    c.text(300, 160, "Your progress will be lost.", 26, weight="normal")
+
+
+@piece("art/title/loading", 720, 1280)
+def loading(c):
+    c.rect(0, 0, 720, 1280, "sky_top", stroke=None)
+    with c.at(360, 640, 1.5):
+        T.paper_lantern(c)
+    c.text(360, 900, "Loading", 40, "paper")
+
+
+add("art/title/fade_black", 720, 1280, lambda c: c.rect(0, 0, 720, 1280, "black", stroke=None))
+add("art/title/fade_white", 720, 1280, lambda c: c.rect(0, 0, 720, 1280, "white", stroke=None))
+
+
+# ---- ending ---------------------------------------------------------------------------------------
+
+@piece("art/ending/clear", 720, 1280)
+def clear(c):
+    for i, b in enumerate(["#f6d9a8", "#f2c48d", "#eaa877", "#d88a6a", "#c27366", "#9a5e6e", "#6c4c74"]):
+        c.rect(0, i * 183, 720, 184, b, stroke=None)
+    c.circle(360, 520, 160, "#fff3c8", stroke=None)
+    c.rect(0, 900, 720, 380, "night_grass", stroke=None)
+    with c.at(360, 980, 1.3):
+        T.boat(c, fixed=True)
+    c.text(360, 300, "ESCAPED", 90, "lacquer")
+
+
+@piece("art/ending/congratulation", 720, 500)
+def congratulation(c):
+    c.rect(20, 20, 680, 460, "paper", sw=4, r=30)
+    c.rect(40, 40, 640, 420, None, "gold", sw=3, r=24)
+    c.text(360, 200, "Congratulations!", 60, "lacquer")
+    c.text(360, 290, "You found your way out of the room", 28, weight="normal")
+    c.text(360, 340, "and across the moonlit pond.", 28, weight="normal")
+
+
+@piece("art/ending/closing", 720, 1280)
+def closing(c):
+    c.rect(0, 0, 720, 1280, "sky_top", stroke=None)
+    c.circle(360, 360, 120, "moon", sw=2)
+    c.text(360, 620, "Thank you for playing", 44, "paper")
+
+
+add("art/ending/another", 360, 110, title_button("Back to title", 360, 110))
+add("art/ending/review", 360, 110, title_button("Rate the game", 360, 110, "indigo"))

@@ -1,0 +1,497 @@
+"""The garden under the moon, the boat and the far shore."""
+from svgkit import P
+from symbols import symbol, dots, digit, target_symbols
+import things as T
+import locks as L
+from views_room import VIEWS, view, item, overlay, glow
+
+
+@view("NIWA")
+def niwa(c):
+    T.garden_bg(c, 300)
+    # the moon is its own picture, placed by the game over (350, 138)
+    T.water(c, 150, 430, 400, 150)
+    c.path("M 150 430 Q 350 400 550 430 L 550 590 Q 350 610 150 590 Z", None, "stone_dark", sw=6)
+    with c.at(350, 515, 0.55):
+        T.boat(c)
+    c.mark("AAAHune", 350, 510, 240, 90)
+    T.gravel_path(c, [(0, 380), (120, 360), (130, 600), (0, 600)])
+    T.gravel_path(c, [(580, 360), (700, 380), (700, 600), (570, 600)])
+    with c.at(70, 370, 0.6):
+        T.tourou(c)
+    c.mark("AANiwa1", 65, 470, 120, 200)
+    for x in (620, 650, 680):
+        T.bamboo(c, x, 150, 380, 14)
+    c.mark("AANiwa2", 635, 470, 120, 200)
+    item(c, 11, 520, 400, 64, 64, suffix="2")
+
+
+@view("NIWA1")
+def niwa1(c):
+    T.garden_bg(c, 260)
+    with c.at(150, 420, 0.8):
+        c.rect(-150, -60, 300, 24, "wood_light", sw=3)
+        for x in (-130, 110):
+            c.rect(x, -36, 20, 100, "wood", sw=3)
+        with c.at(-60, -60, 0.5):
+            T.chest(c, 160, 120, "stone_light", "stone_dark", "sun")
+        for i in range(3):
+            with c.at(30 + i * 36, -60, 0.5):
+                T.cup(c, 50)
+    c.mark("AAASotodesj", 150, 400, 260, 120)
+    with c.at(420, 230, 0.55):
+        T.round_shelf(c)
+    c.mark("AAAMarutana", 420, 230, 150, 150)
+    c.line(600, 0, 600, 80, "ink", sw=2)
+    with c.at(600, 150, 0.6):
+        T.paper_lantern(c)
+    c.mark("AAATyotin", 600, 150, 90, 120)
+    with c.at(520, 520, 0.7):
+        T.chair_box(c)
+    c.mark("AAAIsuhako", 520, 470, 180, 110)
+
+
+@view("NIWA2")
+def niwa2(c):
+    T.garden_bg(c, 260)
+    for x in (40, 80, 130):
+        T.bamboo(c, x, 20, 460, 22)
+    c.mark("AAATake", 85, 300, 150, 260)
+    for i, x in enumerate((220, 290, 360)):
+        with c.at(x, 440, 0.45 + 0.05 * i):
+            T.tourou(c)
+    c.mark("AAATourou", 290, 380, 210, 130)
+    with c.at(560, 300, 0.45):
+        T.outdoor_shelf(c)
+    c.mark("AAASototigai", 560, 235, 200, 140)
+    with c.at(520, 560, 0.45):
+        T.altar(c)
+    c.mark("AAASaidan", 520, 510, 170, 100)
+
+
+@view("SOTODESK")
+def sotodesk(c):
+    T.close_bg(c, "garden")
+    c.rect(30, 330, 640, 40, "wood_light", sw=3)
+    for x in (60, 610):
+        c.rect(x, 370, 30, 230, "wood", sw=3)
+    with c.at(200, 250, 0.8):
+        T.chest(c, 220, 160, "stone_light", "stone_dark", "sun")
+    c.mark("AATouroupass", 200, 250, 180, 130)
+    c.crect(490, 310, 300, 40, "lacquer", sw=3, r=6)
+    for i in range(6):
+        with c.at(375 + i * 46, 300, 0.55):
+            T.cup(c, 70)
+    c.mark("AASakazukipass", 490, 290, 300, 80)
+
+
+@view("TOUROUPASS")
+def touroupass(c):
+    L.closed_box(c, "garden", "stone_light", "stone_dark", "sun", "AATouroupassup", 380, 280)
+
+
+@view("TOUROUPASSUP")
+def touroupassup(c):
+    L.housing_view(c, "stone_light", "stone_dark", "sun", "AButton_Pass_Open10",
+                   lambda c: L.dials(c, "change5", ["APush_Change5_%d" % i for i in range(1, 5)], "stone_dark"))
+
+
+@view("TOUROUPASSOPEN")
+def touroupassopen(c):
+    L.open_box(c, "garden", "stone_light", "stone_dark", 380, 280)
+    item(c, 13, 350, 340, 110, 80)
+
+
+@view("SAKAZUKIPASS")
+def sakazukipass(c):
+    T.close_bg(c, "garden")
+    c.crect(350, 380, 640, 120, "lacquer", sw=4, r=12)
+    c.crect(350, 420, 200, 30, "gold", sw=2, r=8)
+    c.mark("AButton_Pass_Open11", 350, 430, 220, 64)
+    for i in range(6):
+        x = 105 + i * 98
+        with c.at(x, 330, 1.25):
+            T.cup(c, 70)
+        c.mark("APush_Sakazuki_%d" % (i + 1), x, 310, 92, 100)
+        c.mark("Sakazuki_Go_%d" % i, x, 298, 74, 24, min_size=0)
+
+
+@view("SAKAZUKIPASSOPEN")
+def sakazukipassopen(c):
+    T.close_bg(c, "garden")
+    c.crect(350, 380, 640, 120, "lacquer", sw=4, r=12)
+    c.crect(350, 440, 420, 110, "#2a100c", sw=3, r=8)
+    for i in range(6):
+        with c.at(105 + i * 98, 330, 1.25):
+            T.cup(c, 70)
+    item(c, 14, 350, 440, 110, 80)
+
+
+@view("TOUROU")
+def tourou_view(c):
+    T.close_bg(c, "garden")
+    for i, x in enumerate(L.row_x(4, 160)):
+        with c.at(x, 520, 0.9):
+            T.tourou(c)
+        c.mark("AAATourou%d" % (i + 1), x, 400, 130, 230)
+    for i in range(4):
+        dots(c, i + 1, L.row_x(4, 160)[i], 560, 30, "stone_light")
+
+
+def tourou_close(c, k):
+    T.close_bg(c, "garden")
+    with c.at(350, 640, 2.4):
+        T.tourou(c, 1.0, target_symbols("change5")[k])
+    dots(c, k + 1, 90, 90, 50, "stone_light")
+
+
+for _k in range(4):
+    VIEWS["TOUROU%d" % (_k + 1)] = (lambda k: (lambda c: tourou_close(c, k)))(_k)
+
+
+@view("TAKE")
+def take(c):
+    T.close_bg(c, "garden")
+    for x in (90, 200, 480, 610):
+        T.bamboo(c, x, 0, 560, 30)
+    T.bamboo(c, 340, 0, 560, 60, "bamboo")
+    c.mark("AAATakeup", 340, 330, 120, 300)
+    overlay(c, "TakeHiki_Go", 340, 360, 70, 40, cut_bamboo)
+    item(c, 17, 560, 540, 64, 64, suffix="2")
+
+
+def cut_bamboo(o):
+    o.rect(0, 0, o.w, o.h, "#e6d9a0", sw=2)
+    o.line(0, o.h / 2, o.w, o.h / 2, "bamboo_dark", sw=2)
+
+
+@view("TAKEUP")
+def takeup(c):
+    T.close_bg(c, "garden")
+    T.bamboo(c, 350, 0, 600, 170)
+    c.mark("ATake_ari", 350, 300, 170, 160)
+    overlay(c, "Take_Go", 350, 300, 172, 120, cut_bamboo)
+    c.mark("AAATakeup2", 350, 300, 170, 160)  # one control with the cut: once cut, look inside
+    item(c, 17, 560, 520, 80, 80)
+
+
+@view("TAKEUP2")
+def takeup2(c):
+    c.rect(0, 0, 700, 600, "bamboo_dark", stroke=None)
+    c.circle(350, 300, 250, "bamboo", sw=4)
+    c.circle(350, 300, 210, "#e6d9a0", sw=3)
+    c.circle(350, 300, 170, "#3a3018", sw=2)
+    item(c, 22, 350, 300, 110, 110)
+
+
+@view("SAIDAN")
+def saidan(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 560, 1.3):
+        T.altar(c)
+    c.mark("Akey_ari", 350, 330, 110, 120)
+    c.mark("AAAHokoraup2", 350, 200, 150, 64)
+    c.mark("AAAHokoraup1", 190, 500, 110, 90)
+    c.mark("AAAHokoraup3", 510, 500, 110, 90)
+    for x in (190, 510):
+        c.circle(x, 500, 26, "stone_dark", sw=2)
+    c.mark("ASaidan1_ari", 130, 410, 110, 70)
+    c.mark("ASaidan2_ari", 570, 410, 110, 70)
+    overlay(c, "Key_Go", 350, 330, 94, 130, shrine_open)
+    overlay(c, "Saidan1_Go", 130, 400, 70, 90, sake_bottle)
+    overlay(c, "Saidan2_Go", 570, 410, 90, 60, mochi)
+    overlay(c, "SaidanOk_Go", 350, 110, 200, 60, lambda o: o.ellipse(o.w / 2, o.h / 2, o.w / 2 - 2, o.h / 2 - 2,
+                                                                      "lamp_on", stroke=None,
+                                                                      extra='opacity="0.7"'))
+
+
+def shrine_open(o):
+    """The shrine's door open: inside, the order of the far shore's last lock in four colours."""
+    o.rect(0, 0, o.w, o.h, "#1c140e", sw=2)
+    for i, k in enumerate([1, 2, 1, 2, 4, 3]):
+        o.circle(o.w / 2, 12 + i * 21, 8, T.TIKA2_COLOURS[k - 1], sw=1.5)
+
+
+def sake_bottle(o):
+    w, h = o.w, o.h
+    o.path("M %s %s Q %s %s %s %s L %s %s Q %s %s %s %s Z" % (w * 0.42, h * 0.1, w * 0.1, h * 0.6, w * 0.25,
+                                                            h * 0.95, w * 0.75, h * 0.95, w * 0.9, h * 0.6,
+                                                            w * 0.58, h * 0.1), "white", sw=2.5)
+    o.rect(w * 0.4, 0, w * 0.2, h * 0.12, "indigo", sw=2)
+
+
+def mochi(o):
+    w, h = o.w, o.h
+    o.ellipse(w / 2, h * 0.7, w * 0.45, h * 0.25, "white", sw=2.5)
+    o.ellipse(w / 2, h * 0.42, w * 0.32, h * 0.22, "white", sw=2.5)
+    o.circle(w / 2, h * 0.2, h * 0.12, "orange", sw=2)
+
+
+def hokora_close(c, k):
+    T.close_bg(c, "stone")
+    c.circle(350, 300, 150, "stone_light", sw=4)
+    c.circle(350, 300, 70, "stone_dark", sw=4)
+    c.mark(["ATama_ari", "ATama2_ari", "ATama3_ari"][k], 350, 300, 160, 160)
+    overlay(c, ["Tama_Go", "Tama2_Go", "Tama3_Go"][k], 350, 300, 120, 120,
+            lambda o, colour=["red", "blue", "green"][k]: (o.circle(60, 60, 56, colour, sw=3),
+                                                           o.circle(44, 44, 14, "white", stroke=None,
+                                                                    extra='opacity="0.6"')))
+    dots(c, k + 1, 600, 90, 50, "stone_light")
+
+
+for _k in range(3):
+    VIEWS["HOKORAUP%d" % (_k + 1)] = (lambda k: (lambda c: hokora_close(c, k)))(_k)
+
+
+@view("SOTOTIGAI")
+def sototigai(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 590, 1.45):
+        T.outdoor_shelf(c)
+    # upper shelf (y = 590 - 1.45 * 220 = 271): photo and moon box; lower (445): the electric box
+    c.crect(170, 210, 110, 110, "wood_dark", sw=3)
+    c.crect(170, 210, 86, 86, "paper", sw=2)
+    c.mark("AAAPhoto", 170, 210, 110, 110)
+    with c.at(420, 215, 0.5):
+        T.chest(c, 260, 200, "indigo", "moon", "crescent")
+    c.mark("AAATukipass", 420, 215, 130, 100)
+    with c.at(300, 390, 0.45):
+        T.electric_panel(c)
+    c.mark("AAADenkipass", 300, 390, 100, 118)
+    c.circle(560, 420, 7, "iron_light", sw=2)
+    c.line(560, 420, 575, 405, "iron_light", sw=4)
+    c.mark("AKugi2_ari", 560, 415, 80, 80)
+    overlay(c, "Kugi2_Go", 560, 420, 30, 30, lambda o: o.circle(15, 15, 8, "iron", sw=2))
+
+
+@view("PHOTO")
+def photo(c):
+    T.close_bg(c, "wood")
+    c.crect(350, 300, 560, 400, "wood_dark", sw=4)
+    c.crect(350, 300, 520, 360, "#d8cfb8", sw=2)
+    c.crect(350, 360, 460, 60, "lacquer", sw=2, r=8)
+    for i in range(6):
+        with c.at(155 + i * 78, 350, 0.9):
+            T.cup(c, 70, full=(i % 2 == 1))
+
+
+@view("TUKIPASS")
+def tukipass(c):
+    L.closed_box(c, "garden", "indigo", "moon", "crescent", "AAATukipassup", 400, 300)
+
+
+@view("TUKIPASSUP")
+def tukipassup(c):
+    def draw(c):
+        L.button_panel(c, "Button2_Go", ["AAButtonPass2_1", "AAButtonPass2_2", "AAButtonPass2_3"])
+    L.housing_view(c, "indigo", "moon", "crescent", "AButton_Pass_Open14", draw)
+
+
+@view("TUKIPASSOPEN")
+def tukipassopen(c):
+    L.open_box(c, "garden", "indigo", "moon", 400, 300)
+    item(c, 23, 350, 340, 110, 90)
+
+
+@view("DENKIPASS")
+def denkipass(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 300, 1.9):
+        T.electric_panel(c)
+    c.mark("AAADenkipassup", 350, 270, 300, 200)
+
+
+@view("DENKIPASSUP")
+def denkipassup(c):
+    L.housing_view(c, "iron", "iron_light", None, "AButton_Pass_Open16",
+                   lambda c: L.dials(c, "change7", ["AAPush_Change7_%d" % i for i in range(1, 4)], "iron_light"))
+
+
+@view("DENKIPASSOPEN")
+def denkipassopen(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 300, 1.9):
+        c.crect(0, 0, 220, 260, "iron", sw=3, r=8)
+        c.crect(0, 0, 190, 230, "#14161a", sw=2, r=6)
+    item(c, 24, 350, 330, 100, 100)
+
+
+@view("MARUTANA")
+def marutana(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 300, 2.0):
+        T.round_shelf(c)
+    c.mark("AAAMarutanaup", 350, 300, 300, 300)
+    overlay(c, "TotteHiki_Go", 306, 300, 26, 26, lambda o: o.circle(13, 13, 11, "brass", sw=2))
+    overlay(c, "Totte2Hiki_Go", 394, 300, 26, 26, lambda o: o.circle(13, 13, 11, "brass", sw=2))
+
+
+@view("MARUTANAUP")
+def marutanaup(c):
+    T.close_bg(c, "wood")
+    c.rect(40, 40, 620, 520, "wood_light", sw=4)
+    c.line(350, 40, 350, 560, "wood_dark", sw=4)
+    for x, op, name in ((270, "ATotte_ari", "Totte_Go"), (430, "ATotte_ari_2", "Totte2_Go")):
+        c.circle(x, 300, 34, "#1f1410", sw=3)
+        c.mark(op, x, 300, 110, 110)
+        overlay(c, name, x, 300, 90, 90, lambda o: (o.circle(45, 45, 40, "brass", sw=3),
+                                                    o.circle(45, 45, 16, "gold_dark", sw=2)))
+
+
+@view("MARUTANAOPEN")
+def marutanaopen(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 300, 2.0):
+        T.round_shelf(c, doors_open=True)
+    for i in range(4):
+        with c.at(200 + i * 28, 250, 0.6):
+            T.coin(c, 30)
+    c.mark("AAAZeni", 240, 240, 150, 90)
+    with c.at(470, 240, 0.4):
+        T.chest(c, 220, 180, "shoji_glow", "red", "crescent")
+    c.mark("AAATyotinpass", 470, 240, 100, 80)
+
+
+@view("ZENI")
+def zeni(c):
+    T.close_bg(c, "wood")
+    # big small small big big big: the two buttons of the shrine shelf's coin box
+    for i, big in enumerate([True, False, False, True, True, True]):
+        with c.at(100 + i * 100, 300):
+            T.coin(c, 44 if big else 26, big)
+
+
+@view("TYOTIN")
+def tyotin(c):
+    T.close_bg(c, "night")
+    c.line(350, 0, 350, 80, "ink", sw=3)
+    with c.at(350, 310, 2.6):
+        T.paper_lantern(c)
+    for i, s in enumerate(target_symbols("change6")):
+        symbol(c, s, 200 + i * 100, 310, 36, "red", sw=3)
+
+
+@view("TYOTINPASS")
+def tyotinpass(c):
+    L.closed_box(c, "wood", "shoji_glow", "red", "crescent", "AAATyotinpassup")
+
+
+@view("TYOTINPASSUP")
+def tyotinpassup(c):
+    L.housing_view(c, "shoji_glow", "red", "crescent", "AButton_Pass_Open13",
+                   lambda c: L.dials(c, "change6", ["AAPush_Change6_%d" % i for i in range(1, 5)], "red"))
+
+
+@view("TYOTINPASSOPEN")
+def tyotinpassopen(c):
+    L.open_box(c, "wood", "shoji_glow", "red")
+    item(c, 18, 350, 340, 140, 90)
+
+
+@view("ISUHAKO")
+def isuhako(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 520, 2.2):
+        T.chair_box(c)
+    c.circle(560, 300, 12, "iron_light", sw=3)
+    c.line(560, 300, 590, 270, "iron_light", sw=6)
+    c.mark("AAAIsuhakoopen", 350, 300, 400, 260)
+    c.mark("Akugi_ari", 350, 300, 400, 260)  # one control with opening the box
+    overlay(c, "Kugi1_Go", 560, 300, 40, 40, lambda o: o.circle(20, 20, 10, "#1c140e", sw=2))
+
+
+@view("ISUHAKOOPEN")
+def isuhakoopen(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 560, 2.2):
+        T.chair_box(c, open_=True)
+    item(c, 19, 350, 290, 140, 110)
+
+
+@view("HUNE")
+def hune(c):
+    T.garden_bg(c, 180)
+    T.water(c, 0, 300, 700, 300)
+    c.rect(0, 270, 700, 34, "stone_dark", stroke=None)
+    with c.at(350, 440, 1.3):
+        T.boat(c)
+    c.mark("AAAHuneup", 350, 345, 420, 64)
+    c.mark("AKumi_ari", 350, 345, 420, 64)  # one control: with the empty ladle it draws water
+    c.mark("AAAHuneup1", 280, 440, 110, 80)
+    c.mark("AAAHuneup2", 390, 440, 110, 80)
+    c.mark("AAAHuneup3", 500, 440, 110, 80)
+    overlay(c, "Hune_Go", 350, 420, 600, 200, fixed_boat)
+    c.mark("AAAKogi", 615, 350, 100, 80)
+    item(c, 11, 100, 250, 80, 80)
+
+
+def fixed_boat(o):
+    """The mended boat with its oar, whose blade stands up at the right for rowing."""
+    o.raw('<g transform="translate(430 150) rotate(-28)">')
+    T.oar(o, 300)
+    o.raw("</g>")
+    with o.at(o.w / 2, 120, 1.3):
+        T.boat(o, fixed=True)
+
+
+def huneup_view(c, stage):
+    T.close_bg(c, "dark")
+    c.rect(0, 0, 700, 600, "water", stroke=None)
+    with c.at(350, 330, 1.6):
+        T.boat(c, stage=stage)
+
+
+for _k in range(4):
+    VIEWS["HUNEUP" + ("" if _k == 0 else str(_k))] = (lambda k: (lambda c: huneup_view(c, k)))(_k)
+
+
+@view("MUKOU")
+def mukou(c):
+    T.garden_bg(c, 260)
+    T.water(c, 0, 535, 700, 65)
+    # the gate of the far shore: the door pictures of the game sit on it
+    c.rect(60, 90, 260, 370, "wood_dark", sw=4)
+    c.rect(40, 70, 300, 30, "wood", sw=3)
+    c.mark("DoorMove_Go", 190, 280, 220, 340, min_size=0)
+    c.mark("AApushButton_Door", 190, 280, 220, 340)
+    with c.at(470, 300, 0.5):
+        T.electric_panel(c)
+    c.mark("AAADenki", 470, 300, 110, 130)
+    with c.at(610, 380, 0.4):
+        T.chest(c, 240, 200, "iron", "brass", "cross")
+    c.mark("AAALastPass", 610, 380, 100, 80)
+    for n, x in ((25, 120), (28, 260), (29, 420), (30, 540)):
+        item(c, n, x, 495, 70, 70)
+
+
+@view("DENKI")
+def denki(c):
+    T.close_bg(c, "garden")
+    with c.at(350, 300, 2.2):
+        T.electric_panel(c)
+    c.mark("APanel_ari", 350, 420, 360, 150)
+    overlay(c, "Panel1_Go", 247, 421, 106, 150, fuse)
+    overlay(c, "Panel2_Go", 453, 421, 106, 150, fuse)
+    overlay(c, "Panel3_Go", 350, 179, 330, 124, panel_digits)
+    item(c, 26, 90, 520, 80, 80)
+    item(c, 27, 610, 520, 80, 80)
+
+
+def fuse(o):
+    o.rect(8, 8, o.w - 16, o.h - 16, "white", sw=2, r=6)
+    o.rect(o.w / 2 - 8, 0, 16, o.h, "brass", sw=2)
+
+
+def panel_digits(o):
+    o.rect(0, 0, o.w, o.h, "black", sw=2, r=6)
+    for i, d in enumerate([2, 5, 3]):
+        digit(o, d, o.w / 2 - 90 + i * 90, o.h / 2, 80, on="lamp_on", off="#2c2a22")
+
+
+@view("LASTPASS")
+def lastpass(c):
+    def marks(k):
+        return lambda c, x, y, r: c.circle(x, y, r * 0.7, T.TIKA2_COLOURS[k], sw=2)
+    L.housing_view(c, "iron", "brass", "cross", "AButton_Pass_Open17",
+                   lambda c: L.tika_buttons(c, ["AAPush_Tika2_%d" % i for i in range(1, 5)],
+                                            [marks(k) for k in range(4)], r=50))

@@ -1,0 +1,809 @@
+"""The first room: four walls and every close-up under them."""
+from svgkit import Canvas, P
+from symbols import symbol, dots, DIAL_FACES, target_symbols
+import things as T
+import locks as L
+
+VIEWS = {}
+OVERLAYS = {}   # object name -> (w, h, draw function); placed by a mark of the same name
+
+
+def view(name):
+    def reg(fn):
+        VIEWS[name] = fn
+        return fn
+    return reg
+
+
+def item(c, n, x, y, w=80, h=80, suffix=""):
+    """Where item n lies in this view (its picture is drawn on top by the item's pickup control)."""
+    c.mark("Item%d_Ari%s" % (n, suffix), x, y, w, h)
+
+
+def overlay(c, name, x, y, w, h, fn):
+    """An object shown from a progress flag: its own picture, placed over this rectangle."""
+    c.mark(name, x, y, w, h, min_size=0)
+    OVERLAYS[name] = (w, h, fn)
+
+
+# ---- WALL_FRONT ----------------------------------------------------------------------------------
+
+def painting(c, w=160, h=170):
+    c.crect(0, 0, w, h, "wood_dark", sw=3)
+    c.crect(0, 0, w - 24, h - 24, "paper", sw=2)
+    c.circle(w * 0.18, -h * 0.18, w * 0.12, "moon", sw=2)
+    T.symbol(c, "mountain", -w * 0.05, h * 0.12, w * 0.32, "indigo", sw=2)
+
+
+@view("WALL_FRONT")
+def wall_front(c):
+    T.room_wall(c)
+    with c.at(540, 215):
+        T.shoji(c, 200, 210)
+    with c.at(170, 215):
+        painting(c)
+    c.mark("AEpass", 170, 215, 160, 170)
+    overlay(c, "T2open_Go", 170, 215, 190, 180, lambda o: niche(o, 190, 180, small=True))
+    c.mark("AEpassopen", 170, 215, 120, 120)
+    with c.at(320, 440):
+        T.desk(c)
+        with c.at(-60, -22, 0.5):
+            T.paper_sheet(c, 120, 60)
+        with c.at(60, -24, 0.5):
+            T.inkstone(c)
+    c.mark("ADesk", 320, 450, 400, 100)
+    # floor hatch: its lid propped against the wall, the opening beside it
+    c.poly([(550, 528), (670, 528), (690, 572), (530, 572)], "#1c140e", sw=2)
+    with c.at(610, 468, 0.9):
+        c.crect(0, 0, 120, 90, "wood_pale", sw=3)
+        c.crect(0, 0, 96, 66, "paper", sw=2)
+        for i, k in enumerate([1, 0, 0, 0, 1, 1]):
+            c.circle(-38 + i * 15, 0, 6, "black" if k else "white", sw=1.5)
+    c.mark("AAYukae", 610, 468, 108, 80)
+    c.mark("AAYukaeura", 610, 550, 150, 44)
+
+
+def niche(c, w, h, small=False):
+    """The hollow behind the painting, with the small safe inside."""
+    c.crect(w / 2, h / 2, w, h, "wood_dark", sw=3)
+    c.crect(w / 2, h / 2, w - 20, h - 20, "#1c140e", sw=2)
+    with c.at(w / 2, h / 2 + h * 0.1, w / 380):
+        T.chest(c, 200, 170, "iron", "brass", "star")
+
+
+@view("EPASS")
+def epass(c):
+    T.close_bg(c, "plaster")
+    with c.at(350, 230, 2.4):
+        painting(c, 220, 170)
+    # the frame's bottom rail carries the two-button panel
+    L.button_panel(c, "Button1_Go", ["AButton1_1", "AButtonPass1_2"], y=470)
+    c.mark("AButton_Pass_Open2", 600, 470, 90, 90)
+    c.circle(600, 470, 40, "brass", sw=3)
+    c.crect(600, 470, 14, 44, "black", sw=2, r=4)
+
+
+@view("EPASSOPEN")
+def epassopen(c):
+    T.close_bg(c, "plaster")
+    with c.at(80, 60):
+        niche(c, 540, 420)
+    c.mark("AKenpass", 350, 310, 200, 160)
+
+
+@view("KENPASS")
+def kenpass(c):
+    L.closed_box(c, "dark", "iron", "brass", "star", "AKenpassup", 420, 320)
+
+
+@view("KENPASSUP")
+def kenpassup(c):
+    L.housing_view(c, "iron", "brass", "star", "AButton_Pass_Open4",
+                   lambda c: L.dials(c, "change2", ["APush_Change2_1", "APush_Change2_2", "APush_Change2_3"],
+                                     "brass"))
+
+
+@view("KENPASSOPEN")
+def kenpassopen(c):
+    L.open_box(c, "dark", "iron", "brass", 420, 320)
+    item(c, 6, 350, 330, 160, 80)
+
+
+@view("DESK")
+def desk_view(c):
+    T.close_bg(c, "tatami")
+    with c.at(350, 330, 1.55):
+        T.desk(c, top_depth=170)
+    # calligraphy set on the left, the lacquer box on the right
+    with c.at(200, 140):
+        T.paper_sheet(c, 150, 110)
+    with c.at(150, 180):
+        T.brush(c, 110, -25)
+    with c.at(280, 200):
+        T.inkstone(c, 60, 34)
+    c.mark("ASyuzi", 220, 160, 200, 140)
+    with c.at(510, 165, 0.62):
+        T.chest(c, 260, 190, "lacquer", "gold", "square")
+    c.mark("AASusipass", 510, 165, 170, 130)
+    item(c, 1, 410, 290, 120, 64)
+
+
+@view("SYUZI")
+def syuzi(c):
+    T.close_bg(c, "wood")
+    ops = ["ASyuzi1", "ASyuzi2", "ASyuzi3"]
+    for x, op, n in zip(L.row_x(3, 200), ops, (1, 2, 3)):
+        with c.at(x, 270):
+            T.paper_sheet(c, 160, 230, num=n)
+        c.mark(op, x, 270, 160, 230)
+    with c.at(120, 510):
+        T.inkstone(c, 90, 50)
+    with c.at(420, 500):
+        T.brush(c, 180, -5)
+
+
+def syuzi_sheet(c, k):
+    T.close_bg(c, "wood")
+    with c.at(350, 300):
+        T.paper_sheet(c, 330, 480, target_symbols("change1")[k], num=k + 1, ink="ink")
+
+
+for _k in range(3):
+    VIEWS["SYUZI%d" % (_k + 1)] = (lambda k: (lambda c: syuzi_sheet(c, k)))(_k)
+
+
+@view("SUSIPASS")
+def susipass(c):
+    L.closed_box(c, "tatami", "lacquer", "gold", "square", "AASusipassup", 440, 300)
+
+
+@view("SUSIPASSUP")
+def susipassup(c):
+    L.housing_view(c, "lacquer", "gold", "square", "AButton_Pass_Open8",
+                   lambda c: L.switches(c, ["APush_Change4_%d" % i for i in range(1, 10)], "AChange4_Ok"))
+
+
+@view("SUSIPASSOPEN")
+def susipassopen(c):
+    L.open_box(c, "tatami", "lacquer", "gold", 440, 300)
+    item(c, 7, 350, 340, 120, 90)
+
+
+@view("YUKAE")
+def yukae(c):
+    T.close_bg(c, "tatami")
+    c.crect(350, 300, 600, 440, "wood_pale", sw=4)
+    c.crect(350, 300, 540, 380, "paper", sw=3)
+    # six go stones on the lid: black white white white black black
+    for i, k in enumerate([1, 0, 0, 0, 1, 1]):
+        c.circle(125 + i * 90, 300, 36, "black" if k else "white", sw=3)
+    c.line(110, 380, 590, 380, "stone_dark", sw=3)
+    c.text(350, 440, "\u2192", 40, "stone_dark")
+
+
+@view("YUKAEURA")
+def yukaeura(c):
+    T.close_bg(c, "dark")
+    c.rect(60, 360, 260, 160, "wood", sw=3)
+    c.circle(190, 440, 20, "iron_light", sw=3)
+    c.line(178, 440, 202, 440, "ink", sw=4)
+    c.mark("AAYukaenezi", 190, 440, 200, 140)
+    c.poly([(420, 120), (640, 120), (640, 330), (420, 330)], "#130d09", sw=3)
+    c.mark("AAYukaeup", 530, 225, 200, 190)
+
+
+@view("YUKAENEZI")
+def yukaenezi(c):
+    T.close_bg(c, "dark")
+    c.rect(80, 120, 540, 360, "wood", sw=4)
+    for y in (200, 280, 360):
+        c.line(80, y, 620, y, "wood_dark", sw=2)
+    c.circle(350, 300, 70, "iron_light", sw=4)
+    c.line(300, 300, 400, 300, "ink", sw=10)
+    c.mark("ANezi2_ari", 350, 300, 160, 160)
+    overlay(c, "Nezi2_Go", 350, 300, 180, 180, screw_gone)
+
+
+def screw_gone(o):
+    o.circle(o.w / 2, o.h / 2, o.w * 0.42, "wood", sw=3)
+    o.circle(o.w / 2, o.h / 2, o.w * 0.14, "#1c140e", sw=2)
+
+
+@view("YUKAEUP")
+def yukaeup(c):
+    T.close_bg(c, "dark")
+    c.ellipse(350, 360, 260, 120, "#130d09", sw=3)
+    item(c, 9, 350, 350, 80, 80)
+
+
+# ---- WALL_RIGHT ----------------------------------------------------------------------------------
+
+def alcove(c, big=False):
+    """The tokonoma: dark back wall, the hanging scroll, the raised floor with three things on it."""
+    c.rect(30, 60, 330, 340, "plaster_shade", sw=3)
+    c.rect(30, 380, 330, 30, "wood_light", sw=3)
+    c.rect(30, 52, 330, 16, "wood_dark", sw=2)
+    with c.at(195, 90, 0.85):
+        T.scroll(c, 120, 300)
+    with c.at(85, 350, 0.3):
+        T.chest(c, 220, 170, "lacquer", "gold", "circle")
+    with c.at(300, 372, 0.5):
+        c.crect(0, 0, 110, 30, "wood_pale", sw=3, r=6)
+        c.line(-20, -15, -20, 15, "red", sw=3)
+    with c.at(322, 380, 0.42):
+        T.andon(c)
+
+
+@view("WALL_RIGHT")
+def wall_right(c):
+    T.room_wall(c)
+    alcove(c)
+    c.mark("AKakezikusp", 195, 235, 330, 350)
+    with c.at(530, 260):
+        T.fusuma(c, 270, 340)
+    c.mark("AHusuma", 530, 260, 270, 340)
+
+
+@view("KAKEZIKUSP")
+def kakezikusp(c):
+    c.rect(0, 0, 700, 600, "plaster_shade", stroke=None)
+    c.rect(0, 0, 700, 30, "wood_dark", stroke=None)
+    c.rect(0, 470, 700, 130, "wood_light", sw=3)
+    with c.at(350, 60, 1.1):
+        T.scroll(c, 150, 330)
+    c.mark("AAKakeziku", 350, 230, 170, 240)
+    c.mark("AAKakezikuopen", 350, 420, 200, 64)
+    with c.at(110, 470, 0.55):
+        c.raw('<g transform="translate(0 -85)">')
+        T.chest(c, 260, 170, "lacquer", "gold", "circle")
+        c.raw("</g>")
+    c.mark("ASyuzipass", 110, 423, 150, 100)
+    with c.at(430, 490):
+        c.crect(0, 0, 150, 44, "wood_pale", sw=3, r=8)
+        c.line(-30, -22, -30, 22, "red", sw=4)
+    c.mark("AMakimono", 430, 490, 160, 64)
+    with c.at(620, 460, 0.85):
+        T.andon(c)
+    c.mark("AASenryou", 620, 385, 90, 150)
+    overlay(c, "FireHiki_Go", 620, 385, 72, 120, lambda o: glow(o))
+
+
+def glow(o):
+    o.rect(0, 0, o.w, o.h, "lamp_on", stroke=None, extra='opacity="0.85"')
+
+
+@view("KAKEZIKU")
+def kakeziku(c):
+    c.rect(0, 0, 700, 600, "plaster_shade", stroke=None)
+    with c.at(350, 50, 1.8):
+        T.scroll(c, 180, 290)
+
+
+@view("KAKEZIKUOPEN")
+def kakezikuopen(c):
+    c.rect(0, 0, 700, 600, "plaster_shade", stroke=None)
+    c.poly([(170, 40), (530, 40), (560, 250), (140, 250)], "indigo", sw=3)
+    c.rect(160, 250, 380, 14, "wood_dark", sw=2)
+    c.crect(350, 400, 220, 160, "plaster_dark", sw=2)
+    c.line(350, 300, 350, 330, "iron", sw=4)
+    c.circle(350, 296, 8, "iron", sw=2)
+
+
+@view("SYUZIPASS")
+def syuzipass(c):
+    L.closed_box(c, "wood", "lacquer", "gold", "circle", "ASyuzipassup")
+
+
+@view("SYUZIPASSUP")
+def syuzipassup(c):
+    L.housing_view(c, "lacquer", "gold", "circle", "AButton_Pass_Open1",
+                   lambda c: L.dials(c, "change1", ["APush_Change1_1", "APush_Change1_2", "APush_Change1_3"]))
+
+
+@view("SYUZIPASSOPEN")
+def syuzipassopen(c):
+    L.open_box(c, "wood", "lacquer", "gold")
+    item(c, 2, 350, 340, 140, 90)
+
+
+@view("MAKIMONO")
+def makimono(c):
+    T.close_bg(c, "wood")
+    c.crect(350, 300, 520, 150, "wood_pale", sw=4, r=20)
+    c.crect(350, 300, 520, 20, "wood", sw=2)
+    c.line(250, 225, 250, 375, "red", sw=8)
+    c.mark("AAAMakimonoopen", 350, 300, 520, 150)
+
+
+@view("MAKIMONOOPEN")
+def makimonoopen(c):
+    T.close_bg(c, "wood")
+    c.rect(40, 120, 620, 360, "paper", sw=3)
+    c.rect(20, 110, 24, 380, "wood_dark", sw=2)
+    c.rect(656, 110, 24, 380, "wood_dark", sw=2)
+    # four candles; the dots above each tell in which turn it is lit: 4, 3, 1, 2
+    for k, n in enumerate([4, 3, 1, 2]):
+        x = 140 + k * 140
+        with c.at(x, 430):
+            T.candle(c, 130)
+            c.raw('<g transform="translate(0 -142)">')
+            T.flame(c, 1.2)
+            c.raw("</g>")
+        dots(c, n, x, 190, 44, "lacquer")
+
+
+@view("SENRYOU")
+def senryou(c):
+    T.close_bg(c, "plaster")
+    with c.at(350, 520, 2.6):
+        T.andon(c)
+    c.mark("AASenryouopen", 350, 300, 230, 380)
+
+
+@view("SENRYOUUP")
+def senryouup(c):
+    T.close_bg(c, "plaster")
+    c.rect(150, 40, 400, 520, "shoji", sw=4)
+    c.rect(230, 200, 240, 300, "#2b2119", sw=3)
+    c.crect(350, 430, 120, 40, "brass", sw=3, r=6)
+    c.line(350, 410, 350, 380, "ink", sw=4)
+    c.mark("AFire_ari", 350, 400, 140, 120)
+    overlay(c, "Fire_Go", 350, 350, 90, 130, lambda o: (o.raw('<g transform="translate(45 128) scale(2.6)">'),
+                                                        T.flame(o, 1.0), o.raw("</g>")))
+
+
+@view("SENRYOUOPEN")
+def senryouopen(c):
+    T.close_bg(c, "plaster")
+    with c.at(350, 470, 2.6):
+        T.andon(c, lit=True, pattern=[1, 1, 1, 0, 1, 0, 0, 1])
+    item(c, 8, 590, 520, 80, 80)
+
+
+@view("HUSUMA")
+def husuma(c):
+    c.rect(0, 0, 700, 600, "wood_dark", stroke=None)
+    with c.at(350, 300, 1.9):
+        T.fusuma(c, 360, 310)
+    c.mark("AHusumaup", 350, 300, 200, 200)
+    overlay(c, "NeziHiki_Go", 350, 300, 70, 70, lambda o: o.circle(35, 35, 20, "#1c140e", sw=2))
+
+
+@view("HUSUMAUP")
+def husumaup(c):
+    c.rect(0, 0, 700, 600, "paper", stroke=None)
+    c.rect(330, 0, 40, 600, "wood_dark", sw=3)
+    for sx in (250, 450):
+        c.ellipse(sx, 300, 60, 110, "black", sw=3)
+        c.ellipse(sx, 300, 36, 76, "brass", stroke=None)
+    c.rect(320, 380, 60, 60, "iron", sw=3)
+    c.circle(350, 410, 18, "iron_light", sw=3)
+    c.line(338, 410, 362, 410, "ink", sw=4)
+    c.mark("ANezi_ari", 350, 410, 120, 120)
+    overlay(c, "Nezi_Go", 350, 410, 70, 70, lambda o: (o.rect(5, 5, 60, 60, "iron", sw=3),
+                                                       o.circle(35, 35, 12, "#1c140e", sw=2)))
+
+
+@view("HUSUMAOPEN")
+def husumaopen(c):
+    T.close_bg(c, "closet")
+    marks = ["diamond", "cross", "diamond", "diamond", "cross"]
+    for i in range(5):
+        y = 90 + i * 66
+        with c.at(190, y):
+            T.cushion(c, 260, 58, "cushion" if i % 2 == 0 else "indigo")
+        c.mark("AZabuton%d" % (i + 1), 190, y, 260, 64)
+    with c.at(480, 160, 0.55):
+        T.chest(c, 280, 200, "wood_pale", "red", "triangle")
+    c.mark("AATurupass", 480, 160, 160, 120)
+    with c.at(500, 440, 0.7):
+        T.chest(c, 300, 200, "wood", "iron_light", "sun")
+    c.mark("AASenryopass", 500, 440, 210, 140)
+    with c.at(190, 520):
+        T.cushion(c, 280, 40, "cushion_dark", tassel=False)
+    c.mark("AAAZabutonura", 190, 520, 280, 64)
+
+
+def zabuton_view(c, k):
+    T.close_bg(c, "closet")
+    mark = ["diamond", "cross", "diamond", "diamond", "cross"][k]
+    with c.at(350, 300, 2.3):
+        T.cushion(c, 240, 160, "cushion" if k % 2 == 0 else "indigo", mark)
+    for i in range(k + 1):
+        c.circle(130 + i * 26, 500, 9, "gold", sw=2)
+
+
+for _k in range(5):
+    VIEWS["ZABUTON%d" % (_k + 1)] = (lambda k: (lambda c: zabuton_view(c, k)))(_k)
+
+
+@view("ZABUTON")
+def zabuton(c):
+    T.close_bg(c, "tatami")
+    with c.at(350, 300, 2.2):
+        T.cushion(c, 240, 160)
+
+
+@view("TURUPASS")
+def turupass(c):
+    L.closed_box(c, "closet", "wood_pale", "red", "triangle", "AATurupassup")
+
+
+@view("TURUPASSUP")
+def turupassup(c):
+    L.housing_view(c, "wood_pale", "red", "triangle", "AButton_Pass_Open5",
+                   lambda c: L.tiles(c, ["APush_Iroiro1_1", "APush_Iroiro1_2", "APush_Iroiro1_3"]))
+
+
+@view("TURUPASSOPEN")
+def turupassopen(c):
+    L.open_box(c, "closet", "wood_pale", "red")
+    item(c, 10, 350, 340, 110, 80)
+
+
+@view("SENRYOPASS")
+def senryopass(c):
+    L.closed_box(c, "closet", "wood", "iron_light", "sun", "AASenryopassup", 440, 280)
+
+
+@view("SENRYOPASSUP")
+def senryopassup(c):
+    L.housing_view(c, "wood", "iron_light", "sun", "AButton_Pass_Open7",
+                   lambda c: L.lamps(c, ["APush_Tentou1_%d" % i for i in range(1, 9)]))
+
+
+@view("SENRYOPASSOPEN")
+def senryopassopen(c):
+    L.open_box(c, "closet", "wood", "iron_light", 440, 280)
+    for i in range(7):
+        with c.at(180 + i * 55, 380):
+            T.coin(c, 18)
+    item(c, 5, 350, 320, 90, 130)
+
+
+@view("ZABUTONURA")
+def zabutonura(c):
+    T.close_bg(c, "closet")
+    with c.at(350, 330, 2.2):
+        T.cushion(c, 260, 130, "cushion_dark", tassel=True)
+    c.crect(350, 360, 200, 70, "cushion", sw=3, r=10)
+    c.mark("AAAZabutonuraup", 350, 360, 200, 90)
+
+
+@view("ZABUTONURAUP")
+def zabutonuraup(c):
+    c.rect(0, 0, 700, 600, "cushion_dark", stroke=None)
+    c.crect(350, 300, 480, 280, "cushion", sw=4, r=20)
+    c.line(140, 200, 560, 200, "gold", sw=6)
+    c.crect(480, 200, 40, 50, "gold", sw=3, r=6)
+    c.mark("AAAZabutonuraupopen", 350, 260, 480, 200)
+
+
+@view("ZABUTONURAUPOPEN")
+def zabutonuraupopen(c):
+    c.rect(0, 0, 700, 600, "cushion_dark", stroke=None)
+    c.crect(350, 300, 480, 280, "cushion", sw=4, r=20)
+    c.crect(350, 300, 420, 200, "#2b141c", sw=3, r=12)
+    item(c, 4, 350, 300, 90, 130)
+
+
+# ---- WALL_BACK -----------------------------------------------------------------------------------
+
+def chigaidana(c):
+    """Staggered shelves (local origin top-left, 300 × 330)."""
+    c.rect(0, 0, 300, 330, "plaster_shade", sw=3)
+    c.rect(0, 0, 300, 80, "wood", sw=3)
+    c.line(150, 0, 150, 80, "wood_dark", sw=3)
+    for sx in (130, 170):
+        c.circle(sx, 40, 6, "brass", sw=1.5)
+    c.rect(10, 160, 160, 14, "wood_light", sw=3)
+    c.rect(130, 220, 160, 14, "wood_light", sw=3)
+    c.line(150, 174, 150, 220, "wood_dark", sw=4)
+    c.rect(0, 300, 300, 30, "wood_light", sw=3)
+
+
+@view("WALL_BACK")
+def wall_back(c):
+    T.room_wall(c)
+    with c.at(40, 90):
+        chigaidana(c)
+        with c.at(60, 150, 0.35):
+            c.crect(0, 0, 160, 60, "lacquer", sw=4)
+        with c.at(230, 212, 0.4):
+            c.crect(0, 0, 200, 70, "wood_pale", sw=4)
+        with c.at(150, 300, 0.35):
+            for x in (-150, 0, 150):
+                with c.at(x, 0):
+                    T.doll_stand(c)
+    c.mark("ATigai", 190, 255, 300, 330)
+    overlay(c, "T15open_Go", 190, 372, 160, 40, lambda o: o.rect(0, 0, o.w, o.h, "gold", sw=2, r=8))
+    with c.at(530, 200):
+        c.circle(0, 0, 110, "wood", sw=4)
+        with c.g('clip-path="none"'):
+            c.circle(0, 0, 96, "shoji_glow", sw=2)
+        for x in (-48, 0, 48):
+            c.line(x, -90, x, 90, "wood", sw=3)
+        c.line(-96, 0, 96, 0, "wood", sw=3)
+    with c.at(530, 450, 0.55):
+        c.ellipse(0, -40, 220, 50, "wood_light", sw=4)
+        c.rect(-220, -40, 440, 20, "wood", sw=3)
+        c.rect(-150, -20, 26, 70, "wood_dark", sw=3)
+        c.rect(124, -20, 26, 70, "wood_dark", sw=3)
+        T.crane(c, 0.6, "purple")
+    with c.at(530, 540):
+        T.cushion(c, 200, 50)
+    c.mark("AAMarudesk", 530, 440, 260, 110)
+
+
+@view("TIGAI")
+def tigai(c):
+    T.close_bg(c, "plaster")
+    c.rect(40, 30, 620, 110, "wood", sw=3)
+    c.line(350, 30, 350, 140, "wood_dark", sw=3)
+    c.rect(40, 240, 360, 18, "wood_light", sw=3)
+    c.rect(300, 360, 360, 18, "wood_light", sw=3)
+    c.line(350, 258, 350, 360, "wood_dark", sw=5)
+    with c.at(170, 200):
+        c.crect(0, 0, 200, 70, "lacquer", sw=3, r=4)
+        c.crect(0, 0, 80, 40, "black", sw=2, r=3)
+    c.mark("AHanahuda", 170, 200, 200, 80)
+    with c.at(520, 320):
+        T.chest(c, 220, 74, "wood_pale", "indigo", None, plate_w=60)
+    c.mark("ASensupass", 520, 320, 220, 80)
+    for x in (190, 350, 510):
+        with c.at(x, 470, 0.7):
+            T.doll_stand(c)
+    c.mark("AAAKokesipass", 350, 440, 420, 90)
+    overlay(c, "T15open2_Go", 350, 500, 420, 24, lambda o: o.rect(0, 0, o.w, o.h, "gold", sw=2, r=6))
+
+
+@view("HANAHUDA")
+def hanahuda_view(c):
+    T.close_bg(c, "wood")
+    c.crect(350, 300, 620, 400, "lacquer", sw=4, r=10)
+    c.crect(350, 300, 580, 360, "#3a1410", sw=2, r=6)
+    for i, (kind, op) in enumerate(zip(["pine", "cherry", "moon"], ["AHanahuda1", "AHanahuda2", "AHanahuda3"])):
+        x = 150 + i * 130
+        with c.at(x, 300, 1.4):
+            T.hanafuda(c, kind)
+        c.mark(op, x, 300, 112, 174)
+    with c.at(560, 300, 1.4):
+        T.hanafuda(c, None, back=True, dirty=True)
+    c.mark("AAAHanahudaback", 560, 300, 112, 174)
+    c.mark("AYogore_ari", 560, 300, 112, 174)  # one control with the card back
+    overlay(c, "Yogore_Go", 560, 300, 112, 174, lambda o: (o.raw('<g transform="translate(56 87) scale(1.4)">'),
+                                                           T.hanafuda(o, None, back=True), o.raw("</g>")))
+
+
+def hanahuda_close(c, kind):
+    T.close_bg(c, "wood")
+    with c.at(350, 300, 3.8):
+        T.hanafuda(c, kind)
+
+
+VIEWS["HANAHUDA1"] = lambda c: hanahuda_close(c, "pine")
+VIEWS["HANAHUDA2"] = lambda c: hanahuda_close(c, "cherry")
+VIEWS["HANAHUDA3"] = lambda c: hanahuda_close(c, "moon")
+
+
+@view("HANAHUDABACK")
+def hanahudaback(c):
+    T.close_bg(c, "wood")
+    with c.at(350, 300, 3.8):
+        T.hanafuda(c, None, back=True)
+    # the moon lock's order, in its three flowers: plum plum cherry iris plum iris
+    for i, n in enumerate([1, 1, 2, 3, 1, 3]):
+        T.flower_mark(c, n, 350, 100 + i * 80, 30)
+
+
+@view("SENSUPASS")
+def sensupass(c):
+    T.close_bg(c, "plaster")
+    with c.at(350, 330):
+        T.chest(c, 500, 200, "wood_pale", "indigo", None, plate_w=120)
+        T.fan_closed(c, 80)
+    c.mark("ASensupassup", 350, 350, 170, 100)
+
+
+def dot_mark(n):
+    return lambda c, x, y, r: dots(c, n, x, y, r * 0.9, "indigo")
+
+
+@view("SENSUPASSUP")
+def sensupassup(c):
+    L.housing_view(c, "wood_pale", "indigo", None, "AButton_Pass_Open3",
+                   lambda c: L.tika_buttons(c, ["AAPush_Tika3_%d" % i for i in range(1, 6)],
+                                            [dot_mark(n) for n in range(1, 6)], r=44))
+
+
+@view("SENSUPASSOPEN")
+def sensupassopen(c):
+    L.open_box(c, "plaster", "wood_pale", "indigo", 500, 220)
+    item(c, 12, 350, 330, 120, 80)
+
+
+@view("KOKESIPASS")
+def kokesipass(c):
+    T.close_bg(c, "plaster")
+    c.rect(60, 420, 580, 40, "wood", sw=3)
+    for i in range(3):
+        x = 170 + i * 180
+        with c.at(x, 420):
+            c.ellipse(0, -6, 54, 16, "wood_dark", sw=2)
+        c.mark("APush_Kokesi_%d" % (i + 1), x, 330, 120, 200)
+        c.mark("Kokesi_Go_%d" % i, x, 330, 120, 200, min_size=0)
+    c.rect(220, 480, 260, 80, "wood_light", sw=3)
+    c.crect(350, 520, 80, 24, "brass", sw=2, r=8)
+    c.mark("AButton_Pass_Open15", 350, 520, 200, 70)
+
+
+@view("KOKESIPASSOPEN")
+def kokesipassopen(c):
+    T.close_bg(c, "plaster")
+    c.rect(60, 420, 580, 40, "wood", sw=3)
+    for i, it in enumerate([5, 3, 4]):
+        with c.at(170 + i * 180, 420):
+            c.ellipse(0, -6, 54, 16, "wood_dark", sw=2)
+            with c.at(0, -8, 1.4):
+                T.kokeshi(c, *reversed(T.DOLLS[it]))
+    c.rect(200, 480, 300, 110, "#1c140e", sw=3)
+    item(c, 16, 350, 530, 90, 80)
+
+
+@view("MARUDESK")
+def marudesk(c):
+    T.close_bg(c, "tatami")
+    c.ellipse(350, 300, 320, 200, "wood_light", sw=4)
+    c.ellipse(350, 300, 290, 175, None, "wood", sw=2)
+    with c.at(240, 320):
+        T.crane(c, 1.2, "purple")
+    c.mark("AATuru", 240, 290, 180, 140)
+    with c.at(480, 300):
+        T.cushion(c, 180, 110, "cushion", "circle")
+    c.mark("AAZabutonpass", 480, 300, 180, 110)
+
+
+@view("TURU")
+def turu(c):
+    T.close_bg(c, "wood")
+    for x, colour in zip(L.row_x(3, 200), ["purple", "green", "orange"]):
+        with c.at(x, 380):
+            T.crane(c, 1.5, colour)
+    c.line(120, 470, 580, 470, "wood_dark", sw=3)
+
+
+@view("ZABUTONPASS")
+def zabutonpass(c):
+    T.close_bg(c, "tatami")
+    with c.at(350, 300, 2.6):
+        T.cushion(c, 200, 120, "cushion", "circle")
+    c.crect(350, 360, 200, 70, "gold", sw=3, r=8)
+    c.mark("AAZabutonpassup", 350, 360, 200, 80)
+
+
+@view("ZABUTONPASSUP")
+def zabutonpassup(c):
+    L.housing_view(c, "cushion", "gold", "circle", "AButton_Pass_Open6",
+                   lambda c: L.dials(c, "change3", ["APush_Change3_%d" % i for i in range(1, 6)]))
+
+
+@view("ZABUTONPASSOPEN")
+def zabutonpassopen(c):
+    T.close_bg(c, "tatami")
+    with c.at(350, 300, 2.6):
+        T.cushion(c, 200, 120, "cushion", None)
+    c.crect(350, 300, 420, 220, "#2b141c", sw=3, r=10)
+    # a slip with the switch pattern of the lacquer box: up where the square is filled
+    c.crect(260, 300, 170, 180, "paper", sw=2)
+    for i, on in enumerate([1, 0, 1, 0, 1, 0, 1, 0, 0]):
+        c.crect(215 + (i % 3) * 45, 255 + (i // 3) * 45, 34, 34, "ink" if on else "paper", sw=2)
+
+
+# ---- WALL_LEFT -----------------------------------------------------------------------------------
+
+@view("WALL_LEFT")
+def wall_left(c):
+    T.room_wall(c)
+    with c.at(350, 260):
+        for x in (-75, 75):
+            with c.at(x, 0):
+                T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
+    c.mark("AANiwa", 350, 260, 300, 340)
+    with c.at(115, 470, 0.4):
+        T.candle_stand(c)
+    c.mark("AACandle", 115, 440, 130, 90)
+    with c.at(595, 190):
+        c.rect(-80, -10, 160, 12, "wood", sw=3)
+        with c.at(0, -10, 0.7):
+            T.shrine(c, 140)
+    c.mark("AAAKamitana", 595, 150, 160, 110)
+    with c.at(595, 370):
+        c.rect(-70, 0, 140, 12, "wood", sw=3)
+        c.crect(20, -40, 30, 34, "paper", sw=1.5)
+        c.line(-50, 12, -50, 30, "red", sw=2)
+    c.mark("AAAkokesi", 610, 335, 120, 100)
+    c.mark("AIsu_ari", 610, 335, 120, 100)
+    item(c, 3, 545, 420, 64, 64, suffix="2")
+    overlay(c, "Isu_Go", 595, 470, 120, 100, stool)
+
+
+def stool(o):
+    w, h = o.w, o.h
+    o.rect(w * 0.05, h * 0.1, w * 0.9, h * 0.18, "wood_light", sw=3)
+    o.line(w * 0.15, h * 0.28, w * 0.8, h * 0.98, "wood", sw=6)
+    o.line(w * 0.85, h * 0.28, w * 0.2, h * 0.98, "wood", sw=6)
+
+
+@view("CANDLE")
+def candle_view(c):
+    T.close_bg(c, "plaster")
+    with c.at(350, 500, 1.9):
+        T.candle_stand(c)
+    for k, x in enumerate(T.CANDLE_X):
+        gx = 350 + 1.9 * x
+        c.mark("APush_Candle_%d" % (k + 1), gx, 500 - 1.9 * 88, 80, 190)
+        c.mark("Candle_Go_%d" % k, gx, 500 - 1.9 * 150 - 40, 60, 84, min_size=0)
+
+
+@view("KAMITANA")
+def kamitana(c):
+    T.close_bg(c, "plaster")
+    c.rect(40, 430, 620, 30, "wood", sw=3)
+    with c.at(350, 430, 1.9):
+        T.shrine(c, 200)
+    c.mark("AAAMark", 350, 140, 120, 90)
+    with c.at(570, 380, 0.5):
+        T.chest(c, 200, 190, "wood_light", "gold", "circle")
+        T.coin(c, 24)
+    c.mark("AAAZenipass", 570, 380, 110, 100)
+
+
+@view("MARK")
+def mark_view(c):
+    T.close_bg(c, "plaster")
+    c.circle(350, 300, 200, "wood_pale", sw=4)
+    c.circle(350, 300, 170, None, "gold", sw=6)
+    for a in range(3):
+        with c.at(350, 300):
+            c.raw('<g transform="rotate(%d)">' % (a * 120))
+            c.ellipse(0, -80, 40, 80, "bamboo_dark", sw=3)
+            c.raw("</g>")
+
+
+@view("ZENIPASS")
+def zenipass(c):
+    L.closed_box(c, "plaster", "wood_light", "gold", "circle", "AAAZenipassup", 400, 300)
+
+
+def coin_mark(big):
+    return lambda c, x, y, r: (c.raw('<g transform="translate(%s %s)">' % (x, y)),
+                               T.coin(c, r * (0.8 if big else 0.5), big), c.raw("</g>"))
+
+
+@view("ZENIPASSUP")
+def zenipassup(c):
+    L.housing_view(c, "wood_light", "gold", "circle", "AButton_Pass_Open12",
+                   lambda c: L.tika_buttons(c, ["APush_Tika1_1", "APush_Tika1_2"],
+                                            [coin_mark(True), coin_mark(False)], r=60))
+
+
+@view("ZENIPASSOPEN")
+def zenipassopen(c):
+    L.open_box(c, "plaster", "wood_light", "gold", 400, 300)
+    item(c, 15, 350, 330, 90, 130)
+
+
+@view("KOKESI")
+def kokesi_view(c):
+    T.close_bg(c, "plaster")
+    c.rect(60, 380, 580, 24, "wood", sw=3)
+    # the little picture of the three dolls in their right order: green, red, blue
+    c.crect(470, 220, 240, 200, "wood_dark", sw=3)
+    c.crect(470, 220, 210, 170, "paper", sw=2)
+    for i, it in enumerate([5, 3, 4]):
+        body, h = T.DOLLS[it]
+        with c.at(400 + i * 70, 300, 0.8):
+            T.kokeshi(c, h, body)
+    # the red doll hangs from a cord tied to the shelf
+    c.line(200, 404, 200, 460, "red", sw=3)
+    item(c, 3, 200, 500, 90, 110)
