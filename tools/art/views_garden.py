@@ -171,7 +171,7 @@ def takeup(c):
     T.bamboo(c, 350, 0, 600, 170)
     c.mark("ATake_ari", 350, 300, 170, 160)
     overlay(c, "Take_Go", 350, 300, 172, 120, cut_bamboo)
-    c.mark("AAATakeup2", 350, 300, 170, 160)  # one control with the cut: once cut, look inside
+    c.mark("AAATakeup2", 350, 300, 170, 160)  # under Take_Go: once cut, look inside
     item(c, 17, 560, 520, 80, 80)
 
 
