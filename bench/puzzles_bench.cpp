@@ -1,0 +1,68 @@
+// Taps on the puzzle board, delivered through hit testing as a player's are.
+//   build/bench/puzzles_bench
+// BoardDialTap: a tap on a Change1 dial (next picture, the solution check over three dials, a
+//   click), then one frame.
+// BoardTikaTap: a tap on a Tika4 button (pressed overlay, a timed reset, a click), then frames
+//   until the reset has run.
+// Both count heap allocations per tap (expected 0: the board resolves every name at load).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "bench_game.h"
+#include "navigation/move_manager.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::uint64_t> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tatami {
+namespace {
+
+void tap_run(benchmark::State& state, const char* control, int frames_after) {
+    MemoryStore store;
+    bench::BenchGame g(store);
+    MoveManager& mm = *g.engine->find("MoveManager")->find_behaviour<MoveManager>();
+    mm.wallNo = "SYUZIPASSUP";
+    mm.Display();
+    g.engine->frame(1.0f / 60.0f);
+    Vec3 at = g.engine->control_centre(*g.engine->find(control));
+    for (int i = 0; i < 8; ++i) {  // warm up: the timed-call queue and the sound log reach their size
+        g.engine->tap(at.x, at.y);
+        for (int f = 0; f < frames_after; ++f) g.engine->frame(1.0f / 60.0f);
+    }
+    std::uint64_t taps = 0, before = g_allocs.load();
+    for (auto _ : state) {
+        g.engine->tap(at.x, at.y);
+        for (int f = 0; f < frames_after; ++f) g.engine->frame(1.0f / 60.0f);
+        g.audio.played.clear();
+        ++taps;
+    }
+    state.counters["allocs_per_tap"] =
+        static_cast<double>(g_allocs.load() - before) / static_cast<double>(std::max<std::uint64_t>(taps, 1));
+}
+
+void BoardDialTap(benchmark::State& state) { tap_run(state, "Change1_Dial1", 1); }
+void BoardTikaTap(benchmark::State& state) { tap_run(state, "Tika4_Button1", 14); }
+BENCHMARK(BoardDialTap)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BoardTikaTap)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace tatami
+
+BENCHMARK_MAIN();
