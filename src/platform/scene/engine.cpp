@@ -52,6 +52,26 @@ SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
     return o;
 }
 
+SceneObject* Engine::add_object(std::string name, SceneObject* parent) {
+    SceneObject* o = create_object(std::move(name), parent);
+    rebuild_order();
+    return o;
+}
+
+Behaviour* Engine::add_behaviour(SceneObject& o, std::string_view type) {
+    const TypeInfo* t = registry_.find(type);
+    if (!t) return nullptr;
+    auto beh = t->make();
+    beh->object_ = &o;
+    beh->engine_ = this;
+    beh->type_ = t;
+    Behaviour* b = beh.get();
+    o.behaviours.push_back(std::move(beh));
+    rebuild_order();
+    b->awake();
+    return b;
+}
+
 void Engine::end_object(SceneObject* o) {
     for (SceneObject* c : o->children) end_object(c);
     o->children.clear();

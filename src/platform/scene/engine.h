@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/ad_client.h"
@@ -61,6 +62,9 @@ public:
     Audio& audio() { return *services_.audio; }
     Browser& browser() { return *services_.browser; }
     AdClient& ads() { return *services_.ads; }
+    // Hands advertising to another client (the local stand-in is built on the engine, so it comes
+    // after it); returns the client it replaces.
+    AdClient* set_ads(AdClient* a) { return std::exchange(services_.ads, a); }
     const Settings& settings() const { return *services_.settings; }
 
     // Loads data/scenes/<name>.json now: ends every object and pending call of the running scene
@@ -89,6 +93,11 @@ public:
     void run_bindings(SceneObject& o);
 
     SceneObject* find(std::string_view name) const;
+    // Objects built by code rather than scene data (the advertising stand-in's overlay): a new
+    // object under `parent` (nullptr: top level), and a behaviour of a registered type on it, which
+    // awakes at once and starts like any other. nullptr when the type is not registered.
+    SceneObject* add_object(std::string name, SceneObject* parent);
+    Behaviour* add_behaviour(SceneObject& o, std::string_view type);
     void schedule(Behaviour* b, OpFn fn, double delay);
     std::size_t pending_calls() const { return calls_.size(); }
 

@@ -24,6 +24,8 @@
 //   }
 //   Field values by kind: integer; number; "text"; "object name" or null; ["names" or null];
 //   ["picture ids" or null]; [integers]; "clip id" or null.
+//   A type may also check its own values (a fade's "fadetime" must be above 0); what it finds is a
+//   load error at the behaviour's path.
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -98,6 +100,8 @@ private:
     void read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file, const std::string& path);
     const std::vector<const TypeInfo*>* types_of(const std::string& object);
     void resolve();
+    void validate(const BehPlan& b);
+    void assign(const FieldSet& f, Behaviour& beh, bool objects);
     void apply();
 
     Engine& e_;
@@ -521,6 +525,7 @@ void SceneLoader::resolve() {
             }
         }
         for (BehPlan& b : p.behs) {
+            validate(b);
             for (FieldSet& f : b.fields) {
                 std::string fp = b.path + "/fields/" + f.info->name;
                 if (f.info->kind == FieldKind::Object && !f.null_object) {
@@ -549,6 +554,44 @@ void SceneLoader::resolve() {
                 error(bp.file, bp.path, bp.op + " is not a tap operation (it runs only as a timed step)");
         }
     }
+}
+
+// Gives a behaviour one field value of the plan; object fields only when `objects` (they need the
+// new scene's objects to exist).
+void SceneLoader::assign(const FieldSet& f, Behaviour& beh, bool objects) {
+    void* at = f.info->ptr(beh);
+    switch (f.info->kind) {
+        case FieldKind::Int: *static_cast<std::int32_t*>(at) = std::get<std::int32_t>(f.value); break;
+        case FieldKind::Float: *static_cast<float*>(at) = std::get<float>(f.value); break;
+        case FieldKind::Text: *static_cast<std::string*>(at) = std::get<std::string>(f.value); break;
+        case FieldKind::Object:
+            if (objects)
+                *static_cast<ObjRef*>(at) = f.null_object ? ObjRef() : ObjRef(e_.find(std::get<std::string>(f.value)));
+            break;
+        case FieldKind::ObjectList: {
+            if (!objects) break;
+            ObjectList l;
+            for (auto& n : std::get<std::vector<std::string>>(f.value))
+                l.push_back(n.empty() ? ObjRef() : ObjRef(e_.find(n)));
+            *static_cast<ObjectList*>(at) = std::move(l);
+            break;
+        }
+        case FieldKind::PictureList: *static_cast<PictureList*>(at) = std::get<PictureList>(f.value); break;
+        case FieldKind::IntList: *static_cast<IntList*>(at) = std::get<IntList>(f.value); break;
+        case FieldKind::Sound: *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value); break;
+    }
+}
+
+// A type's own check of its values, on a scratch behaviour holding what the scene gives (lint runs
+// it too, without building the scene).
+void SceneLoader::validate(const BehPlan& b) {
+    if (!b.type->validate) return;
+    std::unique_ptr<Behaviour> scratch = b.type->make();
+    for (const FieldSet& f : b.fields) assign(f, *scratch, false);
+    ValueProblems problems;
+    b.type->validate(*scratch, problems);
+    for (auto& [field, message] : problems.list)
+        error(b.file, field.empty() ? b.path : b.path + "/fields/" + field, message);
 }
 
 void SceneLoader::apply() {
@@ -598,28 +641,7 @@ void SceneLoader::apply() {
         ObjPlan& p = plans_[i];
         for (std::size_t bi = 0; bi < p.behs.size(); ++bi) {
             Behaviour& beh = *o->behaviours[bi];
-            for (FieldSet& f : p.behs[bi].fields) {
-                void* at = f.info->ptr(beh);
-                switch (f.info->kind) {
-                    case FieldKind::Int: *static_cast<std::int32_t*>(at) = std::get<std::int32_t>(f.value); break;
-                    case FieldKind::Float: *static_cast<float*>(at) = std::get<float>(f.value); break;
-                    case FieldKind::Text: *static_cast<std::string*>(at) = std::get<std::string>(f.value); break;
-                    case FieldKind::Object:
-                        *static_cast<ObjRef*>(at) =
-                            f.null_object ? ObjRef() : ObjRef(e_.find(std::get<std::string>(f.value)));
-                        break;
-                    case FieldKind::ObjectList: {
-                        ObjectList l;
-                        for (auto& n : std::get<std::vector<std::string>>(f.value))
-                            l.push_back(n.empty() ? ObjRef() : ObjRef(e_.find(n)));
-                        *static_cast<ObjectList*>(at) = std::move(l);
-                        break;
-                    }
-                    case FieldKind::PictureList: *static_cast<PictureList*>(at) = std::get<PictureList>(f.value); break;
-                    case FieldKind::IntList: *static_cast<IntList*>(at) = std::get<IntList>(f.value); break;
-                    case FieldKind::Sound: *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value); break;
-                }
-            }
+            for (FieldSet& f : p.behs[bi].fields) assign(f, beh, true);
         }
         for (BindPlan& bp : p.binds) {
             SceneObject* target = e_.find(bp.object);

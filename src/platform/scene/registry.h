@@ -40,11 +40,20 @@ struct OpInfo {
     bool is_public = true;  // private operations run only as timed calls of the code itself
 };
 
+// Problems a type finds in its own values once the scene data's fields are assigned (a fade needs a
+// length above 0). Each names the field it is about, or "" for the behaviour as a whole.
+struct ValueProblems {
+    void add(std::string field, std::string message) { list.emplace_back(std::move(field), std::move(message)); }
+    std::vector<std::pair<std::string, std::string>> list;
+};
+
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
     std::vector<FieldInfo> fields;  // declaration order
     std::vector<OpInfo> ops;
+    // Optional: the loader calls it on a behaviour holding the scene's values (object fields none).
+    std::function<void(const Behaviour&, ValueProblems&)> validate;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -74,6 +83,11 @@ public:
     }
     TypeBuilder& private_op(std::string name, void (T::*fn)()) {
         t_.ops.push_back({std::move(name), static_cast<OpFn>(fn), false});
+        return *this;
+    }
+    // A check of the scene's values; what it reports is a load error at the behaviour's JSON path.
+    TypeBuilder& validate(void (*fn)(const T&, ValueProblems&)) {
+        t_.validate = [fn](const Behaviour& b, ValueProblems& p) { fn(static_cast<const T&>(b), p); };
         return *this;
     }
 

@@ -1,0 +1,47 @@
+#include "ads/ad_interstitial.h"
+
+#include "platform/scene/engine.h"
+#include "title/title_manager.h"
+
+namespace tatami {
+
+void AdInterstitial::describe(TypeBuilder<AdInterstitial>& t) {
+    t.field("conect", &AdInterstitial::conect, {.scene = false})
+        .field("Interstitial_UnitId", &AdInterstitial::Interstitial_UnitId)
+        .field("_interstitial", &AdInterstitial::_interstitial, {.scene = false})
+        .op("RequestInterstitial", &AdInterstitial::RequestInterstitial)
+        .op("Push_Interstitial", &AdInterstitial::Push_Interstitial)
+        .op("Push_Interstitial_2", &AdInterstitial::Push_Interstitial_2)
+        .op("INTER", &AdInterstitial::INTER);
+}
+
+void AdInterstitial::start() {
+    if (Interstitial_UnitId.empty()) Interstitial_UnitId = engine().settings().interstitial_unit_id;
+    RequestInterstitial();
+    conect = ObjRef(find_object("TitleManager"));
+    title_ = BehaviourRef<TitleManager>(conect.get());
+}
+
+void AdInterstitial::RequestInterstitial() {
+    AdClient& ads = engine().ads();
+    if (is_close_interstitial()) ads.destroy_interstitial(_interstitial);
+    auto flag = std::make_shared<ClosedFlag>(false);
+    _interstitial = ads.create_interstitial(Interstitial_UnitId, [flag] { HandleAdClosed(*flag); });
+    ads.load_interstitial(_interstitial, AdRequest{{""}});  // one test-device entry, empty
+    closed_ = std::move(flag);
+}
+
+// Bound before the title's own operation on the same control: on a first-ever New game Date2 is
+// still 0 here.
+void AdInterstitial::Push_Interstitial() {
+    if (TitleManager* t = title_.get(); t && t->Date2 == 0) invoke(&AdInterstitial::INTER, kShowDelay);
+}
+
+void AdInterstitial::Push_Interstitial_2() {
+    if (TitleManager* t = title_.get(); t && t->Date2 == 1) invoke(&AdInterstitial::INTER, kShowDelay);
+}
+
+// Shown loaded or not; what an advertisement that has not loaded does is the client's business.
+void AdInterstitial::INTER() { engine().ads().show_interstitial(_interstitial); }
+
+}  // namespace tatami

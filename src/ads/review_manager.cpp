@@ -1,0 +1,24 @@
+#include "ads/review_manager.h"
+
+#include "navigation/move_manager.h"
+
+namespace tatami {
+
+void ReviewManager::describe(TypeBuilder<ReviewManager>& t) {
+    t.field("conect", &ReviewManager::conect, {.scene = false})
+        .op("PushButtonReview_0", &ReviewManager::PushButtonReview_0)
+        .private_op("PushButtonReview_1", &ReviewManager::PushButtonReview_1);
+}
+
+void ReviewManager::start() {
+    conect = ObjRef(find_object("MoveManager"));
+    move_ = BehaviourRef<MoveManager>(conect.get());
+}
+
+void ReviewManager::PushButtonReview_0() {
+    if (MoveManager* m = move_.get(); m && m->door == 1) invoke(&ReviewManager::PushButtonReview_1, kReviewDelay);
+}
+
+void ReviewManager::PushButtonReview_1() {}
+
+}  // namespace tatami
