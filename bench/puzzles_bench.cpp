@@ -25,11 +25,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace tatami {
 namespace {
@@ -57,8 +67,12 @@ void tap_run(benchmark::State& state, const char* control, int frames_after) {
         static_cast<double>(g_allocs.load() - before) / static_cast<double>(std::max<std::uint64_t>(taps, 1));
 }
 
-void BoardDialTap(benchmark::State& state) { tap_run(state, "Change1_Dial1", 1); }
-void BoardTikaTap(benchmark::State& state) { tap_run(state, "Tika4_Button1", 14); }
+void BoardDialTap(benchmark::State& state) {
+    tap_run(state, "Change1_Dial1", 1);
+}
+void BoardTikaTap(benchmark::State& state) {
+    tap_run(state, "Tika4_Button1", 14);
+}
 BENCHMARK(BoardDialTap)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BoardTikaTap)->Repetitions(5)->ReportAggregatesOnly(true);
 

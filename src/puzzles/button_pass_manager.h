@@ -22,7 +22,7 @@ struct TileRow;
 }  // namespace board
 
 class ButtonPassManager : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<ButtonPassManager>& t);
     // Operations of the puzzle family files register themselves here.
     static void describe_dials(TypeBuilder<ButtonPassManager>& t);
@@ -98,7 +98,7 @@ public:
     void Candle_Miss();    // all candles out, buttonNo 0; 0.18 s after the fourth candle is lit
     void Omoteura_Miss();  // all faces back to 0; buttonNo stays
 
-private:
+  private:
     // A numbered tap operation (APush_Change1_1 ... ) runs its family's step with a 0-based control
     // index: tap<&ButtonPassManager::Change1_Change, 0> is APush_Change1_1.
     using Step = void (ButtonPassManager::*)(std::size_t);

@@ -19,16 +19,20 @@ struct TileRow {
 
 constexpr std::size_t kColours = 6;
 
-//                          tiles            colours          guard  target entries
-constexpr TileRow kIroiro1{&B::Iroiro1_Go, &B::Iroiro1_Sp, 5, {5, 3, 1}};  // three tiles; the fourth takes no part
-constexpr TileRow kIroiro2{&B::Iroiro2_Go, &B::Iroiro2_Sp, 1, {3, 5, 5, 5}};
-constexpr TileRow kIroiro3{&B::Iroiro3_Go, &B::Iroiro3_Sp, 1, {3, 5, 5, 5}};
+// clang-format off
+// Iroiro1 has three tiles; its fourth and Iroiro1_4_Sp take no part.
+//                        tiles            colours          guard target entries
+constexpr TileRow kIroiro1{&B::Iroiro1_Go, &B::Iroiro1_Sp, 5,    {5, 3, 1}};
+constexpr TileRow kIroiro2{&B::Iroiro2_Go, &B::Iroiro2_Sp, 1,    {3, 5, 5, 5}};
+constexpr TileRow kIroiro3{&B::Iroiro3_Go, &B::Iroiro3_Sp, 1,    {3, 5, 5, 5}};
+// clang-format on
 
 }  // namespace board
 
 // Steps tile n of the row to its next colour (no guard: the tap checks it first).
 void ButtonPassManager::turn_tile(const board::TileRow& r, std::size_t n) {
-    if (n < r.target.size()) board::next_picture(list_at(this->*r.tiles, n), (this->*r.colours)[n], board::kColours);
+    if (n < r.target.size())
+        board::next_picture(list_at(this->*r.tiles, n), (this->*r.colours)[n], board::kColours);
 }
 
 void ButtonPassManager::Iroiro1_Change(std::size_t n) {

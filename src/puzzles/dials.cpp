@@ -19,13 +19,15 @@ struct DialPuzzle {
     Row target;         // target entry of each dial, dial 0 first
 };
 
-//                             dials           faces           cycle  guard  target entries
-constexpr DialPuzzle kChange1{&B::Change1_Go, &B::Change1_Sp, 4, 1, {2, 3, 1}};
-constexpr DialPuzzle kChange2{&B::Change2_Go, &B::Change2_Sp, 4, 4, {3, 0, 2}};
-constexpr DialPuzzle kChange3{&B::Change3_Go, &B::Change3_Sp, 3, 6, {1, 2, 1, 1, 2}};
-constexpr DialPuzzle kChange5{&B::Change5_Go, &B::Change5_Sp, 4, 10, {2, 3, 0, 1}};
-constexpr DialPuzzle kChange6{&B::Change6_Go, &B::Change6_Sp, 4, 13, {0, 1, 3, 2}};
-constexpr DialPuzzle kChange7{&B::Change7_Go, &B::Change7_Sp, 6, 16, {2, 5, 3}};
+// clang-format off
+//                            dials           faces           cycle guard target entries, dial 0 first
+constexpr DialPuzzle kChange1{&B::Change1_Go, &B::Change1_Sp, 4,    1,    {2, 3, 1}};
+constexpr DialPuzzle kChange2{&B::Change2_Go, &B::Change2_Sp, 4,    4,    {3, 0, 2}};
+constexpr DialPuzzle kChange3{&B::Change3_Go, &B::Change3_Sp, 3,    6,    {1, 2, 1, 1, 2}};
+constexpr DialPuzzle kChange5{&B::Change5_Go, &B::Change5_Sp, 4,    10,   {2, 3, 0, 1}};
+constexpr DialPuzzle kChange6{&B::Change6_Go, &B::Change6_Sp, 4,    13,   {0, 1, 3, 2}};
+constexpr DialPuzzle kChange7{&B::Change7_Go, &B::Change7_Sp, 6,    16,   {2, 5, 3}};
+// clang-format on
 
 // Change4: nine switches of two faces, judged on the confirm control only.
 constexpr int kChange4Guard = 8;
@@ -43,12 +45,24 @@ void ButtonPassManager::turn_dial(const board::DialPuzzle& d, std::size_t n) {
     audioSource.play(push2);
 }
 
-void ButtonPassManager::Change1_Change(std::size_t n) { turn_dial(board::kChange1, n); }
-void ButtonPassManager::Change2_Change(std::size_t n) { turn_dial(board::kChange2, n); }
-void ButtonPassManager::Change3_Change(std::size_t n) { turn_dial(board::kChange3, n); }
-void ButtonPassManager::Change5_Change(std::size_t n) { turn_dial(board::kChange5, n); }
-void ButtonPassManager::Change6_Change(std::size_t n) { turn_dial(board::kChange6, n); }
-void ButtonPassManager::Change7_Change(std::size_t n) { turn_dial(board::kChange7, n); }
+void ButtonPassManager::Change1_Change(std::size_t n) {
+    turn_dial(board::kChange1, n);
+}
+void ButtonPassManager::Change2_Change(std::size_t n) {
+    turn_dial(board::kChange2, n);
+}
+void ButtonPassManager::Change3_Change(std::size_t n) {
+    turn_dial(board::kChange3, n);
+}
+void ButtonPassManager::Change5_Change(std::size_t n) {
+    turn_dial(board::kChange5, n);
+}
+void ButtonPassManager::Change6_Change(std::size_t n) {
+    turn_dial(board::kChange6, n);
+}
+void ButtonPassManager::Change7_Change(std::size_t n) {
+    turn_dial(board::kChange7, n);
+}
 
 void ButtonPassManager::Change4_Change(std::size_t n) {
     if (lock_open(board::kChange4Guard) != 0) return;
@@ -67,8 +81,12 @@ void ButtonPassManager::AAPush_OK() {
     press(Ok_Go, &ButtonPassManager::CHANGE1_MODORU, push1);
 }
 
-void ButtonPassManager::CHANGE4_MODORU() { board::set_shown(Change4_Ok, false); }
-void ButtonPassManager::CHANGE1_MODORU() { board::set_shown(Ok_Go, false); }
+void ButtonPassManager::CHANGE4_MODORU() {
+    board::set_shown(Change4_Ok, false);
+}
+void ButtonPassManager::CHANGE1_MODORU() {
+    board::set_shown(Ok_Go, false);
+}
 
 void ButtonPassManager::describe_dials(TypeBuilder<ButtonPassManager>& t) {
     using B = ButtonPassManager;

@@ -17,8 +17,8 @@
 namespace tatami::board {
 
 // Delays of the timed resets, in seconds of game time.
-inline constexpr double kPressedLookTime = 0.2;   // a pressed overlay or picture goes back to rest
-inline constexpr double kWholeResetTime = 0.18;   // all cups emptied, all candles put out
+inline constexpr double kPressedLookTime = 0.2;  // a pressed overlay or picture goes back to rest
+inline constexpr double kWholeResetTime = 0.18;  // all cups emptied, all candles put out
 
 // A short constant row of entries: the target faces of a puzzle, a lamp panel's solution.
 struct Row {
@@ -78,7 +78,8 @@ constexpr bool ends_with_other(const Transition<Taps> (&table)[Rows]) {
 
 // The value of buttonNo after tap `tap` (0-based column) from `before`.
 template <std::size_t Taps, std::size_t Rows>
-constexpr std::int32_t next_count(const Transition<Taps> (&table)[Rows], std::int32_t before, std::size_t tap) {
+constexpr std::int32_t next_count(const Transition<Taps> (&table)[Rows], std::int32_t before,
+                                  std::size_t tap) {
     if (tap >= Taps) return before;
     for (const Transition<Taps>& row : table)
         if (row.before == before || row.before == kOther) return row.after[tap];

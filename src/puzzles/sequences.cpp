@@ -14,76 +14,78 @@ using board::Transition;
 
 // Rows: buttonNo before the tap. Columns: the tap operation by its last number.
 
+// clang-format off
 // Button1: A is AButton1_1, B is AButtonPass1_2; solution B A A A B B.
 constexpr Transition<2> kButton1[] = {
-    //  before    A  B
-    {0, {0, 1}},
-    {1, {2, 1}},
-    {2, {3, 1}},
-    {3, {4, 1}},
-    {4, {0, 5}},
-    {5, {0, 6}},
+    // before A  B
+    {0,      {0, 1}},
+    {1,      {2, 1}},
+    {2,      {3, 1}},
+    {3,      {4, 1}},
+    {4,      {0, 5}},
+    {5,      {0, 6}},
     {kOther, {0, 1}},
 };
 
 // Button2: AAButtonPass2_1 ... _3; solution 1 1 2 3 1 3.
 constexpr Transition<3> kButton2[] = {
-    //  before    1  2  3
-    {0, {1, 0, 0}},
-    {1, {2, 0, 0}},
-    {2, {1, 3, 0}},
-    {3, {1, 0, 4}},
-    {4, {5, 0, 0}},
-    {5, {1, 0, 6}},
+    // before 1  2  3
+    {0,      {1, 0, 0}},
+    {1,      {2, 0, 0}},
+    {2,      {1, 3, 0}},
+    {3,      {1, 0, 4}},
+    {4,      {5, 0, 0}},
+    {5,      {1, 0, 6}},
     {kOther, {1, 0, 0}},
 };
 
 // Button3: ButtonPass3_1 ... _4; solution 1 2 3 4, then any of 1, 3 or 4, then 2.
 constexpr Transition<4> kButton3[] = {
-    //  before    1  2  3  4
-    {0, {1, 0, 0, 0}},
-    {1, {0, 2, 0, 0}},
-    {2, {0, 0, 3, 0}},
-    {3, {0, 0, 0, 4}},
-    {4, {5, 0, 5, 5}},
-    {5, {0, 6, 0, 0}},
+    // before 1  2  3  4
+    {0,      {1, 0, 0, 0}},
+    {1,      {0, 2, 0, 0}},
+    {2,      {0, 0, 3, 0}},
+    {3,      {0, 0, 0, 4}},
+    {4,      {5, 0, 5, 5}},
+    {5,      {0, 6, 0, 0}},
     {kOther, {0, 0, 0, 0}},
 };
 
 // Tika1: APush_Tika1_1, APush_Tika1_2; solution 1 2 2 1 1 1.
 constexpr Transition<2> kTika1[] = {
-    //  before    1  2
-    {0, {1, 0}},
-    {1, {1, 2}},
-    {2, {1, 3}},
-    {3, {4, 0}},
-    {4, {5, 0}},
-    {5, {6, 0}},
+    // before 1  2
+    {0,      {1, 0}},
+    {1,      {1, 2}},
+    {2,      {1, 3}},
+    {3,      {4, 0}},
+    {4,      {5, 0}},
+    {5,      {6, 0}},
     {kOther, {1, 0}},
 };
 
 // Tika2: AAPush_Tika2_1 ... _4; solution 1 2 1 2 4 3.
 constexpr Transition<4> kTika2[] = {
-    //  before    1  2  3  4
-    {0, {1, 0, 0, 0}},
-    {1, {1, 2, 0, 0}},
-    {2, {3, 0, 0, 0}},
-    {3, {1, 4, 0, 0}},
-    {4, {1, 0, 0, 5}},
-    {5, {1, 0, 6, 0}},
+    // before 1  2  3  4
+    {0,      {1, 0, 0, 0}},
+    {1,      {1, 2, 0, 0}},
+    {2,      {3, 0, 0, 0}},
+    {3,      {1, 4, 0, 0}},
+    {4,      {1, 0, 0, 5}},
+    {5,      {1, 0, 6, 0}},
     {kOther, {1, 0, 0, 0}},
 };
 
 // Tika3: AAPush_Tika3_1 ... _5; solution 5 3 2 4 1.
 constexpr Transition<5> kTika3[] = {
-    //  before    1  2  3  4  5
-    {0, {0, 0, 0, 0, 1}},
-    {1, {0, 0, 2, 0, 1}},
-    {2, {0, 3, 0, 0, 1}},
-    {3, {0, 0, 0, 4, 1}},
-    {4, {5, 0, 0, 0, 1}},
+    // before 1  2  3  4  5
+    {0,      {0, 0, 0, 0, 1}},
+    {1,      {0, 0, 2, 0, 1}},
+    {2,      {0, 3, 0, 0, 1}},
+    {3,      {0, 0, 0, 4, 1}},
+    {4,      {5, 0, 0, 0, 1}},
     {kOther, {0, 0, 0, 0, 1}},
 };
+// clang-format on
 
 static_assert(board::ends_with_other(kButton1) && board::ends_with_other(kButton2) &&
               board::ends_with_other(kButton3) && board::ends_with_other(kTika1) &&
@@ -122,9 +124,15 @@ void ButtonPassManager::Button3_Press(std::size_t n) {
         buttonNo = board::next_count(kButton3, buttonNo, n);
 }
 
-void ButtonPassManager::Button1_MODORU() { board::set_picture(Button1_Go, Button1_Sp, 0); }
-void ButtonPassManager::Button2_MODORU() { board::set_picture(Button2_Go, Button2_Sp, 0); }
-void ButtonPassManager::ButtonPass3_MODORU() { board::set_picture(Button3_Go, Button3_Sp, 0); }
+void ButtonPassManager::Button1_MODORU() {
+    board::set_picture(Button1_Go, Button1_Sp, 0);
+}
+void ButtonPassManager::Button2_MODORU() {
+    board::set_picture(Button2_Go, Button2_Sp, 0);
+}
+void ButtonPassManager::ButtonPass3_MODORU() {
+    board::set_picture(Button3_Go, Button3_Sp, 0);
+}
 
 // --- Tika groups: a pressed overlay per button, no lock-out; the first reset hides them all ---
 

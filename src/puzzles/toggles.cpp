@@ -18,34 +18,40 @@ struct LampPanel {
     Row solution;  // lamp states, lamp 0 first
 };
 
-//                           overlays         states           guard  solution
-constexpr LampPanel kTentou1{&B::Tentou1_Go, &B::Tentou1_In, 7, {1, 1, 1, 0, 1, 0, 0, 1}};
-constexpr LampPanel kTentou2{&B::Tentou2_Go, &B::Tentou2_In, 1, {0, 1, 1, 1, 1, 1}};
-constexpr LampPanel kTentou3{&B::Tentou3_Go, &B::Tentou3_In, 1, {0, 1, 1, 1, 1, 1}};
-constexpr LampPanel kTentou4{&B::Tentou4_Go, &B::Tentou4_In, 1, {0, 1, 1, 1, 1, 1}};
+// clang-format off
+//                          overlays         states           guard solution
+constexpr LampPanel kTentou1{&B::Tentou1_Go, &B::Tentou1_In, 7,    {1, 1, 1, 0, 1, 0, 0, 1}};
+constexpr LampPanel kTentou2{&B::Tentou2_Go, &B::Tentou2_In, 1,    {0, 1, 1, 1, 1, 1}};
+constexpr LampPanel kTentou3{&B::Tentou3_Go, &B::Tentou3_In, 1,    {0, 1, 1, 1, 1, 1}};
+constexpr LampPanel kTentou4{&B::Tentou4_Go, &B::Tentou4_In, 1,    {0, 1, 1, 1, 1, 1}};
+// clang-format on
 
 }  // namespace board
 
 namespace {
 
+using board::kOther;
+
 constexpr int kCups = 6, kCandles = 4, kFaces = 6;
 constexpr int kSakazukiGuard = 11, kCandleGuard = 9, kOmoteuraGuard = 1;
-constexpr std::int32_t kCupsSlot = 1;    // the cups item sits in bar slot 1
-constexpr std::int32_t kCandleSlot = 7;  // lighting needs bar slot 7 selected
+constexpr std::int32_t kCupsSlot = 1;                // the cups item sits in bar slot 1
+constexpr std::int32_t kCandleSlot = 7;              // lighting needs bar slot 7 selected
 constexpr board::Row kCupsSolved{0, 1, 0, 1, 0, 1};  // cups 2, 4 and 6 full
 constexpr board::Row kAllCups{1, 1, 1, 1, 1, 1};
 constexpr board::Row kAllCandles{1, 1, 1, 1};
 constexpr board::Row kFacesSolved{0, 0, 0, 0, 0, 0};
 
 // The order of the candles: light 3, 4, 2, 1. Columns: candle 1 ... 4.
+// clang-format off
 constexpr board::Transition<4> kCandleOrder[] = {
-    //  before    1  2  3  4
-    {0, {0, 0, 1, 0}},
-    {1, {0, 0, 0, 2}},
-    {2, {0, 3, 0, 0}},
-    {3, {4, 0, 0, 0}},
-    {board::kOther, {0, 0, 0, 0}},
+    // before 1  2  3  4
+    {0,      {0, 0, 1, 0}},
+    {1,      {0, 0, 0, 2}},
+    {2,      {0, 3, 0, 0}},
+    {3,      {4, 0, 0, 0}},
+    {kOther, {0, 0, 0, 0}},
 };
+// clang-format on
 static_assert(board::ends_with_other(kCandleOrder));
 
 }  // namespace
@@ -63,7 +69,8 @@ void ButtonPassManager::Sakazuki_Pour(std::size_t n) {
 void ButtonPassManager::Sakazuki_Change(std::size_t n) {
     if (lock_open(kSakazukiGuard) != 0) return;
     board::fill_once(Sakazuki_Go, Sakazuki_In, n);
-    if (board::states_are(Sakazuki_In, kAllCups)) invoke(&ButtonPassManager::Sakazuki_Miss, board::kWholeResetTime);
+    if (board::states_are(Sakazuki_In, kAllCups))
+        invoke(&ButtonPassManager::Sakazuki_Miss, board::kWholeResetTime);
     if (board::states_are(Sakazuki_In, kCupsSolved)) buttonNo = 1;
     audioSource.play(water_Oto);
 }
@@ -88,7 +95,8 @@ void ButtonPassManager::Candle_Light(std::size_t n) {
 void ButtonPassManager::Candle_Change(std::size_t n) {
     if (lock_open(kCandleGuard) != 0) return;
     board::fill_once(Candle_Go, Candle_In, n);
-    if (board::states_are(Candle_In, kAllCandles)) invoke(&ButtonPassManager::Candle_Miss, board::kWholeResetTime);
+    if (board::states_are(Candle_In, kAllCandles))
+        invoke(&ButtonPassManager::Candle_Miss, board::kWholeResetTime);
     audioSource.play(fire_Oto);
 }
 
@@ -106,10 +114,18 @@ void ButtonPassManager::switch_lamp(const board::LampPanel& p, std::size_t n) {
     audioSource.play(push2);
 }
 
-void ButtonPassManager::Tentou1_Change(std::size_t n) { switch_lamp(board::kTentou1, n); }
-void ButtonPassManager::Tentou2_Change(std::size_t n) { switch_lamp(board::kTentou2, n); }
-void ButtonPassManager::Tentou3_Change(std::size_t n) { switch_lamp(board::kTentou3, n); }
-void ButtonPassManager::Tentou4_Change(std::size_t n) { switch_lamp(board::kTentou4, n); }
+void ButtonPassManager::Tentou1_Change(std::size_t n) {
+    switch_lamp(board::kTentou1, n);
+}
+void ButtonPassManager::Tentou2_Change(std::size_t n) {
+    switch_lamp(board::kTentou2, n);
+}
+void ButtonPassManager::Tentou3_Change(std::size_t n) {
+    switch_lamp(board::kTentou3, n);
+}
+void ButtonPassManager::Tentou4_Change(std::size_t n) {
+    switch_lamp(board::kTentou4, n);
+}
 
 // The faces judge on every flip: all six at 0 gives 1, anything else 0.
 void ButtonPassManager::Omoteura_Change(std::size_t n) {
@@ -120,7 +136,9 @@ void ButtonPassManager::Omoteura_Change(std::size_t n) {
 }
 
 // No guard, no sound, and buttonNo keeps its value until the next flip.
-void ButtonPassManager::Omoteura_Miss() { board::empty_all(Omoteura_Go, Omoteura_In, kFaces); }
+void ButtonPassManager::Omoteura_Miss() {
+    board::empty_all(Omoteura_Go, Omoteura_In, kFaces);
+}
 
 void ButtonPassManager::describe_toggles(TypeBuilder<ButtonPassManager>& t) {
     using B = ButtonPassManager;
@@ -131,7 +149,9 @@ void ButtonPassManager::describe_toggles(TypeBuilder<ButtonPassManager>& t) {
     numbered<&B::Tentou3_Change, 6>(t, "Push_Tentou3_");
     numbered<&B::Tentou4_Change, 6>(t, "Push_Tentou4_");
     numbered<&B::Omoteura_Change, kFaces>(t, "Push_Omoteura_");
-    t.op("Sakazuki_Miss", &B::Sakazuki_Miss).op("Candle_Miss", &B::Candle_Miss).op("Omoteura_Miss", &B::Omoteura_Miss);
+    t.op("Sakazuki_Miss", &B::Sakazuki_Miss)
+        .op("Candle_Miss", &B::Candle_Miss)
+        .op("Omoteura_Miss", &B::Omoteura_Miss);
 }
 
 }  // namespace tatami

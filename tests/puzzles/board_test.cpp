@@ -16,7 +16,7 @@ namespace {
 using B = ButtonPassManager;
 
 class Board : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g.load("GameScene");
         g.frames(1);
@@ -77,7 +77,14 @@ struct SequenceTable {
 TEST_F(Board, EverySequenceTableRowByRow) {
     const std::vector<SequenceTable> tables = {
         {{"AButton1_1", "AButtonPass1_2"},
-         {{0, {0, 1}}, {1, {2, 1}}, {2, {3, 1}}, {3, {4, 1}}, {4, {0, 5}}, {5, {0, 6}}, {6, {0, 1}}, {-2, {0, 1}}}},
+         {{0, {0, 1}},
+          {1, {2, 1}},
+          {2, {3, 1}},
+          {3, {4, 1}},
+          {4, {0, 5}},
+          {5, {0, 6}},
+          {6, {0, 1}},
+          {-2, {0, 1}}}},
         {ops("AAButtonPass2_", 3),
          {{0, {1, 0, 0}},
           {1, {2, 0, 0}},
@@ -266,7 +273,8 @@ TEST_F(Board, SwitchBankIsJudgedOnItsConfirmOnly) {
     for (int i = 0; i < 9; ++i)
         if (target[i]) run("APush_Change4_" + std::to_string(i + 1));
     EXPECT_EQ(b->buttonNo, 0);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(entry("Change4_Switch" + std::to_string(i + 1), b->Change4_Sp), target[i]);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(entry("Change4_Switch" + std::to_string(i + 1), b->Change4_Sp), target[i]);
     sounds();
     run("AChange4_Ok");
     EXPECT_EQ(b->buttonNo, 1);
@@ -336,8 +344,10 @@ TEST_F(Board, LampPanelsMatchTheirTargetExactly) {
         b->buttonNo = 0;
         std::size_t last_on = 0, first_off = 0;
         for (std::size_t i = 0; i < p.solution.size(); ++i) {
-            if (p.solution[i]) last_on = i;
-            else if (!first_off) first_off = i + 1;
+            if (p.solution[i])
+                last_on = i;
+            else if (!first_off)
+                first_off = i + 1;
         }
         for (std::size_t i = 0; i < p.solution.size(); ++i) {
             if (!p.solution[i]) continue;
@@ -396,8 +406,8 @@ TEST_F(Board, CupsNeedTheCupsItemWithWater) {
         std::int32_t slot, cups, water;
         bool full;
     };
-    for (const Case& c : std::vector<Case>{{0, 1, 1, false}, {2, 1, 1, false}, {1, 0, 1, false},
-                                           {1, 1, 0, false}, {1, 1, 1, true}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 1, 1, false}, {2, 1, 1, false}, {1, 0, 1, false}, {1, 1, 0, false}, {1, 1, 1, true}}) {
         items->item_Flame_Set = c.slot;
         items->haveItem[11] = c.cups;
         items->water_In = c.water;
@@ -485,9 +495,10 @@ TEST_F(Board, ColourRowsReachTheirTargetsAndObeyTheirGuards) {
         int guard;
         std::vector<int> target;
     };
-    for (const Row& r : std::vector<Row>{{"APush_Iroiro1_", "Iroiro1_Tile", &B::Iroiro1_Sp, 5, {5, 3, 1}},
-                                         {"Push_Iroiro2_", "Iroiro2_Tile", &B::Iroiro2_Sp, 1, {3, 5, 5, 5}},
-                                         {"Push_Iroiro3_", "Iroiro3_Tile", &B::Iroiro3_Sp, 1, {3, 5, 5, 5}}}) {
+    for (const Row& r :
+         std::vector<Row>{{"APush_Iroiro1_", "Iroiro1_Tile", &B::Iroiro1_Sp, 5, {5, 3, 1}},
+                          {"Push_Iroiro2_", "Iroiro2_Tile", &B::Iroiro2_Sp, 1, {3, 5, 5, 5}},
+                          {"Push_Iroiro3_", "Iroiro3_Tile", &B::Iroiro3_Sp, 1, {3, 5, 5, 5}}}) {
         b->buttonNo = 0;
         for (std::size_t i = 0; i < r.target.size(); ++i) {
             std::string tile = r.object + std::to_string(i + 1);
