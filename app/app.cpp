@@ -2,16 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "flush_report.h"
 #include "game.h"
+#include "platform/audio/synth.h"
 #include "platform/replay/replay.h"
 #include "platform/scene/engine.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #ifdef TATAMI_HAVE_WINDOW
+#include "platform/sdl/picture_cache.h"
 #include "platform/sdl/window.h"
 #endif
 
@@ -19,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace tatami {
 
-std::string default_save_display() { return default_save_path().string(); }
+std::string default_save_display() {
+    return default_save_path().string();
+}
 
 fs::path find_data(const Options& o) {
     if (!o.data.empty()) return o.data;
@@ -118,6 +124,20 @@ int run_replay(const Options& o) {
         report = std::make_unique<FlushReport>(o.report_flushes);
         shared->watch_flushes(report.get());
     }
+    if (o.window) {
+#ifdef TATAMI_HAVE_WINDOW
+        MemoryStore unused;
+        WindowOptions w;
+        w.data = data;
+        w.replays = o.files;
+        w.replay_store_shared = shared != nullptr;
+        w.register_types = register_game;
+        return run_window(shared ? *shared : unused, settings, w);
+#else
+        std::fprintf(stderr, "tatami: this build has no window\n");
+        return 1;
+#endif
+    }
     for (const std::string& file : o.files) {
         MemoryStore memory;
         Store* store = shared ? shared.get() : &memory;
@@ -156,6 +176,26 @@ int run_lint(const Options& o) {
             (i.warning ? warnings : errors)++;
         }
     }
+    // Every sound recipe, and every picture file: a broken one is found here, not mid-game.
+    for (auto& entry : fs::directory_iterator(data / "sounds", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        Recipe r;
+        std::string error;
+        if (!read_recipe(entry.path(), r, error)) {
+            std::printf("%s\n", error.c_str());
+            ++errors;
+        }
+    }
+#ifdef TATAMI_HAVE_WINDOW
+    for (auto& entry : fs::recursive_directory_iterator(data / "pictures", ec)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string error = check_svg(entry.path());
+        if (!error.empty()) {
+            std::printf("%s\n", error.c_str());
+            ++errors;
+        }
+    }
+#endif
     std::printf("%d scene(s): %d error(s), %d warning(s)\n", scenes, errors, warnings);
     return ok && errors == 0 ? 0 : 1;
 }
@@ -174,6 +214,20 @@ int run_shot(const Options& o) {
     w.data = data;
     w.first_scene = o.files[0];
     w.screenshot = o.files[1];
+    std::error_code ec;
+    if (!fs::exists(data / "scenes" / (o.files[0] + ".json"), ec)) {
+        // Not a scene: a view of the game scene, by its name in the atlas.
+        const std::string& view = o.files[0];
+        bool name_ok = !view.empty() && std::all_of(view.begin(), view.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+        if (!name_ok) {
+            std::fprintf(stderr, "tatami: shot: %s is neither a scene nor a view name\n", view.c_str());
+            return 2;
+        }
+        w.first_scene = "GameScene";
+        w.setup = "set MoveManager.wallNo \"" + view + "\"\ncall MoveManager.Display\n";
+    }
     w.register_types = register_game;
     return run_window(store, settings, w);
 #else

@@ -10,6 +10,7 @@ struct Options {
     std::vector<std::string> files;
     std::filesystem::path data, save, settings;
     bool headless = false;
+    bool window = false;  // replay: play the scripts in a window (their screenshot lines work)
     int frames = 600;  // headless play: how many frames
     int report_flushes = -1;  // hidden --report-flushes FD: one line per end-of-frame flush (crash harness)
 };

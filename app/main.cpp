@@ -1,7 +1,8 @@
 // tatami: the command line.
 //   tatami [play] [--data DIR] [--save PATH] [--settings FILE]   play (a window; headless without one)
-//   tatami replay FILE...                                          headless scripted play
-//   tatami lint                                                    check every scene's data
+//   tatami replay [--window] FILE...                               scripted play (headless by default)
+//   tatami shot SCENE|VIEW FILE.png                                a screenshot drawn off screen
+//   tatami lint                                                    check every scene, sound and picture
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,26 +20,30 @@ using namespace tatami;
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: tatami [COMMAND] [OPTIONS]\n"
-                 "\n"
-                 "A room-escape game: tap around a Japanese-style room, collect items, open seventeen locks\n"
-                 "and escape.\n"
-                 "\n"
-                 "commands:\n"
-                 "  play              play in a window (the default)\n"
-                 "  replay FILE...    run replay scripts headless; prints 'N passed, M failed'\n"
-                 "  lint              check every scene file and report every problem at once\n"
-                 "  shot SCENE FILE   load SCENE, run one frame and save a screenshot (needs a display)\n"
-                 "\n"
-                 "options:\n"
-                 "  --data DIR        the game's data folder (default: the source tree's or the installed one)\n"
-                 "  --save PATH       the save file (default: %s)\n"
-                 "  --settings FILE   a settings file whose keys override data/settings.json\n"
-                 "  --headless        play without a window (a fixed number of frames, for smoke tests)\n"
-                 "  --help            show this help\n"
-                 "  --version         show the version\n",
-                 default_save_display().c_str());
+    std::fprintf(
+        out,
+        "usage: tatami [COMMAND] [OPTIONS]\n"
+        "\n"
+        "A room-escape game: tap around a Japanese-style room, collect items, open seventeen locks\n"
+        "and escape.\n"
+        "\n"
+        "commands:\n"
+        "  play              play in a window (the default)\n"
+        "  replay FILE...    run replay scripts headless; prints 'N passed, M failed'\n"
+        "                    (--window: play them in a window, where 'screenshot' works)\n"
+        "  lint              check every scene file and report every problem at once\n"
+        "  shot SCENE FILE   load SCENE, run one frame and save the canvas as a PNG (drawn off\n"
+        "                    screen); a view name instead of SCENE shoots that view of GameScene\n"
+        "\n"
+        "options:\n"
+        "  --data DIR        the game's data folder (default: the source tree's or the installed one)\n"
+        "  --save PATH       the save file (default: %s)\n"
+        "  --settings FILE   a settings file whose keys override data/settings.json\n"
+        "  --headless        play without a window (a fixed number of frames, for smoke tests)\n"
+        "  --window          replay in a window\n"
+        "  --help            show this help\n"
+        "  --version         show the version\n",
+        default_save_display().c_str());
 }
 
 }  // namespace
@@ -69,6 +74,8 @@ int main(int argc, char** argv) {
             o.settings = value("--settings");
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(value("--frames").c_str());
         } else if (a == "--report-flushes") {  // hidden: the crash harness reads the flushes

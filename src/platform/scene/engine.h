@@ -76,6 +76,8 @@ public:
     // Asks for a scene load at the start of the next frame (from inside game code).
     void request_scene(std::string_view name) { pending_scene_ = std::string(name); }
     const std::string& scene_name() const { return scene_name_; }
+    // How many scenes have loaded so far (the window rechecks pictures and keys when it moves).
+    std::uint64_t scene_loads() const { return scene_loads_; }
     // Problems of the last scene load the engine did by itself (a requested one); empty if fine.
     const std::vector<LoadIssue>& last_issues() const { return last_issues_; }
 
@@ -147,6 +149,7 @@ private:
     std::vector<LoadIssue> last_issues_;
     double clock_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t scene_loads_ = 0;
 };
 
 }  // namespace tatami

@@ -681,7 +681,9 @@ bool SceneLoader::run(std::string_view scene, bool do_apply) {
 
 bool Engine::load_scene(std::string_view name, std::vector<LoadIssue>& issues) {
     SceneLoader l(*this, issues);
-    return l.run(name, true);
+    bool ok = l.run(name, true);
+    if (ok) ++scene_loads_;
+    return ok;
 }
 
 std::vector<LoadIssue> Engine::check_scene(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/registry.h"
 #include "platform/settings.h"
@@ -13,7 +14,16 @@ namespace tatami {
 struct WindowOptions {
     std::filesystem::path data;
     std::string first_scene;
-    std::filesystem::path screenshot;  // set: run one frame, save it there, and quit
+    // Set: run one frame, save the canvas there as a PNG and quit. Drawn off screen (SDL's offscreen
+    // or dummy video driver unless SDL_VIDEODRIVER names another) at 720 x 1280 pixels.
+    std::filesystem::path screenshot;
+    // Replay lines run after the first scene loads and before the screenshot's frame
+    // ("set MoveManager.wallNo \"DESK\"" to shoot one view).
+    std::string setup;
+    // Set: play these replay scripts in the window instead (recording sound, browser and ads; the
+    // store given), printing "N passed, M failed"; their `screenshot` lines save what is drawn.
+    std::vector<std::string> replays;
+    bool replay_store_shared = false;  // false: each script gets a fresh in-memory store, as headless
     int width = 450, height = 800;
     std::function<void(Registry&)> register_types;  // the game's behaviours
 };

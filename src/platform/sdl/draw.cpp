@@ -1,0 +1,97 @@
+#include "platform/sdl/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/canvas.h"
+
+namespace tatami {
+namespace {
+
+// Canvas rectangles by their edges, for culling.
+struct Edges {
+    float l, r, d, u;
+};
+Edges edges(float x, float y, float w, float h) {
+    return {x - w / 2, x + w / 2, y - h / 2, y + h / 2};
+}
+bool overlaps(const Edges& a, const Edges& b) {
+    return a.l < b.r && b.l < a.r && a.d < b.u && b.d < a.u;
+}
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr SDL_Color kBars{0, 0, 0, 255};
+constexpr SDL_Color kCanvas{20, 17, 15, 255};
+constexpr SDL_Color kOutline{255, 0, 200, 255};
+const Edges kWholeCanvas{-kCanvasW / 2.0f, kCanvasW / 2.0f, -kCanvasH / 2.0f, kCanvasH / 2.0f};
+
+}  // namespace
+
+void SceneDrawer::set_clip(bool clipped, const Rect& clip) {
+    if (!clipped) {
+        if (clip_on_) SDL_RenderSetClipRect(r_, nullptr);
+        clip_on_ = false;
+        return;
+    }
+    // SDL takes the clip in logical units (it scales them with the letterbox) as whole units:
+    // round outwards so an edge on a fraction keeps its last row.
+    LogicalRect l = canvas_to_logical(clip);
+    int x0 = static_cast<int>(std::floor(l.x)), y0 = static_cast<int>(std::floor(l.y));
+    int x1 = static_cast<int>(std::ceil(l.x + l.w)), y1 = static_cast<int>(std::ceil(l.y + l.h));
+    SDL_Rect want{x0, y0, x1 - x0, y1 - y0};
+    if (clip_on_ && SDL_RectEquals(&want, &clip_)) return;
+    clip_ = want;
+    clip_on_ = true;
+    SDL_RenderSetClipRect(r_, &clip_);
+}
+
+void SceneDrawer::draw(Engine& e, bool outline) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    clip_on_ = false;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawColor(r_, kCanvas.r, kCanvas.g, kCanvas.b, kCanvas.a);
+    SDL_Rect canvas{0, 0, kCanvasW, kCanvasH};
+    SDL_RenderFillRect(r_, &canvas);
+
+    drawn_ = 0;
+    for (const DrawItem& d : e.draw_list()) {
+        const Image& im = d.obj->image;
+        float alpha = std::clamp(im.color.a, 0.0f, 1.0f);
+        if (alpha <= 0 || im.w <= 0 || im.h <= 0) continue;
+        Edges box = edges(d.x, d.y, im.w, im.h);
+        if (!overlaps(box, kWholeCanvas)) continue;
+        if (d.clipped && !overlaps(box, edges(d.clip.x, d.clip.y, d.clip.w, d.clip.h))) continue;
+        SDL_Texture* tex = cache_.texture(*im.picture, im.w, im.h);
+        if (!tex) continue;
+        set_clip(d.clipped, d.clip);
+        SDL_SetTextureColorMod(tex, channel(im.color.r), channel(im.color.g), channel(im.color.b));
+        SDL_SetTextureAlphaMod(tex, channel(alpha));
+        LogicalRect l = canvas_to_logical(Rect{d.x, d.y, im.w, im.h});
+        SDL_FRect dst{l.x, l.y, l.w, l.h};
+        SDL_RenderCopyF(r_, tex, nullptr, &dst);
+        ++drawn_;
+    }
+
+    if (outline) {
+        e.controls_on_screen(controls_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
+        for (const DrawItem& c : controls_) {
+            const Rect& cr = c.obj->control->rect;
+            set_clip(c.clipped, c.clip);
+            LogicalRect l = canvas_to_logical(Rect{c.x + cr.x, c.y + cr.y, cr.w, cr.h});
+            SDL_FRect box{l.x, l.y, l.w, l.h};
+            SDL_RenderDrawRectF(r_, &box);
+            SDL_FRect inner{l.x + 1, l.y + 1, l.w - 2, l.h - 2};
+            SDL_RenderDrawRectF(r_, &inner);
+        }
+    }
+    set_clip(false, Rect{});
+}
+
+}  // namespace tatami

@@ -1,0 +1,37 @@
+#pragma once
+// Drawing one frame of the scene: the engine's draw list in order, each picture with its colour and
+// its alpha clamped to 0..1, under the clip of the objects above it. Images wholly outside their clip
+// or fully transparent are skipped (and so never rasterised): the atlas holds every view, but only
+// the one in the view window is drawn.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/scene/engine.h"
+#include "platform/sdl/picture_cache.h"
+
+namespace tatami {
+
+class SceneDrawer {
+  public:
+    SceneDrawer(SDL_Renderer* renderer, PictureCache& cache) : r_(renderer), cache_(cache) {
+        controls_.reserve(256);
+    }
+
+    // Clears the output and draws the scene; `outline` adds the outline of every control that can
+    // take a tap now (the H key). Does not present.
+    void draw(Engine& e, bool outline);
+    int drawn() const { return drawn_; }  // images drawn by the last draw()
+
+  private:
+    void set_clip(bool clipped, const Rect& clip);
+
+    SDL_Renderer* r_;
+    PictureCache& cache_;
+    std::vector<DrawItem> controls_;
+    bool clip_on_ = false;
+    SDL_Rect clip_{};
+    int drawn_ = 0;
+};
+
+}  // namespace tatami

@@ -1,0 +1,124 @@
+#include "platform/sdl/picture_cache.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tatami {
+namespace {
+
+constexpr int kMaxTextureSide = 4096;
+
+RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error) {
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), &err);
+    if (!h) {
+        error = file.string() + ": not a readable SVG picture: " + (err ? err->message : "unknown error");
+        if (err) g_error_free(err);
+    }
+    return h;
+}
+
+}  // namespace
+
+std::string check_svg(const std::filesystem::path& file) {
+    std::string error;
+    if (RsvgHandle* h = open_svg(file, error)) g_object_unref(h);
+    return error;
+}
+
+PictureCache::~PictureCache() {
+    drop_textures();
+    for (Entry& e : entries_)
+        if (e.handle) g_object_unref(e.handle);
+}
+
+bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>& errors) {
+    bool ok = true;
+    if (entries_.size() < pictures.all().size()) entries_.resize(pictures.all().size());
+    for (const Picture& p : pictures.all()) {
+        Entry& e = entries_[static_cast<std::size_t>(p.id)];
+        if (e.checked) {
+            ok &= !e.broken;
+            continue;
+        }
+        e.checked = true;
+        std::string error;
+        e.handle = open_svg(p.file, error);
+        if (!e.handle) {
+            e.broken = true;
+            errors.push_back(error);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void PictureCache::set_scale(float pixels_per_unit) {
+    if (pixels_per_unit == scale_) return;
+    scale_ = pixels_per_unit;
+    drop_textures();
+}
+
+void PictureCache::drop_textures() {
+    for (Entry& e : entries_) {
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        e.tex = nullptr;
+        e.bytes = 0;
+    }
+    texture_bytes_ = 0;
+}
+
+SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
+    std::size_t id = static_cast<std::size_t>(p.id);
+    if (id >= entries_.size()) return nullptr;
+    Entry& e = entries_[id];
+    if (e.tex) return e.tex;
+    if (e.broken || !e.handle) return nullptr;
+
+    int pw = std::clamp(static_cast<int>(std::ceil(w * scale_)), 1, kMaxTextureSide);
+    int ph = std::clamp(static_cast<int>(std::ceil(h * scale_)), 1, kMaxTextureSide);
+    ++rasterisations_;
+    pixels_.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels_.data()), CAIRO_FORMAT_ARGB32, pw, ph, pw * 4);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    GError* err = nullptr;
+    bool drawn = rsvg_handle_render_document(e.handle, cr, &viewport, &err);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (!drawn) {
+        std::fprintf(stderr, "tatami: %s: cannot be drawn: %s\n", p.file.c_str(),
+                     err ? err->message : "unknown error");
+        if (err) g_error_free(err);
+        e.broken = true;
+        g_object_unref(e.handle);
+        e.handle = nullptr;
+        return nullptr;
+    }
+    // Cairo keeps premultiplied alpha; SDL blends straight alpha. Undo it once, here.
+    for (std::uint32_t& px : pixels_) {
+        std::uint32_t a = px >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        px = (a << 24) | (un((px >> 16) & 255) << 16) | (un((px >> 8) & 255) << 8) | un(px & 255);
+    }
+    e.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    if (!e.tex) {
+        std::fprintf(stderr, "tatami: %s: no texture: %s\n", p.file.c_str(), SDL_GetError());
+        e.broken = true;
+        return nullptr;
+    }
+    SDL_UpdateTexture(e.tex, nullptr, pixels_.data(), pw * 4);
+    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    e.bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
+    texture_bytes_ += e.bytes;
+    return e.tex;
+}
+
+}  // namespace tatami

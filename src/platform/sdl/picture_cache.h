@@ -1,0 +1,60 @@
+#pragma once
+// SVG pictures as textures. Every picture is parsed once (check(), when its scene loads, so a broken
+// file is an error before the first frame) and rasterised once per pixel scale, the first time it is
+// drawn, at the size it is drawn at: a wall view that never comes on screen costs no texture memory.
+// A change of scale (the window resized, moved to another screen) drops the textures; they are
+// rasterised again as they are drawn. Nothing is rasterised on an ordinary frame.
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/scene/picture.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace tatami {
+
+// Parses an SVG file; an empty string when it is fine, else "FILE: what is wrong".
+std::string check_svg(const std::filesystem::path& file);
+
+class PictureCache {
+  public:
+    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Parses every picture of the table not parsed yet. Each broken or unreadable one adds
+    // "FILE: ..." to `errors` and is never drawn. Returns false when it found a broken one.
+    bool check(const PictureTable& pictures, std::vector<std::string>& errors);
+    // Output pixels per canvas unit; a different value drops every texture.
+    void set_scale(float pixels_per_unit);
+    float scale() const { return scale_; }
+    // The texture of `p` drawn w x h canvas units, rasterised on first use at this scale;
+    // nullptr for a picture that is broken or was never checked.
+    SDL_Texture* texture(const Picture& p, float w, float h);
+
+    int rasterisations() const { return rasterisations_; }
+    std::size_t texture_bytes() const { return texture_bytes_; }
+
+  private:
+    struct Entry {
+        RsvgHandle* handle = nullptr;
+        bool checked = false;
+        bool broken = false;
+        SDL_Texture* tex = nullptr;
+        std::size_t bytes = 0;
+    };
+    void drop_textures();
+
+    SDL_Renderer* renderer_;
+    std::vector<Entry> entries_;         // by picture id
+    std::vector<std::uint32_t> pixels_;  // rasterising scratch, reused
+    float scale_ = 1;
+    int rasterisations_ = 0;
+    std::size_t texture_bytes_ = 0;
+};
+
+}  // namespace tatami
