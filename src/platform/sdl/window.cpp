@@ -14,6 +14,7 @@
 #include "platform/scene/engine.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/draw.h"
+#include "platform/sdl/input.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/picture_cache.h"
@@ -197,9 +198,7 @@ int play(Sdl& s, Store& store, const Settings& settings, const WindowOptions& o)
                         st.rescale();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    // Logical units already (SDL undoes the letterbox); the bars give nothing.
-                    if (ev.button.button == SDL_BUTTON_LEFT)
-                        if (auto p = tap_from_logical(ev.button.x, ev.button.y)) e.tap(p->x, p->y);
+                    if (auto p = tap_from_event(ev)) e.tap(p->x, p->y);
                     break;
                 case SDL_KEYDOWN: {
                     SDL_Keycode k = ev.key.keysym.sym;

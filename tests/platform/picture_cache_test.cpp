@@ -1,0 +1,123 @@
+// Pictures as textures: parsed when their scene loads, rasterised once per scale on first draw,
+// never again on later frames; broken files named; images drawn with clamped alpha and their clip.
+#ifdef TATAMI_HAVE_WINDOW
+#include "platform/sdl/picture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dummy_video.h"
+#include "platform/sdl/draw.h"
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+std::filesystem::path data() {
+    return std::filesystem::path(TATAMI_TEST_DATA).parent_path() / "platform" / "data";
+}
+
+TEST(PictureCache, RasterisesEachPictureOncePerScale) {
+    test::DummyVideo v;
+    ASSERT_TRUE(v.ok());
+    PictureTable table(data() / "pictures", ".svg");
+    const Picture* a = table.get("a");
+    const Picture* b = table.get("b");
+    PictureCache cache(v.renderer);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(cache.check(table, errors));
+    cache.set_scale(0.625f);
+    EXPECT_EQ(cache.rasterisations(), 0);  // parsing is not rasterising
+
+    SDL_Texture* ta = cache.texture(*a, 100, 100);
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(cache.texture(*a, 100, 100), ta);
+    EXPECT_EQ(cache.texture(*a, 50, 50), ta);  // cached by picture, whatever size draws it next
+    EXPECT_EQ(cache.rasterisations(), 1);
+    int w = 0, h = 0;
+    SDL_QueryTexture(ta, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 63);  // 100 units at 0.625 pixels each, rounded up
+    EXPECT_EQ(h, 63);
+    ASSERT_NE(cache.texture(*b, 100, 100), nullptr);
+    EXPECT_EQ(cache.rasterisations(), 2);
+
+    cache.set_scale(0.625f);  // the same scale keeps everything
+    cache.texture(*a, 100, 100);
+    EXPECT_EQ(cache.rasterisations(), 2);
+    cache.set_scale(1.25f);  // a new scale draws again, at the new size
+    SDL_Texture* big = cache.texture(*a, 100, 100);
+    EXPECT_EQ(cache.rasterisations(), 3);
+    SDL_QueryTexture(big, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 125);
+}
+
+TEST(PictureCache, ABrokenPictureIsNamedAndNeverDrawn) {
+    test::DummyVideo v;
+    ASSERT_TRUE(v.ok());
+    PictureTable table(data() / "pictures", ".svg");
+    table.get("a");
+    const Picture* broken = table.get("broken");
+    ASSERT_NE(broken, nullptr);
+    PictureCache cache(v.renderer);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(cache.check(table, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(broken->file.string() + ": not a readable SVG picture", 0), 0u) << errors[0];
+    EXPECT_EQ(cache.texture(*broken, 10, 10), nullptr);
+    EXPECT_EQ(cache.rasterisations(), 0);
+    EXPECT_FALSE(check_svg(broken->file).empty());
+    EXPECT_EQ(check_svg(table.get("a")->file), "");
+    // Checking again reports nothing new but still fails.
+    errors.clear();
+    EXPECT_FALSE(cache.check(table, errors));
+    EXPECT_TRUE(errors.empty());
+}
+
+struct Drawing : ::testing::Test {
+    test::DummyVideo v;
+    test::TestGame g{data()};
+    PictureCache cache{v.renderer};
+    SceneDrawer drawer{v.renderer, cache};
+    Drawing() {
+        g.load("Pictures");
+        std::vector<std::string> errors;
+        EXPECT_TRUE(cache.check(g.engine->pictures(), errors));
+        cache.set_scale(0.625f);  // the 450 x 800 window
+    }
+    // The colour drawn at a canvas point.
+    SDL_Color at(float x, float y) {
+        Letterbox b = letterbox(450, 800);
+        SDL_Rect px{b.x + static_cast<int>((x + kCanvasW / 2.0f) * b.scale),
+                    b.y + static_cast<int>((kCanvasH / 2.0f - y) * b.scale), 1, 1};
+        std::uint32_t argb = 0;
+        SDL_RenderReadPixels(v.renderer, &px, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+        return {static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb), 255};
+    }
+};
+
+bool same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST_F(Drawing, FramesDrawFromTheCacheOnly) {
+    for (int i = 0; i < 10; ++i) {
+        g.frames(1);
+        drawer.draw(*g.engine, i % 2 == 0);
+        EXPECT_EQ(drawer.drawn(), 3);  // Red, InView, Stripe; the faded and the clipped-out skipped
+    }
+    EXPECT_EQ(cache.rasterisations(), 2);  // white and a; b is never on screen
+}
+
+TEST_F(Drawing, ColourClampedAlphaAndClip) {
+    g.frames(1);
+    drawer.draw(*g.engine, false);
+    SDL_Color background = at(0, -500);
+    EXPECT_TRUE(same(at(-200, 0), SDL_Color{255, 0, 0, 255}));  // white tinted red, alpha 1.2 drawn as 1
+    EXPECT_TRUE(same(at(200, 0), background));                  // alpha -0.5: not drawn
+    EXPECT_TRUE(same(at(30, 300), SDL_Color{0, 0, 255, 255}));  // the stripe inside the clip
+    EXPECT_TRUE(same(at(100, 300), background));                // ... and cut off outside it
+    EXPECT_FALSE(same(at(0, 330), background));                 // the picture under the stripe
+}
+
+}  // namespace
+}  // namespace tatami
+#endif
