@@ -48,10 +48,15 @@ void tap_run(benchmark::State& state, const char* control, int frames_after) {
     MemoryStore store;
     bench::BenchGame g(store);
     MoveManager& mm = *g.engine->find("MoveManager")->find_behaviour<MoveManager>();
-    mm.wallNo = "SYUZIPASSUP";
+    // Bring the control's close-up under the window: the cell it hangs under, a child of `move`.
+    SceneObject* o = g.engine->find(control);
+    if (!o) std::abort();
+    SceneObject* cell = o;
+    while (cell->parent && cell->parent->name != "move") cell = cell->parent;
+    mm.wallNo = cell->name;
     mm.Display();
     g.engine->frame(1.0f / 60.0f);
-    Vec3 at = g.engine->control_centre(*g.engine->find(control));
+    Vec3 at = g.engine->control_centre(*o);
     for (int i = 0; i < 8; ++i) {  // warm up: the timed-call queue and the sound log reach their size
         g.engine->tap(at.x, at.y);
         for (int f = 0; f < frames_after; ++f) g.engine->frame(1.0f / 60.0f);

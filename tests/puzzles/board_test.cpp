@@ -49,6 +49,8 @@ class Board : public ::testing::Test {
             if (list[i] && obj(name).image.picture == list[i]) return static_cast<int>(i);
         return -1;
     }
+    // A picture that is in no list of the board.
+    const Picture* stranger() { return g.engine->pictures().get("placeholder/box"); }
     void wait(double seconds, float dt = 0.01f) { g.frames(static_cast<int>(seconds / dt + 0.5), dt); }
 
     test::TestGame g;
@@ -262,9 +264,13 @@ TEST_F(Board, GuardedDialsIgnoreTaps) {
 }
 
 TEST_F(Board, DialOutsideItsCycleStaysButClicks) {
-    obj("Change3_Dial1").image.picture = b->Change3_Sp[4];  // Change3 uses entries 0-2 only
+    // Change3 steps through entries 0-2 only, whatever else its list holds.
+    PictureList& faces = b->Change3_Sp;
+    faces.resize(6);
+    faces[4] = stranger();
+    obj("Change3_Dial1").image.picture = faces[4];
     run("APush_Change3_1");
-    EXPECT_EQ(entry("Change3_Dial1", b->Change3_Sp), 4);
+    EXPECT_EQ(entry("Change3_Dial1", faces), 4);
     EXPECT_EQ(sounds(), std::vector<std::string>{"push2"});
 }
 
@@ -302,9 +308,9 @@ TEST_F(Board, OpenSwitchBankStillClicksItsConfirm) {
     EXPECT_FALSE(obj("Change4_OkDown").shown);
 }
 
-// The confirm of the Change1 list compares entries 5 and 7 of Change1_Sp; the game's list holds six.
+// The confirm of the Change1 list compares entries 5 and 7 of Change1_Sp; the record's list holds six.
 TEST_F(Board, Change1ConfirmNeverMatchesEntriesTheListLacks) {
-    ASSERT_EQ(b->Change1_Sp.size(), 6u);
+    b->Change1_Sp.resize(6);
     obj("Change1_Dial1").image.picture = b->Change1_Sp[3];
     obj("Change1_Dial2").image.picture = b->Change1_Sp[2];
     obj("Change1_Dial3").image.picture = b->Change1_Sp[5];
@@ -316,8 +322,8 @@ TEST_F(Board, Change1ConfirmNeverMatchesEntriesTheListLacks) {
     wait(0.21);
     EXPECT_FALSE(obj("Change1_OkDown").shown);
     // A list that holds eight entries can match, lock 1 open or not.
-    b->Change1_Sp.push_back(b->Change4_Sp[0]);
-    b->Change1_Sp.push_back(b->Change4_Sp[1]);
+    b->Change1_Sp.push_back(g.engine->pictures().get("placeholder/view"));
+    b->Change1_Sp.push_back(stranger());
     obj("Change1_Plate").image.picture = b->Change1_Sp[7];
     moves->topen[1] = 1;
     run("AAPush_OK");
@@ -523,9 +529,9 @@ TEST_F(Board, ColourRowsReachTheirTargetsAndObeyTheirGuards) {
 }
 
 TEST_F(Board, TileOutsideItsColoursStaysButIsJudgedAndClicks) {
-    obj("Iroiro2_Tile1").image.picture = b->Change4_Sp[0];
+    obj("Iroiro2_Tile1").image.picture = stranger();
     run("Push_Iroiro2_1");
-    EXPECT_EQ(obj("Iroiro2_Tile1").image.picture, b->Change4_Sp[0]);
+    EXPECT_EQ(obj("Iroiro2_Tile1").image.picture, stranger());
     EXPECT_EQ(b->buttonNo, 0);
     EXPECT_EQ(sounds(), std::vector<std::string>{"push2"});
 }
