@@ -50,6 +50,7 @@ def main():
         write("views/" + name, c.svg())
         layout["views"][name] = c.layout()
         drawn += 1
+    write("art/objects/none", Canvas(8, 8).svg())
     c = Canvas()
     spare(c)
     write("views/spare", c.svg())

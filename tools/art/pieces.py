@@ -151,6 +151,7 @@ def item_icon(n):
 
 for _n in range(1, 31):
     add("art/items/item%d" % _n, 64, 64, item_icon(_n))
+    add("art/items/lying/item%d" % _n, 100, 100, (lambda n: lambda c: item_art(c, n))(_n))
 
 
 @piece("art/items/empty", 64, 64)
@@ -461,7 +462,7 @@ def music_off(c):
 def title(c):
     for i, b in enumerate(["sky_top", "#2c2f52", "#363559", "#433d64", "#504470", "sky_low", "dusk"]):
         c.rect(0, i * 110, 720, 111, b, stroke=None)
-    c.circle(520, 230, 80, "moon", sw=2)
+    c.circle(590, 170, 70, "moon", sw=2)
     c.rect(0, 770, 720, 510, "night_grass", stroke=None)
     # the house: roof, shoji glowing
     c.poly([(80, 560), (640, 560), (560, 470), (160, 470)], "wood_dark", sw=4)

@@ -405,7 +405,9 @@ def isuhakoopen(c):
     T.close_bg(c, "garden")
     with c.at(350, 560, 2.2):
         T.chair_box(c, open_=True)
-    item(c, 19, 350, 290, 140, 110)
+    item(c, 19, 350, 250, 120, 90)
+    item(c, 21, 190, 262, 110, 64)
+    item(c, 20, 510, 262, 90, 64)
 
 
 @view("HUNE")

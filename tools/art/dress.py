@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Dresses the scene data in the drawn art: gives the controls and objects of the other fragments
+the drawn pictures and moves them onto the places that data/pictures/art/layout.json records.
+Only pictures, positions, sizes and (for items lying in views and item-use targets) the view they
+lie on change; names, bindings and everything else stay as their owners wrote them.
+
+  tools/art/dress.py inventory   items in views, item-use targets, flag objects, doll stands, the bar
+The puzzle fragment is dressed by tools/gen_puzzles.py itself through puzzle_art() below."""
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCENES = os.path.join(ROOT, "data/scenes/GameScene")
+
+
+def layout():
+    path = os.path.join(ROOT, "data/pictures/art/layout.json")
+    return json.load(open(path)) if os.path.exists(path) else None
+
+
+def where(lay, key):
+    """(view, [x, y, w, h]) of the first view whose layout holds key, or None."""
+    for view, marks in lay["views"].items():
+        if key in marks:
+            return view, marks[key]
+    return None
+
+
+def load(name):
+    return json.load(open(os.path.join(SCENES, name)))
+
+
+def save(name, doc, compact=False):
+    path = os.path.join(SCENES, name)
+    with open(path, "w") as f:
+        if compact:
+            # one object a line, as the inventory's fragments are written
+            f.write('{\n "comment": %s,\n "objects": [\n' % json.dumps(doc["comment"]))
+            f.write(",\n".join("  " + json.dumps(o) for o in doc["objects"]))
+            f.write("\n ]\n}\n")
+        else:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+def place(o, view, rect, picture=None, square=False):
+    x, y, w, h = rect
+    o["parent"] = view
+    o["pos"] = [x, y]
+    if picture:
+        s = max(w, h) if square else None
+        o.setdefault("image", {})["picture"] = picture
+        o["image"]["size"] = [s, s] if square else [w, h]
+    if "control" in o:
+        o["control"]["rect"] = [w, h]
+
+
+def tap_op(o):
+    taps = o.get("control", {}).get("tap", [])
+    return taps[0].split(".", 1)[1] if taps else None
+
+
+# ---- inventory ---------------------------------------------------------------------------------
+
+def inventory(lay):
+    doc = load("inventory_views.json")
+    missing = []
+    for o in doc["objects"]:
+        name = o["name"]
+        if name.startswith("Item") and "_Ari" in name:
+            n = int(name[4:name.index("_")])
+            w = where(lay, name)
+            if not w:
+                missing.append(name)
+                continue
+            place(o, w[0], w[1], "art/items/lying/item%d" % n, square=True)
+        elif name.startswith("Kokesi_Stand"):
+            k = int(name[-1]) - 1
+            w = where(lay, "Kokesi_Go_%d" % k)
+            place(o, w[0], w[1], "art/parts/stand_empty")
+            o["image"]["size"] = [120, 200]
+        elif "control" in o:
+            op = tap_op(o)
+            w = where(lay, op)
+            if op == "ATotte_ari":
+                # one control over both sockets of the round shelf's doors
+                a, b = lay["views"]["MARUTANAUP"]["ATotte_ari"], lay["views"]["MARUTANAUP"]["ATotte_ari_2"]
+                w = ("MARUTANAUP", [(a[0] + b[0]) / 2, a[1], abs(b[0] - a[0]) + a[2], a[3]])
+            if not w:
+                missing.append(name)
+                continue
+            place(o, w[0], w[1])
+        elif name.endswith("_Go"):
+            w = where(lay, name)
+            if w:
+                place(o, w[0], w[1], lay["objects"][name])
+            else:
+                # a flag object the drawn rooms give no look of its own: it follows its flag unseen
+                o["image"]["picture"] = "art/objects/none"
+    save("inventory_views.json", doc, compact=True)
+
+    # the bar and the manager's picture lists: only the picture ids change, in place
+    ids = {"items/slot_empty": "art/items/empty", "ui/bar/cover": "art/items/cover",
+           "ui/bar/frame": "art/ui/select", "ui/bar/zoom": "art/ui/magnifier",
+           "ui/bar/panel": "art/ui/panel", "ui/bar/modori": "art/ui/panel_back",
+           "ui/bar/back": "art/ui/bar", "items/about/none": "art/about/about0",
+           "items/stand_empty": "art/parts/stand_empty", "items/stand_doll1": "art/parts/stand_3",
+           "items/stand_doll2": "art/parts/stand_4", "items/stand_doll3": "art/parts/stand_5"}
+    for n in range(1, 31):
+        ids["items/item%02d" % n] = "art/items/item%d" % n
+    for n in range(0, 40):
+        ids["items/about/%02d" % n] = "art/about/about%d" % n
+    for name in ("inventory_bar.json", "item_manager.json"):
+        path = os.path.join(SCENES, name)
+        text = open(path).read()
+        text = re.sub(r'"(items/[a-z0-9_/]+|ui/bar/[a-z]+)"', lambda m: '"%s"' % ids.get(m.group(1), m.group(1)),
+                      text)
+        open(path, "w").write(text)
+    if missing:
+        print("no place drawn for:", " ".join(missing))
+
+
+def main():
+    lay = layout()
+    what = sys.argv[1] if len(sys.argv) > 1 else ""
+    if what == "inventory":
+        inventory(lay)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
