@@ -122,6 +122,98 @@ def inventory(lay):
         print("no place drawn for:", " ".join(missing))
 
 
+# ---- puzzles -------------------------------------------------------------------------------------
+
+TILE = ["red", "orange", "yellow", "green", "blue", "purple"]
+
+
+def _pic(pid):
+    """The drawn picture for one of the puzzle board's own placeholder ids."""
+    if pid is None:
+        return None
+    if pid.startswith("puzzles/colour/"):
+        return "art/parts/tile_" + TILE[int(pid.rsplit("/", 1)[1])]
+    return pid
+
+
+def puzzle_art(objects, fields):
+    """Called by tools/gen_puzzles.py before it writes: the same objects and lists, in the drawn
+    pictures and on the drawn places of layout.json. Without a layout nothing changes."""
+    lay = layout()
+    if not lay:
+        return
+    views = lay["views"]
+    for o in objects:
+        cell, name = o.get("parent"), o["name"]
+        marks = views.get(cell, {})
+        op = tap_op(o)
+        key = {"Change1_Plate": "Change1_Plate"}.get(name, op)
+        if name.endswith("_Panel"):
+            key = name.replace("_Panel", "_Go")
+        if key not in marks:
+            continue
+        x, y, w, h = marks[key]
+        o["pos"] = [x, y]
+        o["image"]["size"] = [w, h]
+        if "control" in o:
+            o["control"]["rect"] = [w, h]
+        kind = name.split("_")[0]
+        img = o["image"]
+        kids = o.get("children", [])
+        if name.startswith("Change") and "_Dial" in name:
+            img["picture"] = "art/parts/%s_0" % kind.lower()
+        elif name == "Change1_Plate":
+            img["picture"] = "art/parts/change1_plate"
+        elif "_Switch" in name:
+            img["picture"] = "art/parts/switch_down"
+        elif name.endswith("_OkButton"):
+            img["picture"] = "art/parts/ok_up"
+            for k in kids:
+                k["image"].update({"picture": "art/parts/ok_down", "size": [w, h]})
+        elif "_Lamp" in name:
+            img["picture"] = "art/parts/lamp_off"
+            for k in kids:
+                k["image"].update({"picture": "art/parts/lamp_on", "size": [w, h]})
+        elif "_Face" in name:
+            img["picture"] = "art/parts/omote"
+            for k in kids:
+                k["image"].update({"picture": "art/parts/ura", "size": [w, h]})
+        elif name == "Omoteura_Reset":
+            img["picture"] = "art/parts/reset"
+        elif "_Tile" in name:
+            img["picture"] = _pic(img["picture"])
+        elif name.startswith("Tika"):
+            # the drawn lock shows the buttons; only Tika4 has no drawn buttons under it
+            img["picture"] = "art/parts/tika4_up" if kind == "Tika4" else "art/objects/none"
+            for k in kids:
+                k["image"].update({"picture": "art/parts/%s_pressed" % kind.lower(), "size": [w, h]})
+        elif name.startswith("Sakazuki_Cup") or name.startswith("Candle_Candle"):
+            i = int(name[-1]) - 1
+            img["picture"] = "art/objects/none"
+            ox, oy, ow, oh = marks[("Sakazuki_Go_%d" if kind == "Sakazuki" else "Candle_Go_%d") % i]
+            for k in kids:
+                k["pos"] = [ox - x, oy - y]
+                k["image"].update({"picture": "art/parts/cup_water" if kind == "Sakazuki" else "art/parts/flame",
+                                   "size": [ow, oh]})
+        elif name.endswith("_Panel"):
+            img["picture"] = "art/parts/%s_rest" % kind.lower()
+            for k in kids:
+                kx, ky, kw, kh = marks[tap_op(k)]
+                k["pos"] = [kx - x, ky - y]
+                k["control"]["rect"] = [kw, kh]
+    for f, v in list(fields.items()):
+        if f.startswith("Change") and f.endswith("_Sp"):
+            kind = f[:-3].lower()
+            fields[f] = (["art/parts/switch_down", "art/parts/switch_up"] if kind == "change4" else
+                         ["art/parts/%s_%d" % (kind, i) for i in range(len(v))])
+        elif f.startswith("Iroiro") and f.endswith("_Sp"):
+            fields[f] = [_pic(p) for p in v]
+        elif f.startswith("Button") and f.endswith("_Sp"):
+            b = f[:-3].lower()
+            fields[f] = [("art/parts/%s_%s" % (b, "rest" if i == 0 else i)) if p else None
+                         for i, p in enumerate(v)]
+
+
 def main():
     lay = layout()
     what = sys.argv[1] if len(sys.argv) > 1 else ""

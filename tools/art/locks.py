@@ -60,14 +60,14 @@ def tika_buttons(c, ops, marks, y=250, r=46):
         c.mark(op, x, y, 2 * r, 2 * r)
 
 
-def button_panel(c, key, ops, y=260):
+def button_panel(c, key, ops, y=260, s=1.0):
     """The panel picture of a Button sequence covers this rectangle; each button is a tap control."""
     n = len(ops)
     w = 150 * n + 40
-    c.crect(350, y, w, 180, "black", sw=3, r=14)
-    c.mark(key, 350, y, w, 180)
-    for x, op in zip(row_x(n, 150), ops):
-        c.mark(op, x, y, 110, 110)
+    c.crect(350, y, w * s, 180 * s, "black", sw=3, r=14)
+    c.mark(key, 350, y, w * s, 180 * s)
+    for x, op in zip(row_x(n, 150 * s), ops):
+        c.mark(op, x, y, 110 * s, 110 * s)
 
 
 def housing_view(c, body, trim, emblem, open_op, draw):

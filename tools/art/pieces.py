@@ -327,6 +327,41 @@ for _name, _r in (("tika1", 60), ("tika2", 50), ("tika3", 44), ("tika4", 46), ("
     add("art/parts/%s_pressed" % _name, 2 * _r, 2 * _r, pressed(_r))
 
 
+@piece("art/parts/change1_plate", 112, 112)
+def change1_plate(c):
+    """The fourth disc of the red chest, which no tap turns."""
+    c.circle(56, 56, 54, "gold_dark", sw=3)
+    c.circle(56, 56, 40, None, "gold", sw=3)
+    symbol(c, "flower", 56, 56, 22, "lacquer", sw=2)
+
+
+def ok_button(down):
+    def draw(c):
+        c.rect(3, 3, 90, 58, "gold", sw=3, r=12)
+        c.rect(10, 10 + (4 if down else 0), 76, 44 - (4 if down else 0), "lacquer_dark" if down else "red",
+               sw=2, r=9)
+        c.text(48, 43 + (2 if down else 0), "OK", 26, "paper")
+    return draw
+
+
+add("art/parts/ok_up", 96, 64, ok_button(False))
+add("art/parts/ok_down", 96, 64, ok_button(True))
+
+
+@piece("art/parts/reset", 100, 100)
+def reset(c):
+    c.rect(3, 3, 94, 94, "gold", sw=3, r=14)
+    c.path("M 70 36 A 24 24 0 1 0 74 56", None, "lacquer", sw=7)
+    c.poly([(62, 26), (80, 30), (70, 46)], "lacquer", sw=2)
+
+
+@piece("art/parts/tika4_up", 92, 92)
+def tika4_up(c):
+    c.circle(46, 46, 44, "gold", sw=3)
+    c.circle(46, 46, 34, "paper", sw=3)
+    c.circle(46, 46, 10, "lacquer", stroke=None)
+
+
 @piece("art/parts/omote", 100, 100)
 def omote(c):
     c.rect(3, 3, 94, 94, "paper", sw=3, r=10)
@@ -429,11 +464,11 @@ def panel_back(c):
     c.text(110, 46, "Back", 28, "paper")
 
 
-@piece("art/ui/bar", 720, 200)
+@piece("art/ui/bar", 720, 170)
 def bar(c):
-    c.rect(0, 0, 720, 200, "wood_dark", stroke=None)
+    c.rect(0, 0, 720, 170, "wood_dark", stroke=None)
     c.rect(0, 0, 720, 8, "wood", stroke=None)
-    for y in (50, 120, 180):
+    for y in (45, 100, 150):
         c.path("M 0 %d Q 360 %d 720 %d" % (y, y + 10, y), None, "#4a2e1a", sw=2)
 
 

@@ -96,9 +96,9 @@ def symbol(c, name, cx, cy, r, fill="ink", sw=3):
 # The faces of every dial puzzle, in list order; the clue of each lock draws its target faces.
 DIAL_FACES = {
     "change1": ["circle", "triangle", "square", "star", "diamond", "cross", "crescent", "wave"],
-    "change2": ["wave", "mountain", "flower", "moon"],
-    "change3": ["circle", "diamond", "cross"],
-    "change5": ["sun", "moon", "star", "cloud"],
+    "change2": ["wave", "mountain", "flower", "moon", "sun", "star"],
+    "change3": ["circle", "diamond", "cross", "triangle", "square", "star"],
+    "change5": ["sun", "moon", "star", "cloud", "wave", "mountain"],
     "change6": ["crescent", "wave", "cross", "star"],
     "change7": ["digit0", "digit1", "digit2", "digit3", "digit4", "digit5"],
 }

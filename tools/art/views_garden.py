@@ -283,7 +283,8 @@ def tukipass(c):
 @view("TUKIPASSUP")
 def tukipassup(c):
     def draw(c):
-        L.button_panel(c, "Button2_Go", ["AAButtonPass2_1", "AAButtonPass2_2", "AAButtonPass2_3"])
+        L.button_panel(c, "Button2_Go", ["AAButtonPass2_1", "AAButtonPass2_2", "AAButtonPass2_3"], 160, 0.82)
+        L.button_panel(c, "Button3_Go", ["ButtonPass3_%d" % k for k in range(1, 5)], 335, 0.82)
     L.housing_view(c, "indigo", "moon", "crescent", "AButton_Pass_Open14", draw)
 
 

@@ -296,8 +296,33 @@ def syuzipass(c):
 
 @view("SYUZIPASSUP")
 def syuzipassup(c):
-    L.housing_view(c, "lacquer", "gold", "circle", "AButton_Pass_Open1",
-                   lambda c: L.dials(c, "change1", ["APush_Change1_1", "APush_Change1_2", "APush_Change1_3"]))
+    """The red chest's face is a cabinet of small puzzles: the three dials that its clue names, and
+    below them every other puzzle lock 1 guards, each in a strip of its own."""
+    T.housing(c, "lacquer", "gold", None)
+    rows = [92 + 70 * k for k in range(7)]
+    for y in rows:
+        c.rect(70, y - 34, 560, 68, "#4a120e", sw=2, r=8)
+    for i in range(3):
+        x = 130 + 82 * i
+        T.dial_socket(c, x, rows[0], 30, "gold")
+        c.mark("APush_Change1_%d" % (i + 1), x, rows[0], 64, 64)
+    c.mark("Change1_Plate", 376, rows[0], 64, 64)
+    c.mark("AAPush_OK", 490, rows[0], 96, 64)
+    for k, y in zip((2, 3, 4), rows[1:4]):
+        for i in range(6):
+            c.mark("Push_Tentou%d_%d" % (k, i + 1), 110 + 76 * i, y, 64, 64)
+        symbol(c, "sun", 590, y, 20, "gold", sw=2)
+    for i in range(6):
+        c.mark("Push_Omoteura_%d" % (i + 1), 110 + 76 * i, rows[4], 64, 64)
+    c.mark("Omoteura_Miss", 590, rows[4], 64, 64)
+    for i in range(4):
+        c.mark("Push_Iroiro2_%d" % (i + 1), 104 + 72 * i, rows[5], 64, 64)
+        c.mark("Push_Iroiro3_%d" % (i + 1), 380 + 72 * i, rows[5], 64, 64)
+    c.line(350, rows[5] - 30, 350, rows[5] + 30, "gold", sw=3)
+    for i in range(6):
+        c.mark("Push_Tika4_%d" % (i + 1), 100 + 72 * i, rows[6], 64, 64)
+    T.open_latch(c, 570, rows[6], "gold", 120, 60)
+    c.mark("AButton_Pass_Open1", 570, rows[6], 120, 64)
 
 
 @view("SYUZIPASSOPEN")
@@ -663,10 +688,28 @@ def marudesk(c):
     c.mark("AAZabutonpass", 480, 300, 180, 110)
 
 
+def crane_colours():
+    """The colours the crane box's three tiles must show: entries 5, 3, 1 of each tile's own list,
+    read from the puzzle board's data so that the clue always tells the truth."""
+    import json
+    import os
+    names = ["red", "orange", "yellow", "green", "blue", "purple"]
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "data/scenes/GameScene/board.json")
+    try:
+        fields = json.load(open(path))["objects"][0]["behaviours"][0]["fields"]
+        out = []
+        for k, t in zip((1, 2, 3), (5, 3, 1)):
+            pid = fields["Iroiro1_%d_Sp" % k][t]
+            out.append(pid.rsplit("_", 1)[1] if pid.startswith("art/") else names[int(pid.rsplit("/", 1)[1])])
+        return out
+    except (OSError, KeyError, ValueError, IndexError):
+        return [names[5], names[3], names[1]]
+
+
 @view("TURU")
 def turu(c):
     T.close_bg(c, "wood")
-    for x, colour in zip(L.row_x(3, 200), ["purple", "green", "orange"]):
+    for x, colour in zip(L.row_x(3, 200), crane_colours()):
         with c.at(x, 380):
             T.crane(c, 1.5, colour)
     c.line(120, 470, 580, 470, "wood_dark", sw=3)
