@@ -414,6 +414,15 @@ for _k in range(14):
 
 # ---- the screen's fixed parts ------------------------------------------------------------------------
 
+@piece("art/ui/screen", 720, 1280)
+def screen(c):
+    """Behind everything: dark wood above and below the view, a lighter band under the banner."""
+    c.rect(0, 0, 720, 1280, "#2b1d14", stroke=None)
+    for y in range(0, 1280, 64):
+        c.path("M 0 %d Q 360 %d 720 %d" % (y, y + 12, y), None, "#342419", sw=2)
+    c.rect(0, 0, 720, 110, "#1e140e", stroke=None)
+
+
 @piece("art/ui/frame", 720, 620)
 def frame(c):
     c.path("M 0 0 H 720 V 620 H 0 Z M 10 10 V 610 H 710 V 10 Z", "wood_dark", stroke=None,
