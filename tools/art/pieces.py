@@ -507,19 +507,24 @@ def title(c):
     for i, b in enumerate(["sky_top", "#2c2f52", "#363559", "#433d64", "#504470", "sky_low", "dusk"]):
         c.rect(0, i * 110, 720, 111, b, stroke=None)
     c.circle(590, 170, 70, "moon", sw=2)
-    c.rect(0, 770, 720, 510, "night_grass", stroke=None)
+    c.rect(0, 730, 720, 550, "night_grass", stroke=None)
     # the house: roof, shoji glowing
-    c.poly([(80, 560), (640, 560), (560, 470), (160, 470)], "wood_dark", sw=4)
-    c.rect(130, 560, 460, 220, "plaster", sw=4)
-    with c.at(360, 670):
-        T.shoji(c, 360, 200, glow=True, rows=4, cols=6)
-    with c.at(110, 900, 1.2):
+    c.poly([(80, 520), (640, 520), (560, 430), (160, 430)], "wood_dark", sw=4)
+    c.rect(130, 520, 460, 210, "plaster", sw=4)
+    with c.at(360, 625):
+        T.shoji(c, 360, 190, glow=True, rows=4, cols=6)
+    with c.at(90, 960, 1.2):
         T.tourou(c)
     for x in (620, 660, 700):
         T.bamboo(c, x, 420, 900, 18)
-    c.rect(60, 300, 600, 130, "#1e1812", stroke=None, r=20, extra='opacity="0.55"')
-    c.text(360, 385, "TATAMI", 88, "gold")
-    c.text(360, 470, "an escape at dusk", 30, "paper", weight="normal")
+
+
+@piece("art/title/logo", 560, 260)
+def logo(c):
+    c.rect(10, 30, 540, 200, "#1e1812", stroke=None, r=24, extra='opacity="0.6"')
+    c.rect(24, 44, 512, 172, None, "gold_dark", sw=2, r=18)
+    c.text(280, 150, "TATAMI", 96, "gold")
+    c.text(280, 200, "an escape at dusk", 28, "paper", weight="normal")
 
 
 def title_button(label, w=320, h=96, fill="lacquer"):
@@ -530,17 +535,19 @@ def title_button(label, w=320, h=96, fill="lacquer"):
     return draw
 
 
-add("art/title/new_game", 320, 96, title_button("New game"))
-add("art/title/continue", 320, 96, title_button("Continue", fill="indigo"))
-add("art/title/privacy", 240, 56, lambda c: c.text(120, 36, "Privacy policy", 24, "paper", weight="normal"))
-add("art/title/yes", 180, 80, title_button("Yes", 180, 80))
-add("art/title/no", 180, 80, title_button("No", 180, 80, "indigo"))
+add("art/title/new_game", 400, 110, title_button("New game", 400, 110))
+add("art/title/continue", 400, 110, title_button("Continue", 400, 110, fill="indigo"))
+add("art/title/privacy", 360, 70, lambda c: (c.rect(2, 2, 356, 66, "#1e1812", stroke=None, r=16,
+                                                     extra='opacity="0.5"'),
+                                              c.text(180, 45, "Privacy policy", 28, "paper", weight="normal")))
+add("art/title/yes", 220, 100, title_button("Yes", 220, 100))
+add("art/title/no", 220, 100, title_button("No", 220, 100, "indigo"))
 
 
-@piece("art/title/dialog", 600, 360)
+@piece("art/title/dialog", 600, 340)
 def dialog(c):
-    c.rect(3, 3, 594, 354, "paper", sw=4, r=24)
-    c.rect(16, 16, 568, 328, None, "gold_dark", sw=2, r=18)
+    c.rect(3, 3, 594, 334, "paper", sw=4, r=24)
+    c.rect(16, 16, 568, 308, None, "gold_dark", sw=2, r=18)
     c.text(300, 110, "Start a new game?", 36)
     c.text(300, 160, "Your progress will be lost.", 26, weight="normal")
 
