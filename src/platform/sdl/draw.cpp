@@ -83,6 +83,8 @@ void SceneDrawer::draw(Engine& e, bool outline) {
         SDL_SetRenderDrawColor(r_, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
         for (const DrawItem& c : controls_) {
             const Rect& cr = c.obj->control->rect;
+            // Only what a tap at its centre would reach now: not the bar under a full-screen panel.
+            if (e.hit_test(c.x + cr.x, c.y + cr.y) != c.obj) continue;
             set_clip(c.clipped, c.clip);
             LogicalRect l = canvas_to_logical(Rect{c.x + cr.x, c.y + cr.y, cr.w, cr.h});
             SDL_FRect box{l.x, l.y, l.w, l.h};

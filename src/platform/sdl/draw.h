@@ -19,7 +19,7 @@ class SceneDrawer {
     }
 
     // Clears the output and draws the scene; `outline` adds the outline of every control that can
-    // take a tap now (the H key). Does not present.
+    // take a tap now, at its centre (the H key). Does not present.
     void draw(Engine& e, bool outline);
     int drawn() const { return drawn_; }  // images drawn by the last draw()
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/ads/ad_client.h"
+#include "platform/ads/local_ad_client.h"
 #include "platform/browser/browser.h"
 #include "platform/replay/replay.h"
 #include "platform/scene/engine.h"
@@ -167,9 +168,9 @@ bool key_action(SDL_Keycode k, KeyAction& a) {
 int play(Sdl& s, Store& store, const Settings& settings, const WindowOptions& o) {
     MixerAudio audio;
     SystemBrowser browser;
-    RecordingAdClient ads;
-    Engine e(o.data, Services{&store, &audio, &browser, &ads, &settings});
+    Engine e(o.data, Services{&store, &audio, &browser, nullptr, &settings});
     if (o.register_types) o.register_types(e.registry());
+    LocalAdClient ads(e);  // the placeholder banner and panel, drawn and tapped as scene objects
     std::vector<std::string> errors;
     if (!audio.open(e.clips(), errors)) {
         for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
@@ -247,6 +248,7 @@ int shot(Sdl& s, Store& store, const Settings& settings, const WindowOptions& o)
     Stage st(e, s.renderer);
     if (!st.sync()) return 1;
     if (!o.setup.empty()) {
+        e.frame(kFrame);  // the scene starts first (its managers place the first view), then the setup
         Replay r(e, audio, browser, ads, std::cerr);
         if (!r.run("setup", o.setup).ok()) return 1;
     }

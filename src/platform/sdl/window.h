@@ -17,7 +17,7 @@ struct WindowOptions {
     // Set: run one frame, save the canvas there as a PNG and quit. Drawn off screen (SDL's offscreen
     // or dummy video driver unless SDL_VIDEODRIVER names another) at 720 x 1280 pixels.
     std::filesystem::path screenshot;
-    // Replay lines run after the first scene loads and before the screenshot's frame
+    // Replay lines run after the first scene has run a frame, before the screenshot's frame
     // ("set MoveManager.wallNo \"DESK\"" to shoot one view).
     std::string setup;
     // Set: play these replay scripts in the window instead (recording sound, browser and ads; the
