@@ -87,6 +87,7 @@ int run_play(const Options& o) {
         w.data = data;
         w.first_scene = first_scene(data);
         w.register_types = register_game;
+        w.quit_after_first_frame = o.first_frame;
         return run_window(*store, settings, w);
     }
 #endif

@@ -11,7 +11,9 @@ struct Options {
     std::filesystem::path data, save, settings;
     bool headless = false;
     bool window = false;  // replay: play the scripts in a window (their screenshot lines work)
-    int frames = 600;  // headless play: how many frames
+    int frames = 600;     // headless play: how many frames
+    bool first_frame =
+        false;  // hidden --first-frame: quit once the first frame is on screen (start-up timing)
     int report_flushes = -1;  // hidden --report-flushes FD: one line per end-of-frame flush (crash harness)
 };
 

@@ -11,13 +11,13 @@
 namespace tatami {
 
 class FlushReport : public FlushWatch {
-public:
+  public:
     explicit FlushReport(int fd) : fd_(fd) {}
     void before_persist(const Store& s, bool wiped) override;
     void after_persist(const Store& s, bool ok) override;
     void housekeeping(const char* what, bool done) override;
 
-private:
+  private:
     void put(const std::string& line);
     int fd_;
     unsigned long seq_ = 0;

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--first-frame") {  // hidden: the start-up benchmark times the first frame
+            o.first_frame = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(value("--frames").c_str());
         } else if (a == "--report-flushes") {  // hidden: the crash harness reads the flushes

@@ -50,6 +50,41 @@ TEST(PictureCache, RasterisesEachPictureOncePerScale) {
     EXPECT_EQ(w, 125);
 }
 
+TEST(PictureCache, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
+    test::DummyVideo v;
+    ASSERT_TRUE(v.ok());
+    PictureTable table(data() / "pictures", ".svg");
+    const Picture* a = table.get("a");
+    const Picture* b = table.get("b");
+    PictureCache cache(v.renderer);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(cache.check(table, errors));
+    cache.set_scale(1);
+    cache.set_budget(100 * 100 * 4);  // room for one 100 x 100 texture
+    // One frame drawing both keeps both, over budget: nothing on screen is ever given back.
+    cache.next_frame();
+    cache.texture(*a, 100, 100);
+    cache.texture(*b, 100, 100);
+    EXPECT_EQ(cache.texture_bytes(), 2u * 100 * 100 * 4);
+    // A frame drawing only cached pictures makes nothing and gives nothing back.
+    cache.next_frame();
+    cache.texture(*b, 100, 100);
+    EXPECT_EQ(cache.rasterisations(), 2);
+    // A new texture past the budget sends back the oldest: a (drawn two frames ago), then b.
+    cache.set_budget(2 * 100 * 100 * 4);
+    const Picture* white = table.get("white");
+    ASSERT_TRUE(cache.check(table, errors));
+    cache.next_frame();
+    cache.texture(*white, 100, 100);
+    EXPECT_EQ(cache.rasterisations(), 3);
+    EXPECT_EQ(cache.texture_bytes(), 2u * 100 * 100 * 4);
+    cache.texture(*b, 100, 100);  // still there
+    EXPECT_EQ(cache.rasterisations(), 3);
+    cache.next_frame();
+    cache.texture(*a, 100, 100);  // was given back: drawn again
+    EXPECT_EQ(cache.rasterisations(), 4);
+}
+
 TEST(PictureCache, ABrokenPictureIsNamedAndNeverDrawn) {
     test::DummyVideo v;
     ASSERT_TRUE(v.ok());

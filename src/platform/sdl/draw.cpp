@@ -59,6 +59,7 @@ void SceneDrawer::draw(Engine& e, bool outline) {
     SDL_RenderFillRect(r_, &canvas);
 
     drawn_ = 0;
+    cache_.next_frame();
     for (const DrawItem& d : e.draw_list()) {
         const Image& im = d.obj->image;
         float alpha = std::clamp(im.color.a, 0.0f, 1.0f);

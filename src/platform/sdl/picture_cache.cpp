@@ -76,11 +76,15 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
     std::size_t id = static_cast<std::size_t>(p.id);
     if (id >= entries_.size()) return nullptr;
     Entry& e = entries_[id];
-    if (e.tex) return e.tex;
+    if (e.tex) {
+        e.used = frame_;
+        return e.tex;
+    }
     if (e.broken || !e.handle) return nullptr;
 
     int pw = std::clamp(static_cast<int>(std::ceil(w * scale_)), 1, kMaxTextureSide);
     int ph = std::clamp(static_cast<int>(std::ceil(h * scale_)), 1, kMaxTextureSide);
+    make_room(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
     ++rasterisations_;
     pixels_.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -117,8 +121,24 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
     SDL_UpdateTexture(e.tex, nullptr, pixels_.data(), pw * 4);
     SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     e.bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
+    e.used = frame_;
     texture_bytes_ += e.bytes;
     return e.tex;
+}
+
+void PictureCache::make_room(std::size_t bytes) {
+    // Only when a new texture would pass the budget (a view change, not an ordinary frame): give back
+    // the textures drawn longest ago, never one this frame still draws.
+    while (texture_bytes_ + bytes > budget_) {
+        Entry* oldest = nullptr;
+        for (Entry& e : entries_)
+            if (e.tex && e.used < frame_ && (!oldest || e.used < oldest->used)) oldest = &e;
+        if (!oldest) return;
+        SDL_DestroyTexture(oldest->tex);
+        oldest->tex = nullptr;
+        texture_bytes_ -= oldest->bytes;
+        oldest->bytes = 0;
+    }
 }
 
 }  // namespace tatami

@@ -4,9 +4,14 @@
 // drawn, at the size it is drawn at: a wall view that never comes on screen costs no texture memory.
 // A change of scale (the window resized, moved to another screen) drops the textures; they are
 // rasterised again as they are drawn. Nothing is rasterised on an ordinary frame.
+//
+// The textures together stay under a memory budget: past it, the pictures drawn longest ago give
+// their textures back (a tour of all 143 views would otherwise keep about 94 MB of them in the
+// default window) and are rasterised again if they come back on screen.
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,10 @@ class PictureCache {
     // Parses every picture of the table not parsed yet. Each broken or unreadable one adds
     // "FILE: ..." to `errors` and is never drawn. Returns false when it found a broken one.
     bool check(const PictureTable& pictures, std::vector<std::string>& errors);
+    static constexpr std::size_t kDefaultBudget = 32u << 20;  // bytes of texture pixels
+    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    // Marks the start of a frame's drawing: what is drawn from now on is in use.
+    void next_frame() { ++frame_; }
     // Output pixels per canvas unit; a different value drops every texture.
     void set_scale(float pixels_per_unit);
     float scale() const { return scale_; }
@@ -46,8 +55,10 @@ class PictureCache {
         bool broken = false;
         SDL_Texture* tex = nullptr;
         std::size_t bytes = 0;
+        std::uint64_t used = 0;  // the frame that last drew it
     };
     void drop_textures();
+    void make_room(std::size_t bytes);
 
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;         // by picture id
@@ -55,6 +66,8 @@ class PictureCache {
     float scale_ = 1;
     int rasterisations_ = 0;
     std::size_t texture_bytes_ = 0;
+    std::size_t budget_ = kDefaultBudget;
+    std::uint64_t frame_ = 1;
 };
 
 }  // namespace tatami

@@ -224,6 +224,11 @@ int play(Sdl& s, Store& store, const Settings& settings, const WindowOptions& o)
         st.draw();
         if (shoot) save_shot(s.renderer, screenshot_path());
         SDL_RenderPresent(s.renderer);
+        if (o.quit_after_first_frame) {
+            std::printf("first frame\n");
+            std::fflush(stdout);
+            break;
+        }
 
         Uint64 now = SDL_GetPerformanceCounter();
         if (!s.vsync) {

@@ -23,7 +23,8 @@ struct WindowOptions {
     // Set: play these replay scripts in the window instead (recording sound, browser and ads; the
     // store given), printing "N passed, M failed"; their `screenshot` lines save what is drawn.
     std::vector<std::string> replays;
-    bool replay_store_shared = false;  // false: each script gets a fresh in-memory store, as headless
+    bool replay_store_shared = false;     // false: each script gets a fresh in-memory store, as headless
+    bool quit_after_first_frame = false;  // play: print "first frame" once it is presented, and quit
     int width = 450, height = 800;
     std::function<void(Registry&)> register_types;  // the game's behaviours
 };

@@ -1,0 +1,190 @@
+// The window's figures: CPU time of one frame (the game scene's update and its drawing from cached
+// textures, with SDL's software renderer, so every pixel is the CPU's), the time from starting the
+// program to its first frame on screen, and the peak resident memory of the program, at the first
+// frame and after visiting every view of the atlas.
+//
+//   build/bench/window_bench                        (SDL's dummy video driver where there is no display)
+//   xvfb-run -s "-screen 0 720x1280x24" build/bench/window_bench    (the real X window for the children)
+#ifdef TATAMI_HAVE_WINDOW
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "bench_game.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/draw.h"
+#include "platform/sdl/picture_cache.h"
+
+extern char** environ;
+
+namespace tatami {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// One frame of the game scene: update and draw, in a window of the given output size.
+void BM_Frame(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
+    {
+        MemoryStore store;
+        bench::BenchGame g(store);
+        PictureCache cache(r);
+        std::vector<std::string> errors;
+        cache.check(g.engine->pictures(), errors);
+        cache.set_scale(letterbox(w, h).scale);
+        SceneDrawer drawer(r, cache);
+        drawer.draw(*g.engine, false);  // the first draw rasterises what is on screen
+        int before = cache.rasterisations();
+        std::vector<double> ms;
+        ms.reserve(1 << 16);
+        for (auto _ : state) {
+            auto t0 = Clock::now();
+            g.engine->frame(1.0f / 60.0f);
+            drawer.draw(*g.engine, false);
+            SDL_RenderPresent(r);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        state.counters["p50_ms"] = percentile(ms, 0.50);
+        state.counters["p99_ms"] = percentile(ms, 0.99);
+        state.counters["images"] = drawer.drawn();
+        state.counters["rasterised_per_frame"] =
+            static_cast<double>(cache.rasterisations() - before) / static_cast<double>(ms.size());
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+}
+BENCHMARK(BM_Frame)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Runs the program with `args`; returns its exit status, its peak resident memory (ru_maxrss, kB)
+// and the time until it printed its first line (or exited).
+struct Run {
+    int status = -1;
+    long max_rss_kb = 0;
+    double first_line_ms = 0;
+};
+Run run(const std::vector<std::string>& args) {
+    std::vector<std::string> env_s;
+    for (char** e = environ; *e; ++e) env_s.push_back(*e);
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) env_s.push_back("SDL_VIDEODRIVER=dummy");
+    if (!std::getenv("SDL_AUDIODRIVER")) env_s.push_back("SDL_AUDIODRIVER=dummy");  // synthesis included
+    std::vector<char*> env, argv;
+    for (auto& s : env_s) env.push_back(s.data());
+    env.push_back(nullptr);
+    std::vector<std::string> all = {TATAMI_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    for (auto& s : all) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    Run res;
+    if (pipe(out) != 0) return res;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    auto t0 = Clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return res;
+    }
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') {
+    }
+    res.first_line_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    while (read(out[0], &c, 1) == 1) {
+    }
+    close(out[0]);
+    struct rusage ru {};
+    int st = 0;
+    wait4(pid, &st, 0, &ru);
+    res.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    res.max_rss_kb = ru.ru_maxrss;
+    return res;
+}
+
+fs::path scratch(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("tatami-bench-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    return d / name;
+}
+
+// From exec to "first frame": a first start (no save yet), the title scene drawn and presented.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    std::vector<double> ms;
+    long rss = 0;
+    for (auto _ : state) {
+        fs::path save = scratch("save.db");
+        fs::remove(save);
+        Run r = run({"--first-frame", "--save", save.string()});
+        if (r.status != 0) state.SkipWithError("tatami --first-frame failed");
+        state.SetIterationTime(r.first_line_ms / 1000.0);
+        ms.push_back(r.first_line_ms);
+        rss = std::max(rss, r.max_rss_kb);
+    }
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["peak_rss_MB"] = static_cast<double>(rss) / 1024.0;
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Every view of the atlas drawn once in the window (each picture on screen rasterised and kept):
+// the peak resident memory of a whole tour.
+void BM_PeakMemoryVisitingEveryView(benchmark::State& state) {
+    std::ifstream atlas(fs::path(TATAMI_SOURCE_DATA) / "scenes" / "GameScene" / "atlas.json");
+    nlohmann::json j = nlohmann::json::parse(atlas);
+    std::string script = "load GameScene\nframes 1\n";
+    int views = 0;
+    for (auto& cell : j["objects"][0]["children"][0]["children"]) {
+        script += "set MoveManager.wallNo \"" + cell["name"].get<std::string>() +
+                  "\"\ncall MoveManager.Display\nframes 1\n";
+        ++views;
+    }
+    fs::path file = scratch("tour.replay");
+    std::ofstream(file) << script;
+    long rss = 0;
+    for (auto _ : state) {
+        Run r = run({"replay", "--window", file.string()});
+        if (r.status != 0) state.SkipWithError("the tour replay failed");
+        rss = std::max(rss, r.max_rss_kb);
+    }
+    state.counters["views"] = views;
+    state.counters["peak_rss_MB"] = static_cast<double>(rss) / 1024.0;
+}
+BENCHMARK(BM_PeakMemoryVisitingEveryView)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tatami
+
+BENCHMARK_MAIN();
+#else
+int main() {
+    return 0;
+}
+#endif
