@@ -5,6 +5,7 @@ Only pictures, positions, sizes and (for items lying in views and item-use targe
 lie on change; names, bindings and everything else stay as their owners wrote them.
 
   tools/art/dress.py inventory   items in views, item-use targets, flag objects, doll stands, the bar
+  tools/art/dress.py move        the moon and the progress objects of the navigation manager
 The puzzle fragment is dressed by tools/gen_puzzles.py itself through puzzle_art() below."""
 import json
 import os
@@ -214,11 +215,31 @@ def puzzle_art(objects, fields):
                          for i, p in enumerate(v)]
 
 
+# ---- the navigation manager's objects ----------------------------------------------------------
+
+def move(lay):
+    """The moon and the progress objects that the navigation manager shows and hides."""
+    doc = load("move_manager.json")
+    for o in doc["objects"]:
+        name = o["name"]
+        if name == "PMoon_Go":
+            o["image"] = {"picture": "art/moon", "size": [110, 110]}
+        elif name.endswith("_Go") and where(lay, name):
+            view, rect = where(lay, name)
+            x, y, w, h = rect
+            o["parent"] = view
+            o["pos"] = [x, y]
+            o["image"] = {"picture": lay["objects"][name], "size": [w, h]}
+    save("move_manager.json", doc)
+
+
 def main():
     lay = layout()
     what = sys.argv[1] if len(sys.argv) > 1 else ""
     if what == "inventory":
         inventory(lay)
+    elif what == "move":
+        move(lay)
     else:
         sys.exit(__doc__)
 
