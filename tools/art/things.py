@@ -15,10 +15,28 @@ def room_wall(c, floor_y=430, posts=True):
     c.rect(0, 78, 700, 20, "wood", sw=2)
     # dusk light falling across the plaster
     c.poly([(0, 98), (260, 98), (120, floor_y), (0, floor_y)], "plaster_dark", stroke=None)
+    # ceiling boards, the shadow under the lintel
+    for x in range(0, 700, 70):
+        c.line(x, 0, x + 20, 44, "#4a2e1a", sw=2)
+    c.rect(0, 98, 700, 14, "#000000", stroke=None, extra='opacity="0.10"')
     if posts:
         c.rect(0, 44, 26, floor_y - 44, "wood_light", sw=2)
         c.rect(674, 44, 26, floor_y - 44, "wood_light", sw=2)
     tatami_floor(c, floor_y)
+    # the skirting shadow where wall meets floor
+    c.rect(0, floor_y + 10, 700, 12, "#000000", stroke=None, extra='opacity="0.12"')
+
+
+def dusk(c):
+    """The evening over a whole view: a cool veil, darker towards the top."""
+    c.rect(0, 0, 700, 600, "#3a2a58", stroke=None, extra='opacity="0.10"')
+    c.rect(0, 0, 700, 120, "#1e1630", stroke=None, extra='opacity="0.12"')
+
+
+def light_shaft(c, x0, x1, y0, dx, y1):
+    """Warm light from a paper window falling to the floor."""
+    c.poly([(x0, y0), (x1, y0), (x1 + dx, y1), (x0 + dx, y1)], "shoji_glow", stroke=None,
+           extra='opacity="0.28"')
 
 
 def tatami_floor(c, y0=430):

@@ -59,6 +59,8 @@ def wall_front(c):
         c.crect(0, 0, 96, 66, "paper", sw=2)
         for i, k in enumerate([1, 0, 0, 0, 1, 1]):
             c.circle(-38 + i * 15, 0, 6, "black" if k else "white", sw=1.5)
+    T.light_shaft(c, 450, 630, 440, -80, 600)
+    T.dusk(c)
     c.mark("AAYukae", 610, 468, 108, 80)
     c.mark("AAYukaeura", 610, 550, 150, 44)
 
@@ -241,6 +243,7 @@ def wall_right(c):
     c.mark("AKakezikusp", 195, 235, 330, 350)
     with c.at(530, 260):
         T.fusuma(c, 270, 340)
+    T.dusk(c)
     c.mark("AHusuma", 530, 260, 270, 340)
 
 
@@ -557,6 +560,8 @@ def wall_back(c):
         T.crane(c, 0.6, "purple")
     with c.at(530, 540):
         T.cushion(c, 200, 50)
+    T.light_shaft(c, 440, 620, 440, -60, 600)
+    T.dusk(c)
     c.mark("AAMarudesk", 530, 440, 260, 110)
 
 
@@ -751,6 +756,7 @@ def wall_left(c):
         for x in (-75, 75):
             with c.at(x, 0):
                 T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
+    T.light_shaft(c, 200, 500, 440, 60, 600)
     c.mark("AANiwa", 350, 260, 300, 340)
     with c.at(115, 470, 0.4):
         T.candle_stand(c)
@@ -767,6 +773,7 @@ def wall_left(c):
     c.mark("AAAkokesi", 610, 335, 120, 100)
     c.mark("AIsu_ari", 610, 335, 120, 100)
     item(c, 3, 545, 420, 64, 64, suffix="2")
+    T.dusk(c)
     overlay(c, "Isu_Go", 595, 470, 120, 100, stool)
 
 
