@@ -1,0 +1,73 @@
+// One whole frame of the game scene (taps, timed calls, every visible behaviour's update, music,
+// the store's flush) on a MemoryStore and on a real save, with heap allocations counted.
+//   build/bench/frame_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "bench_game.h"
+#include "platform/store/sqlite/sqlite_store.h"
+
+// Every heap allocation of the program is counted. (GCC takes the malloc/free pairing below for a
+// mismatch once it inlines the replaced operators.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::uint64_t> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tatami {
+namespace {
+
+void run(benchmark::State& state, Store& store) {
+    bench::BenchGame g(store);
+    g.engine->frame(1.0f / 60.0f);
+    std::uint64_t frames = 0, before = g_allocs.load();
+    for (auto _ : state) {
+        g.engine->frame(1.0f / 60.0f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames ? frames : 1);
+}
+
+void GameSceneFrameMemory(benchmark::State& state) {
+    MemoryStore store;
+    run(state, store);
+}
+BENCHMARK(GameSceneFrameMemory)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void GameSceneFrameSave(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tatami-frame-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        auto r = SqliteStore::open(dir / "save.db");
+        if (!r.store) {
+            state.SkipWithError(r.message.c_str());
+            return;
+        }
+        run(state, *r.store);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(GameSceneFrameSave)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace tatami
+
+BENCHMARK_MAIN();

@@ -1,0 +1,111 @@
+// Random play: a monkey taps the controls on screen (and now and then any point of the canvas) of
+// the real game, with frames of random lengths, and after every frame the record must hold: wallNo
+// names a view of the atlas, every progress flag is 0 or 1 and never falls, and the store holds
+// what the fields hold once the frame has flushed.
+//
+// TATAMI_MONKEY_TAPS sets the number of taps (4,000 by default; tools/monkey.sh runs 1,000,000).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "inventory/item_manager.h"
+#include "navigation/atlas.h"
+#include "navigation/move_manager.h"
+#include "progress/keys.h"
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+struct Flag {
+    std::string key;
+    std::int32_t* field;
+};
+
+// The 63 item-manager flags, found through the registry by their field names.
+std::vector<Flag> item_flags(ItemManager& im) {
+    std::vector<Flag> out;
+    auto add = [&](const std::string& field, const std::string& key) {
+        const FieldInfo* f = im.type().field(field);
+        if (!f) throw std::runtime_error("no field " + field);
+        out.push_back({key, static_cast<std::int32_t*>(f->ptr(im))});
+    };
+    for (int n = 1; n <= progress::kItems; ++n) add("haveItem" + std::to_string(n), progress::have_item_key(n));
+    for (auto& f : progress::kItemObjectFlags) add(f.field, f.key);
+    return out;
+}
+
+TEST(RandomPlay, AMonkeyCannotBreakTheRecord) {
+    const char* env = std::getenv("TATAMI_MONKEY_TAPS");
+    const long taps = env && *env ? std::atol(env) : 4000;
+    test::TestGame g;
+    g.load("GameScene");
+    std::mt19937 rng(99);
+    std::vector<DrawItem> controls;
+    MoveManager* mm = nullptr;
+    std::vector<Flag> items;
+    std::vector<std::int32_t> last;  // every flag's value after the previous frame
+    long frames = 0, on_controls = 0, anywhere = 0;
+    std::set<std::string> views;
+    const float dts[] = {1.f / 240, 1.f / 120, 1.f / 60, 1.f / 30, 0.1f, 0.25f};
+    for (long t = 0; t < taps; ++t) {
+        g.engine->controls_on_screen(controls);
+        if (!controls.empty() && rng() % 5 != 0) {
+            const DrawItem& c = controls[rng() % controls.size()];
+            Vec3 p = g.engine->control_centre(*c.obj);
+            g.engine->tap(p.x, p.y);
+            ++on_controls;
+        } else {
+            g.engine->tap(static_cast<float>(rng() % 720) - 360, static_cast<float>(rng() % 1280) - 640);
+            ++anywhere;
+        }
+        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
+            g.engine->frame(dts[rng() % std::size(dts)]);
+            ++frames;
+            SceneObject* o = g.engine->find("MoveManager");
+            MoveManager* now = o ? o->find_behaviour<MoveManager>() : nullptr;
+            if (now != mm) {  // a scene (re)load: the record starts again from the store
+                mm = now;
+                items = mm ? item_flags(g.manager<ItemManager>("ItemManager")) : std::vector<Flag>{};
+                last.clear();
+            }
+            if (!mm) continue;
+            ASSERT_GE(atlas::find(mm->wallNo), 0) << "tap " << t << ": wallNo \"" << mm->wallNo << "\" is no view";
+            views.insert(mm->wallNo);
+            std::vector<std::int32_t> flags;
+            for (int i = 1; i <= progress::kLocks; ++i) {
+                flags.push_back(mm->topen[i]);
+                ASSERT_EQ(g.store->get(progress::lock_key(i), -1), mm->topen[i]) << "tap " << t << ": lock " << i;
+            }
+            flags.push_back(mm->kakure_In);
+            flags.push_back(mm->huneOk_In);
+            ASSERT_EQ(g.store->get(progress::kHuneOkKey, -1), mm->huneOk_In) << "tap " << t;
+            for (const Flag& f : items) {
+                flags.push_back(*f.field);
+                auto stored = g.store->find(f.key);
+                // Every operation that raises an item flag saves the whole item record.
+                if (*f.field == 1 || stored) {
+                    ASSERT_EQ(stored.value_or(-1), *f.field) << "tap " << t << ": " << f.key;
+                }
+            }
+            ASSERT_FALSE(g.store->dirty()) << "the frame's flush left changes behind";
+            for (std::size_t i = 0; i < flags.size(); ++i) {
+                ASSERT_TRUE(flags[i] == 0 || flags[i] == 1) << "tap " << t << ": flag " << i << " = " << flags[i];
+                if (!last.empty()) {
+                    ASSERT_GE(flags[i], last[i]) << "tap " << t << ": flag " << i << " fell";
+                }
+            }
+            last = flags;
+        }
+    }
+    int set = 0;
+    for (auto v : last) set += v;
+    std::printf("random play: %ld taps (%ld on controls, %ld anywhere), %ld frames, %zu views seen, %d of %zu flags "
+                "set at the end\n",
+                taps, on_controls, anywhere, frames, views.size(), set, last.size());
+}
+
+}  // namespace
+}  // namespace tatami
