@@ -85,8 +85,8 @@ bool sync_path(const fs::path& p, bool dir) {
     return ok;
 }
 
-// The first look at a save, before SQLite may write to it: a database header, a whole number of
-// pages. Anything else (an empty file, a cut one, another kind of file) is damaged as it lies.
+// The first look at a save, before SQLite may write to it: a database header in WAL mode, a whole
+// number of pages. Anything else (an empty file, a cut one, another kind of file) is damaged as it lies.
 bool header_ok(const fs::path& file, std::string& why) {
     std::error_code ec;
     auto size = fs::file_size(file, ec);
@@ -103,6 +103,11 @@ bool header_ok(const fs::path& file, std::string& why) {
     }
     if (size < sizeof h || std::memcmp(h, "SQLite format 3", 16) != 0) {
         why = "it is not a database";
+        return false;
+    }
+    // Saves are always kept in WAL mode; a file in another mode would be rewritten by the switch.
+    if (h[18] != 2 || h[19] != 2) {
+        why = "its header is damaged";
         return false;
     }
     unsigned page = (h[16] << 8) | h[17];
