@@ -125,8 +125,9 @@ TEST(SaveOnDisk, ASecondCopyOnTheSameSaveIsRefusedAndLeavesItAlone) {
     args.insert(args.end(), {"--report-flushes", "3"});
     Child first(args, dir / "first.log", true);
     ASSERT_TRUE(wait_for_durable(first, "KEY_T3OPEN=1")) << first.output();
-    // The first copy only plays quiet frames now, so nothing may change the save's files.
-    auto files = dir.names("save.db");
+    // The first copy only plays quiet frames now, so nothing may change the save's files. (Its
+    // backup is its own business: its backup thread may still be writing it.)
+    const std::vector<std::string> files = {"save.db", "save.db-wal"};
     std::vector<std::string> before;
     for (auto& f : files) before.push_back(test::read_text(dir / f));
 
@@ -139,7 +140,7 @@ TEST(SaveOnDisk, ASecondCopyOnTheSameSaveIsRefusedAndLeavesItAlone) {
         EXPECT_EQ(test::run_game(second, dir / "second.log", &out), 1) << out;
         EXPECT_NE(out.find("in use by another copy of tatami"), std::string::npos) << out;
     }
-    EXPECT_EQ(dir.names("save.db"), files);
+    EXPECT_EQ(dir.names("save.db.damaged"), std::vector<std::string>{});
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_TRUE(test::read_text(dir / files[i]) == before[i]) << files[i] << " was changed";
     first.kill();

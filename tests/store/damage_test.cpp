@@ -57,9 +57,11 @@ Crashed make_crashed(const fs::path& dir, unsigned seed, int flushes) {
         }
         for (int k = 1; k <= 25; ++k) s.set("KEY_T" + std::to_string(k) + "OPEN", rng() % 4 == 0 ? 1 : s.get("KEY_T" + std::to_string(k) + "OPEN", 0));
         s.set("KEY_HAVEITEM" + std::to_string(1 + rng() % 30), 1);
+        std::uint64_t backups = s.backups();
         s.flush();
+        s.wait_for_backup();
         c.history.push_back(contents(s));
-        if (s.backups() > 0 && fs::exists(SqliteStore::backup_path(file))) c.backup_record = c.history.back();
+        if (s.backups() > backups) c.backup_record = c.history.back();
     }
     EXPECT_EQ(s.failed_writes(), 0u);
     EXPECT_GT(s.checkpoints(), 0u);

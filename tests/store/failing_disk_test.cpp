@@ -30,6 +30,7 @@ std::unique_ptr<SqliteStore> open_faulty(const fs::path& file, std::vector<std::
     faults().off();
     SqliteStore::Options o;
     o.vfs = "fault";
+    o.backup_thread = false;  // the backup's writes fail in turn with the flush's, in a fixed order
     auto r = SqliteStore::open(file, o);
     EXPECT_TRUE(r.store) << r.message;
     if (r.store) r.store->on_message = [&said](const std::string& m) { said.push_back(m); };

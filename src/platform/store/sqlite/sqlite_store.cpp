@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <thread>
 
 namespace tatami {
 namespace fs = std::filesystem;
@@ -208,6 +212,124 @@ fs::path default_save_path() {
 
 fs::path SqliteStore::backup_path(const fs::path& file) { return with(file, ".backup"); }
 
+namespace {
+
+// What a backup holds: a copy of the store's content at a milestone, taken on the game thread.
+struct Snapshot {
+    std::uint64_t seed = 0;
+    std::vector<std::pair<std::string, std::int32_t>> entries;
+    std::int64_t keys = 0;
+    std::uint64_t sum = 0;
+};
+
+// Writes a save holding exactly `snap` to `<save>.backup`: made as `<save>.backup.new`, synced,
+// renamed over the old backup, the folder synced. The old backup stands until the rename.
+bool write_backup_file(const fs::path& backup, const Snapshot& snap, const char* vfs) {
+    const fs::path tmp = with(backup, ".new");
+    remove_with_companions(tmp);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) == SQLITE_OK;
+    if (ok) {
+        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) + "; PRAGMA user_version = " +
+                          std::to_string(snap.seed) + "; BEGIN; " + kTables[0] + "; " + kTables[1] +
+                          "; INSERT INTO integrity (id, keys, sum) VALUES (1, " + std::to_string(snap.keys) + ", " +
+                          std::to_string(static_cast<std::int64_t>(snap.sum)) + ")";
+        ok = exec(db, sql.c_str());
+        sqlite3_stmt* put = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2)", -1, &put, nullptr) ==
+                       SQLITE_OK;
+        for (auto& [k, v] : snap.entries) {
+            if (!ok) break;
+            sqlite3_bind_text(put, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(put, 2, v);
+            ok = sqlite3_step(put) == SQLITE_DONE;
+            sqlite3_reset(put);
+        }
+        sqlite3_finalize(put);
+        ok = ok && exec(db, "COMMIT; PRAGMA journal_mode = WAL");
+    }
+    ok = sqlite3_close_v2(db) == SQLITE_OK && ok;
+    ok = ok && sync_path(tmp, false) && durable_rename(tmp, backup);
+    if (!ok) remove_with_companions(tmp);
+    return ok;
+}
+
+}  // namespace
+
+// The backup writer: the flush hands it a snapshot and goes on; a thread of its own writes the
+// newest snapshot it was given (a newer one replaces one not yet begun). On close it finishes.
+struct SqliteStore::Backups {
+    Backups(fs::path file, const char* vfs, bool threaded, SqliteStore* owner)
+        : path(std::move(file)), vfs(vfs), owner(owner) {
+        if (threaded) worker = std::thread([this] { run(); });
+    }
+    ~Backups() {
+        {
+            std::lock_guard<std::mutex> l(m);
+            stop = true;
+        }
+        cv.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+    void post(Snapshot s) {
+        if (!worker.joinable()) {
+            write(s);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> l(m);
+            next = std::move(s);
+        }
+        cv.notify_all();
+    }
+    void wait() {
+        std::unique_lock<std::mutex> l(m);
+        idle.wait(l, [this] { return !next && !busy; });
+    }
+    void write(const Snapshot& s) {
+        if (FlushWatch* w = owner->flush_watch()) w->housekeeping("backup", false);
+        bool ok = write_backup_file(path, s, vfs);
+        if (FlushWatch* w = owner->flush_watch()) w->housekeeping("backup", true);
+        std::lock_guard<std::mutex> l(m);
+        written += ok ? 1 : 0;
+    }
+    void run() {
+        std::unique_lock<std::mutex> l(m);
+        while (true) {
+            cv.wait(l, [this] { return stop || next; });
+            if (!next) break;  // stopping with nothing left to write
+            Snapshot s = std::move(*next);
+            next.reset();
+            busy = true;
+            l.unlock();
+            write(s);
+            l.lock();
+            busy = false;
+            idle.notify_all();
+        }
+    }
+    const fs::path path;
+    const char* vfs;
+    SqliteStore* owner;
+    std::mutex m;
+    std::condition_variable cv, idle;
+    std::optional<Snapshot> next;
+    bool busy = false, stop = false;
+    std::uint64_t written = 0;
+    std::thread worker;
+};
+
+std::uint64_t SqliteStore::backups() const {
+    if (!backups_) return 0;
+    std::lock_guard<std::mutex> l(backups_->m);
+    return backups_->written;
+}
+
+void SqliteStore::wait_for_backup() {
+    if (backups_) backups_->wait();
+}
+
+
 std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o, std::string& why,
                                                        bool& locked) {
     locked = false;
@@ -309,6 +431,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
             SQLITE_OK)
         return fail(sqlite3_errmsg(db));
     sqlite3_wal_hook(db, &SqliteStore::on_wal, s.get());
+    if (o.backup) s->backups_ = std::make_unique<Backups>(backup_path(file), o.vfs, o.backup_thread, s.get());
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     std::error_code ec;
     s->backup_ones_ = fs::exists(backup_path(file), ec) ? s->ones_count() : -1;
@@ -395,6 +518,7 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
 }
 
 SqliteStore::~SqliteStore() {
+    backups_.reset();  // the last backup is finished before the save closes
     sqlite3_finalize(put_);
     sqlite3_finalize(del_);
     sqlite3_finalize(wipe_);
@@ -459,28 +583,16 @@ bool SqliteStore::persist(bool wiped, const std::vector<Change>& changes) {
         say("progress is being saved again");
     }
     // A milestone: a flag was set or cleared (a lock opened, an item found, a new game).
-    if (options_.backup && (wiped || ones_count() != backup_ones_) && write_backup()) backup_ones_ = ones_count();
-    return true;
-}
-
-bool SqliteStore::write_backup() {
-    if (FlushWatch* w = flush_watch()) w->housekeeping("backup", false);
-    const fs::path backup = backup_path(file_);
-    const fs::path tmp = with(backup, ".new");
-    remove_with_companions(tmp);
-    sqlite3* dst = nullptr;
-    bool ok = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs) == SQLITE_OK;
-    if (ok) {
-        sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
-        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    if (options_.backup && (wiped || ones_count() != backup_ones_)) {
+        Snapshot snap;
+        snap.seed = seed_;
+        snap.entries = entries();
+        snap.keys = present_count();
+        snap.sum = content_sum(seed_);
+        backups_->post(std::move(snap));
+        backup_ones_ = ones_count();
     }
-    ok = sqlite3_close_v2(dst) == SQLITE_OK && ok;
-    ok = ok && sync_path(tmp, false) && durable_rename(tmp, backup);
-    if (!ok) remove_with_companions(tmp);
-    if (ok) ++backups_;
-    if (FlushWatch* w = flush_watch()) w->housekeeping("backup", true);
-    return ok;
+    return true;
 }
 
 int SqliteStore::on_wal(void* self, sqlite3* db, const char* name, int pages) {

@@ -38,6 +38,7 @@ public:
     struct Options {
         const char* vfs = nullptr;  // a SQLite VFS by name; the default one when null
         bool backup = true;         // keep <save>.backup at milestones
+        bool backup_thread = true;  // write it on a thread of its own (false: inside the flush)
         int checkpoint_pages = 64;  // fold the WAL back into the save once it holds this many pages
     };
     struct OpenResult {
@@ -56,7 +57,9 @@ public:
     std::function<void(const std::string&)> on_message;
 
     // Counters for tests and benchmarks.
-    std::uint64_t backups() const { return backups_; }
+    std::uint64_t backups() const;  // backups written (and renamed into place) so far
+    // Waits until the backup thread has written what it was given (tests, benchmarks).
+    void wait_for_backup();
     std::uint64_t checkpoints() const { return checkpoints_; }
     bool saving() const { return !failing_; }  // false while the disk refuses our writes
 
@@ -69,7 +72,7 @@ private:
     static std::unique_ptr<SqliteStore> open_checked(const std::filesystem::path& file, const Options& o,
                                                      std::string& why, bool& locked);
     bool write(bool wiped, const std::vector<Change>& changes);
-    bool write_backup();
+    struct Backups;
     void say(const std::string& m);
     static int on_wal(void* self, sqlite3* db, const char* name, int pages);
 
@@ -85,7 +88,8 @@ private:
     bool failing_ = false;
     int wait_ = 0;     // flushes to skip before the next try while failing
     int backoff_ = 0;  // the current wait between tries
-    std::uint64_t backups_ = 0, checkpoints_ = 0;
+    std::uint64_t checkpoints_ = 0;
+    std::unique_ptr<Backups> backups_;  // declared last: its thread stops before the rest goes
 };
 
 // The default save file: <per-user data dir>/tatami/save.db ($XDG_DATA_HOME or ~/.local/share).
