@@ -6,6 +6,7 @@ lie on change; names, bindings and everything else stay as their owners wrote th
 
   tools/art/dress.py inventory   items in views, item-use targets, flag objects, doll stands, the bar
   tools/art/dress.py move        the moon and the progress objects of the navigation manager
+  tools/art/dress.py fragment F  hotspots and open controls of GameScene/F on their drawn places
 The puzzle fragment is dressed by tools/gen_puzzles.py itself through puzzle_art() below."""
 import json
 import os
@@ -233,6 +234,49 @@ def move(lay):
     save("move_manager.json", doc)
 
 
+# ---- any fragment of hotspots and open controls --------------------------------------------------
+
+def ops_of(o):
+    return [t.split(".", 1)[1] for t in o.get("control", {}).get("tap", [])]
+
+
+def fragment(lay, name):
+    """Hotspots, open controls and other plain tap controls: each goes onto the drawn rectangle of
+    the first of its operations that the layout knows (in the view it sits on, else the one view
+    whose layout holds it). Their placeholder pictures go: the view itself draws what they sit on."""
+    doc = load(name)
+    moved = []
+
+    def visit(o, view, ox=0.0, oy=0.0, top=True):
+        for op in ops_of(o):
+            here = lay["views"].get(view, {})
+            if op in here:
+                rect = here[op]
+            else:
+                hits = [v for v, m in lay["views"].items() if op in m]
+                if len(hits) != 1 or not top:
+                    continue
+                rect = lay["views"][hits[0]][op]
+                moved.append("%s: %s -> %s" % (o["name"], view, hits[0]))
+                o["parent"] = view = hits[0]
+            x, y, w, h = rect
+            o["pos"] = [x - ox, y - oy]
+            o["control"]["rect"] = [w, h]
+            img = o.get("image")
+            if img and not img["picture"].startswith(("art/", "views/")):
+                del o["image"]
+            break
+        px, py = (o.get("pos") or [0, 0])[:2]
+        for k in o.get("children", []):
+            visit(k, view, ox + px, oy + py, False)
+    for o in doc["objects"]:
+        if o.get("parent") in lay["views"]:
+            visit(o, o["parent"])
+    save(name, doc)
+    for m in moved:
+        print("moved", m)
+
+
 def main():
     lay = layout()
     what = sys.argv[1] if len(sys.argv) > 1 else ""
@@ -240,6 +284,8 @@ def main():
         inventory(lay)
     elif what == "move":
         move(lay)
+    elif what == "fragment":
+        fragment(lay, sys.argv[2])
     else:
         sys.exit(__doc__)
 

@@ -402,6 +402,27 @@ for _k in range(6):
     add("art/door/door%d" % _k, 220, 340, door(_k))
 
 
+def book(k):
+    """The book's ten pictures: 0 the closed cover, 1 … 9 spreads with a small drawing each."""
+    def draw(c):
+        if k == 0:
+            c.rect(80, 10, 160, 200, "indigo", sw=3, r=6)
+            c.rect(92, 22, 136, 176, None, "gold", sw=2, r=4)
+            c.rect(140, 40, 40, 120, "paper", sw=2)
+            return
+        c.path("M 10 20 Q 80 8 160 24 Q 240 8 310 20 L 310 200 Q 240 188 160 204 Q 80 188 10 200 Z", "paper", sw=3)
+        c.line(160, 24, 160, 204, "paper_shade", sw=3)
+        drawings = ["crane", "moon", "mountain", "flower", "wave", "sun", "cloud", "star", "crescent"]
+        symbol(c, drawings[k - 1], 85, 110, 40, "indigo", sw=2)
+        for i in range(k):
+            c.circle(200 + (i % 5) * 20, 90 + (i // 5) * 24, 6, "lacquer", stroke=None)
+    return draw
+
+
+for _k in range(10):
+    add("art/book/page%d" % _k, 320, 220, book(_k))
+
+
 def fade(k):
     def draw(c):
         c.rect(0, 0, 700, 600, "black", stroke=None, extra='opacity="%.3f"' % (k / 13.0))

@@ -85,6 +85,10 @@ def symbol(c, name, cx, cy, r, fill="ink", sw=3):
         c.path("M %s %s a %s %s 0 0 1 %s %s a %s %s 0 0 1 %s %s a %s %s 0 0 1 %s %s Z" % (
             cx - r * 0.75, cy + r * 0.3, r * 0.3, r * 0.3, r * 0.35, -r * 0.45,
             r * 0.4, r * 0.4, r * 0.7, 0, r * 0.35, r * 0.35, r * 0.45, r * 0.45), fill, sw=sw)
+    elif name == "crane":
+        c.poly([(cx - r * 0.8, cy - r * 0.2), (cx, cy + r * 0.2), (cx + r * 0.8, cy - r * 0.2), (cx + r * 0.3, cy + r * 0.5),
+                (cx - r * 0.3, cy + r * 0.5)], fill, sw=sw)
+        c.poly([(cx, cy + r * 0.2), (cx - r * 0.3, cy - r * 0.8), (cx - r * 0.1, cy + r * 0.1)], fill, sw=sw)
     elif name.startswith("digit"):
         digit(c, int(name[5:]), cx, cy, r * 1.4, on=fill)
     elif name.startswith("dots"):
