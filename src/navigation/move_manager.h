@@ -2,6 +2,7 @@
 // MoveManager: the navigation manager of the game scene. It owns which view is on screen (wallNo),
 // places the view atlas, turns and backs out, runs the hotspots, opens the locks, the timed fade,
 // door and book chains and the ending. Its lock flags and boat flags are part of the saved record.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -71,6 +72,35 @@ public:
 
     // --- resets ---
     void All();
+
+    // --- turning and backing out (navigation/) ---
+    void PushButtonRight();
+    void PushButtonLeft();
+    void PushButtonBack();
+    // One operation per row of the hotspot table, registered under the row's name.
+    template <std::size_t Row>
+    void hotspot();
+    void AButton_Move();
+    void AAABack2();
+
+    // --- locks, timed chains and the ending (sequences/) ---
+    template <int Lock>
+    void AButton_Pass_Open();  // AButton_Pass_Open1 ... AButton_Pass_Open17
+    template <int Chain, int Step>
+    void fade_step();          // chain 1: AAAFADE_0, FADE_1 ... FADE_26; chain 2: AAAFADE2_0, FADE2_1 ...
+    void AAAFADE_0();
+    void AAAFADE2_0();
+    template <int Step>
+    void door_step();          // MOVE_1 ... MOVE_5
+    void AAPush_Book1_1();
+    void AAPush_Book1_2();
+    void AApushButton_Door();
+    void CLEAR_Display();
+    void congratulation();
+    void OPENURL();
+    void AAPush_Another();
+    void AAPush_Review();
+    void AABgmOnOff();
 
     // Typed views of conect2 and conect3, found at scene start; read as none if those end.
     ItemManager* items() const { return items_.get(); }
