@@ -37,7 +37,9 @@ void MoveManager::AButton_Move() {
     invoke(&MoveManager::door_step<1>, 0.18);
 }
 
-void MoveManager::AAABack2() { Back2_In = 1; }
+void MoveManager::AAABack2() {
+    Back2_In = 1;
+}
 
 namespace {
 
@@ -53,32 +55,54 @@ std::int32_t have(const MoveManager& m, int item) {
     const ItemManager* i = m.items();
     return i ? i->haveItem[item] : 0;
 }
-std::int32_t slot(const MoveManager& m) { return item_flag(m, &ItemManager::item_Flame_Set); }
+std::int32_t slot(const MoveManager& m) {
+    return item_flag(m, &ItemManager::item_Flame_Set);
+}
 
 // The furniture of the first room answers only until the candle lock opens.
-bool first_room(const MoveManager& m) { return m.topen[9] == 0; }
-bool candle_open(const MoveManager& m) { return m.topen[9] == 1; }
+bool first_room(const MoveManager& m) {
+    return m.topen[9] == 0;
+}
+bool candle_open(const MoveManager& m) {
+    return m.topen[9] == 1;
+}
 template <int Lock>
 bool lock_open(const MoveManager& m) {
     return m.topen[Lock] == 1;
 }
-bool nezi(const MoveManager& m) { return item_flag(m, &ItemManager::nezi_In) == 1; }
-bool fire(const MoveManager& m) { return item_flag(m, &ItemManager::fire_In) == 1; }
+bool nezi(const MoveManager& m) {
+    return item_flag(m, &ItemManager::nezi_In) == 1;
+}
+bool fire(const MoveManager& m) {
+    return item_flag(m, &ItemManager::fire_In) == 1;
+}
 bool both_handles(const MoveManager& m) {
     return item_flag(m, &ItemManager::totte_In) == 1 && item_flag(m, &ItemManager::totte2_In) == 1;
 }
-bool yogore(const MoveManager& m) { return item_flag(m, &ItemManager::yogore_In) == 1; }
+bool yogore(const MoveManager& m) {
+    return item_flag(m, &ItemManager::yogore_In) == 1;
+}
 // Item 8 selected is an item use on the box, not a look inside.
-bool not_slot8(const MoveManager& m) { return slot(m) != 8; }
+bool not_slot8(const MoveManager& m) {
+    return slot(m) != 8;
+}
 // Item 11 selected while the water is not drawn yet is an item use on the boat.
 bool boat_look(const MoveManager& m) {
     return !(have(m, 11) != 0 && slot(m) == 1 && item_flag(m, &ItemManager::water_In) != 1);
 }
-bool boat_item21(const MoveManager& m) { return slot(m) == 1 && have(m, 21) == 1; }
-bool boat_item20(const MoveManager& m) { return slot(m) == 10 && have(m, 20) == 1; }
-bool boat_item18(const MoveManager& m) { return slot(m) == 8 && have(m, 18) == 1; }
+bool boat_item21(const MoveManager& m) {
+    return slot(m) == 1 && have(m, 21) == 1;
+}
+bool boat_item20(const MoveManager& m) {
+    return slot(m) == 10 && have(m, 20) == 1;
+}
+bool boat_item18(const MoveManager& m) {
+    return slot(m) == 8 && have(m, 18) == 1;
+}
 // Item 19 selected is a doll placed on the stand, not a look at it.
-bool doll_look(const MoveManager& m) { return !(have(m, 19) != 0 && slot(m) == 9); }
+bool doll_look(const MoveManager& m) {
+    return !(have(m, 19) != 0 && slot(m) == 9);
+}
 
 enum class Effect {
     None,
@@ -90,9 +114,9 @@ enum class Effect {
 
 struct Hotspot {
     std::string_view op;
-    Test when;                            // nullptr: always
-    std::string_view view;                // the view it opens; empty: unchanged
-    Test opened = nullptr;                // when it holds, open_view is shown instead
+    Test when;              // nullptr: always
+    std::string_view view;  // the view it opens; empty: unchanged
+    Test opened = nullptr;  // when it holds, open_view is shown instead
     std::string_view open_view = {};
     const Clip* MoveManager::*open_sound = nullptr;  // played with open_view
     const Clip* MoveManager::*sound = nullptr;       // played whenever the hotspot acts
@@ -188,7 +212,8 @@ constexpr std::array kHotspots{
     Hotspot{"AAAHuneup", boat_look, "HUNEUP"},
     Hotspot{"AAAHuneup1", boat_item21, "HUNEUP1", nullptr, {}, nullptr, nullptr, Effect::Hune1},
     Hotspot{"AAAHuneup2", boat_item20, "HUNEUP2", nullptr, {}, nullptr, nullptr, Effect::Hune2},
-    Hotspot{"AAAHuneup3", boat_item18, "HUNEUP3", nullptr, {}, nullptr, &MoveManager::hanmo_Oto, Effect::HuneOk},
+    Hotspot{
+        "AAAHuneup3", boat_item18, "HUNEUP3", nullptr, {}, nullptr, &MoveManager::hanmo_Oto, Effect::HuneOk},
     Hotspot{"AAAKogi", nullptr, {}, nullptr, {}, nullptr, &MoveManager::kogu_Oto, Effect::Fade},
     Hotspot{"AAAMakimonoopen", nullptr, "MAKIMONOOPEN"},
     Hotspot{"AAAKokesipass", nullptr, "KOKESIPASS", lock_open<15>, "KOKESIPASSOPEN"},
@@ -206,15 +231,26 @@ static_assert(kHotspots.size() == 99);
 void run_hotspot(MoveManager& m, const Hotspot& h) {
     if (h.when && !h.when(m)) return;  // inert: no change, no sound
     switch (h.effect) {
-    case Effect::None: break;
-    case Effect::Hune1: m.hune_In = 1; break;
-    case Effect::Hune2: m.hune_In = 2; break;
-    case Effect::HuneOk: m.huneOk_In = 1; break;
-    case Effect::Fade: m.AAAFADE_0(); break;
+        case Effect::None:
+            break;
+        case Effect::Hune1:
+            m.hune_In = 1;
+            break;
+        case Effect::Hune2:
+            m.hune_In = 2;
+            break;
+        case Effect::HuneOk:
+            m.huneOk_In = 1;
+            break;
+        case Effect::Fade:
+            m.AAAFADE_0();
+            break;
     }
     bool opened = h.opened && h.opened(m);
-    if (opened) m.wallNo.assign(h.open_view);
-    else if (!h.view.empty()) m.wallNo.assign(h.view);
+    if (opened)
+        m.wallNo.assign(h.open_view);
+    else if (!h.view.empty())
+        m.wallNo.assign(h.view);
     if (opened && h.open_sound) m.audioSource.play(m.*h.open_sound);
     if (h.sound) m.audioSource.play(m.*h.sound);
     m.Display();  // a fade hotspot re-places the view on screen; the chain switches it later

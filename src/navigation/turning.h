@@ -31,6 +31,7 @@ struct Back {
 
 // The back map, grouped by the view the back arrow returns to. Every close-up stands at most once
 // on the left; the walls, "ZABUTON" and the spare cells have no entry.
+// clang-format off
 inline constexpr std::array<Back, 115> kBackMap{{
     {"DESK", "WALL_FRONT"}, {"EPASS", "WALL_FRONT"}, {"EPASSOPEN", "WALL_FRONT"},
     {"YUKAE", "WALL_FRONT"}, {"YUKAEURA", "WALL_FRONT"},
@@ -87,6 +88,7 @@ inline constexpr std::array<Back, 115> kBackMap{{
     {"DENKI", "MUKOU"}, {"LASTPASS", "MUKOU"},
     {"DENKIPASSUP", "DENKIPASS"},
 }};
+// clang-format on
 
 // Backing out of one of these close-ups of the boat forgets the boat progress (hune_In).
 inline constexpr std::array<std::string_view, 4> kHuneUp{"HUNEUP", "HUNEUP1", "HUNEUP2", "HUNEUP3"};

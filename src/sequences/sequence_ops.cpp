@@ -19,9 +19,9 @@ using Further = bool (*)(const MoveManager&, const ItemManager&);
 constexpr int kAnySignal = -1;  // lock 15 does not read the solved signal
 
 struct Lock {
-    int signal;              // the value buttonNo must hold, or kAnySignal
-    Further further;         // further progress the lock needs; nullptr: none
-    std::string_view view;   // the view shown once it opens
+    int signal;             // the value buttonNo must hold, or kAnySignal
+    Further further;        // further progress the lock needs; nullptr: none
+    std::string_view view;  // the view shown once it opens
 };
 
 // Lock N is kLocks[N - 1]; opening it sets tNopen.
@@ -139,8 +139,10 @@ void MoveManager::fade_step() {
         // The first chain carries the boat across and the player into the garden, under the top
         // picture; the second only places the view again.
         if constexpr (Chain == 1) {
-            if (wallNo == "HUNE") wallNo = "MUKOU";
-            else if (wallNo == "WALL_LEFT") wallNo = "NIWA";
+            if (wallNo == "HUNE")
+                wallNo = "MUKOU";
+            else if (wallNo == "WALL_LEFT")
+                wallNo = "NIWA";
         }
         Display();
     }
@@ -157,8 +159,12 @@ void MoveManager::door_step() {
 // AButton_Move (navigation/) schedules the first step.
 template void MoveManager::door_step<1>();
 
-void MoveManager::AAAFADE_0() { fade_step<1, 0>(); }
-void MoveManager::AAAFADE2_0() { fade_step<2, 0>(); }
+void MoveManager::AAAFADE_0() {
+    fade_step<1, 0>();
+}
+void MoveManager::AAAFADE2_0() {
+    fade_step<2, 0>();
+}
 
 // Next page; from the last page back to the first.
 void MoveManager::AAPush_Book1_1() {
@@ -191,15 +197,23 @@ void MoveManager::congratulation() {
     invoke(&MoveManager::OPENURL, kClosingAfter);
 }
 
-void MoveManager::OPENURL() { show(OPENURL_Gamen); }
+void MoveManager::OPENURL() {
+    show(OPENURL_Gamen);
+}
 
 // Leaving for the title ends the game scene and every step of the ending still pending in it.
-void MoveManager::AAPush_Another() { engine().request_scene("TitleScene"); }
+void MoveManager::AAPush_Another() {
+    engine().request_scene("TitleScene");
+}
 
 // The settings only ever hold an https address; the browser refuses anything else as well.
-void MoveManager::AAPush_Review() { engine().browser().open(engine().settings().store_page_url); }
+void MoveManager::AAPush_Review() {
+    engine().browser().open(engine().settings().store_page_url);
+}
 
-void MoveManager::AABgmOnOff() { BGM_In = BGM_In == 0 ? 1 : 0; }
+void MoveManager::AABgmOnOff() {
+    BGM_In = BGM_In == 0 ? 1 : 0;
+}
 
 void MoveManager::describe_sequences(TypeBuilder<MoveManager>& t) {
     describe_locks(t, std::make_integer_sequence<int, 17>{});

@@ -156,12 +156,14 @@ TEST_F(Room, BackFollowsTheBackMapOnEveryCellAndAlwaysClearsTheSignal) {
 struct HotCase {
     const char* op;
     std::function<void(MoveManager&, ItemManager&)> given;  // nullptr: the fresh state
-    const char* view;                                        // nullptr: the view stays
+    const char* view;                                       // nullptr: the view stays
     std::vector<std::string> sounds = {};
     std::function<bool(const MoveManager&)> also = nullptr;  // further effect, checked after
 };
 
-void t9(MoveManager& m, ItemManager&) { m.topen[9] = 1; }
+void t9(MoveManager& m, ItemManager&) {
+    m.topen[9] = 1;
+}
 template <int Lock>
 void open_lock(MoveManager& m, ItemManager&) {
     m.topen[Lock] = 1;
@@ -263,7 +265,9 @@ const std::vector<HotCase> kHotCases{
     {"AAAMarutana", nullptr, "MARUTANA"},
     {"AAAMarutanaup", [](MoveManager&, ItemManager& i) { i.totte_In = 1; }, "MARUTANAUP"},
     {"AAAMarutanaup", [](MoveManager&, ItemManager& i) { i.totte2_In = 1; }, "MARUTANAUP"},
-    {"AAAMarutanaup", [](MoveManager&, ItemManager& i) { i.totte_In = i.totte2_In = 1; }, "MARUTANAOPEN",
+    {"AAAMarutanaup",
+     [](MoveManager&, ItemManager& i) { i.totte_In = i.totte2_In = 1; },
+     "MARUTANAOPEN",
      {"open"}},
     {"AAAKamitana", nullptr, "KAMITANA"},
     {"AAAMark", nullptr, "MARK"},
@@ -293,16 +297,22 @@ const std::vector<HotCase> kHotCases{
     {"AAAHune", nullptr, "HUNE"},
     {"AAAHuneup", nullptr, "HUNEUP"},
     {"AAAHuneup", slot_with(1, 11), nullptr},
-    {"AAAHuneup", [](MoveManager& m, ItemManager& i) {
+    {"AAAHuneup",
+     [](MoveManager& m, ItemManager& i) {
          slot_with(1, 11)(m, i);
          i.water_In = 1;
-     }, "HUNEUP"},
+     },
+     "HUNEUP"},
     {"AAAHuneup1", slot_with(1, 21), "HUNEUP1", {}, [](const MoveManager& m) { return m.hune_In == 1; }},
     {"AAAHuneup1", slot_with(1, 21, 0), nullptr, {}, [](const MoveManager& m) { return m.hune_In == 0; }},
     {"AAAHuneup1", slot_with(2, 21), nullptr},
     {"AAAHuneup2", slot_with(10, 20), "HUNEUP2", {}, [](const MoveManager& m) { return m.hune_In == 2; }},
     {"AAAHuneup2", slot_with(10, 20, 0), nullptr, {}, [](const MoveManager& m) { return m.hune_In == 0; }},
-    {"AAAHuneup3", slot_with(8, 18), "HUNEUP3", {"hanmo"}, [](const MoveManager& m) { return m.huneOk_In == 1; }},
+    {"AAAHuneup3",
+     slot_with(8, 18),
+     "HUNEUP3",
+     {"hanmo"},
+     [](const MoveManager& m) { return m.huneOk_In == 1; }},
     {"AAAHuneup3", slot_with(9, 18), nullptr, {}, [](const MoveManager& m) { return m.huneOk_In == 0; }},
     {"AAAKogi", nullptr, nullptr, {"kogu"}, [](const MoveManager& m) { return m.NoBack_In == 1; }},
     {"AAAMakimonoopen", nullptr, "MAKIMONOOPEN"},
@@ -351,8 +361,8 @@ TEST_F(Room, EveryHotspotActsOnlyWhenItsConditionHolds) {
     for (const OpInfo& op : mm->type().ops) {
         std::string n = op.name;
         bool hot = n.rfind("A", 0) == 0 && n != "AButton_Move" && n != "AAABack2" && n != "All" &&
-                   n.rfind("AButton_Pass_Open", 0) != 0 && n.rfind("AAAFADE", 0) != 0 && n.rfind("AAPush", 0) != 0 &&
-                   n != "AApushButton_Door" && n != "AABgmOnOff";
+                   n.rfind("AButton_Pass_Open", 0) != 0 && n.rfind("AAAFADE", 0) != 0 &&
+                   n.rfind("AAPush", 0) != 0 && n != "AApushButton_Door" && n != "AABgmOnOff";
         if (hot) declared.push_back(n);
     }
     EXPECT_EQ(declared, seen);
@@ -381,8 +391,8 @@ TEST_F(Room, ArrowsAreTappableOnlyWhereTheyShow) {
         const char* view;
         bool turns, back;
     };
-    for (Case c : {Case{"WALL_FRONT", true, false}, Case{"NWALL_BACK", true, false}, Case{"DESK", false, true},
-                   Case{"NIWA", false, true}}) {
+    for (Case c : {Case{"WALL_FRONT", true, false}, Case{"NWALL_BACK", true, false},
+                   Case{"DESK", false, true}, Case{"NIWA", false, true}}) {
         go(c.view);
         g.frames(1);
         for (const char* name : {"TurnLeft", "TurnRight", "BackArrow"}) {
