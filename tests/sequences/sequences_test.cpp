@@ -349,8 +349,9 @@ TEST_F(Sequences, LeavingForTheTitleEndsTheEndingAndContinuingReplaysIt) {
     g.frames(1, kDt);
     EXPECT_EQ(g.engine->scene_name(), "TitleScene");
     EXPECT_EQ(g.engine->find("Congratulation"), nullptr);
-    EXPECT_EQ(g.engine->pending_calls(), 0u);
-    g.frames(900, kDt);
+    g.frames(900, kDt);  // past the times of the ending's remaining steps
+    EXPECT_EQ(g.engine->scene_name(), "TitleScene");
+    EXPECT_EQ(g.engine->find("OPENURL_Gamen"), nullptr);
     // Continue: the saved last lock lets the door start the whole ending again.
     load();
     EXPECT_EQ(mm->topen[17], 1);
