@@ -69,9 +69,9 @@ for k in range(14):
     svg(f"sequences/fade2_{k}",700,600,f'  <rect width="700" height="600" fill="#f3ecd9" fill-opacity="{round(k/13,3)}"/>\n')
 objs.append({"name":"Fade_Go","parent":"Screen","pos":[0,150],"image":{"picture":"art/fade/fade0","size":[700,600]}})
 objs.append({"name":"Fade2_Go","parent":"Screen","pos":[0,150],"image":{"picture":"sequences/fade2_0","size":[700,600]}})
-objs.append({"name":"BGM","parent":"Screen","pos":[300,500],"music":"bgm1","image":{"picture":"art/ui/music_on","size":[90,90]}})
-objs.append({"name":"BGM2","parent":"Screen","pos":[300,500],"music":"bgm2","shown":False,"image":{"picture":"art/ui/music_off","size":[90,90]}})
-objs.append({"name":"BgmOnOff","parent":"Screen","pos":[300,500],"control":{"rect":[90,90],"tap":["MoveManager.AABgmOnOff"]}})
+objs.append({"name":"BGM","parent":"Screen","pos":[-300,500],"music":"bgm1","image":{"picture":"art/ui/music_on","size":[90,90]}})
+objs.append({"name":"BGM2","parent":"Screen","pos":[-300,500],"music":"bgm2","shown":False,"image":{"picture":"art/ui/music_off","size":[90,90]}})
+objs.append({"name":"BgmOnOff","parent":"Screen","pos":[-300,500],"control":{"rect":[90,90],"tap":["MoveManager.AABgmOnOff"]}})
 objs.append({"name":"Clear_fadeout","parent":"Screen","shown":False,
   "image":{"picture":"art/title/fade_black","size":[720,1280]},"control":{"rect":[720,1280]}})
 objs.append({"name":"ClearStage","parent":"Screen","pos":[-500,0],"children":[
