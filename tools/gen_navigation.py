@@ -59,12 +59,10 @@ objs=[]
 v,r=at("DoorMove_Go"); assert at("AApushButton_Door")[1]==r
 objs.append({"name":"DoorMove_Go","parent":v,"pos":r[:2],"image":{"picture":"art/door/door0","size":r[2:]},
   "control":{"rect":r[2:],"tap":["MoveManager.AButton_Move","MoveManager.AApushButton_Door"]}})
-for k in range(10):
-    svg(f"sequences/book_{k}",240,160,f'  <rect x="2" y="2" width="236" height="156" fill="#f3ecd9" stroke="#2a1e16" stroke-width="4"/>\n  <line x1="120" y1="2" x2="120" y2="158" stroke="#2a1e16" stroke-width="2"/>\n  <text x="180" y="95" font-family="DejaVu Serif, serif" font-size="36" text-anchor="middle" fill="#2a1e16">{k+1}</text>\n')
-objs.append({"name":"Book1_Go","parent":"SOTODESK","pos":[0,-170],"image":{"picture":"sequences/book_0","size":[240,160]},
+objs.append({"name":"Book1_Go","parent":"SOTODESK","pos":[0,-170],"image":{"picture":"art/book/page0","size":[320,220]},
   "children":[
-    {"name":"Book1_Next","pos":[60,0],"control":{"rect":[120,160],"tap":["MoveManager.AAPush_Book1_1"]}},
-    {"name":"Book1_Prev","pos":[-60,0],"control":{"rect":[120,160],"tap":["MoveManager.AAPush_Book1_2"]}}]})
+    {"name":"Book1_Next","pos":[80,0],"control":{"rect":[160,220],"tap":["MoveManager.AAPush_Book1_1"]}},
+    {"name":"Book1_Prev","pos":[-80,0],"control":{"rect":[160,220],"tap":["MoveManager.AAPush_Book1_2"]}}]})
 for k in range(14):
     svg(f"sequences/fade2_{k}",700,600,f'  <rect width="700" height="600" fill="#f3ecd9" fill-opacity="{round(k/13,3)}"/>\n')
 objs.append({"name":"Fade_Go","parent":"Screen","pos":[0,150],"image":{"picture":"art/fade/fade0","size":[700,600]}})
@@ -85,7 +83,7 @@ objs.append({"name":"OPENURL_Gamen","parent":"Screen","shown":False,
   "children":[
     {"name":"Another_Button","pos":[0,-180],"image":{"picture":"art/ending/another","size":[360,110]},"control":{"rect":[360,110],"tap":["MoveManager.AAPush_Another"]}},
     {"name":"Review_Button","pos":[0,-330],"image":{"picture":"art/ending/review","size":[360,110]},"control":{"rect":[360,110],"tap":["MoveManager.AAPush_Review"]}}]})
-seq={"comment":"Lock open controls in their puzzle views, the exit door, the book, the fade overlays, the music toggle and the ending screens, in drawing order.","objects":objs}
+seq={"comment":"The exit door, the book, the fade overlays, the music toggle and the ending screens, in drawing order.","objects":objs}
 json.dump(seq,open(R+'/scenes/GameScene/sequences.json','w'),indent=1)
 shutil.rmtree(R+'/pictures/navigation',ignore_errors=True)
 shutil.rmtree(R+'/pictures/sequences',ignore_errors=True)
@@ -104,7 +102,7 @@ fields={
  "OPENURL_Gamen":"OPENURL_Gamen","Congratulation":"Congratulation","DoorMove_Go":"DoorMove_Go",
  "Fade_Go":"Fade_Go","Fade2_Go":"Fade2_Go","Book1_Go":"Book1_Go",
  "DoorMove_Sp":[f"art/door/door{k}" for k in range(6)],"Fade_Sp":[f"art/fade/fade{k}" for k in range(14)],
- "Fade2_Sp":[f"sequences/fade2_{k}" for k in range(14)],"Book1_Sp":[f"sequences/book_{k}" for k in range(10)],
+ "Fade2_Sp":[f"sequences/fade2_{k}" for k in range(14)],"Book1_Sp":[f"art/book/page{k}" for k in range(10)],
  "unlock":"unlock","open":"open","get":"get","push1":"push1","push2":"push2",
  "book_Oto":"book","Gi_Oto":"gi","hanmo_Oto":"hanmo","kogu_Oto":"kogu","husuma_Oto":"husuma"}
 objs=[{"name":"MoveManager","behaviours":[{"type":"MoveManager","fields":fields}]},
