@@ -17,7 +17,7 @@ void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large to hold
         errors.push_back(file.string() + ": not valid JSON: " + e.what());
         return;
     }

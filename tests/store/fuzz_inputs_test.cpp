@@ -214,3 +214,32 @@ TEST(FuzzInputs, MutatedReplayScriptsAreReportedNeverACrash) {
 
 }  // namespace
 }  // namespace tatami
+
+namespace tatami {
+namespace {
+
+// Found by the mutated cases: a number too large for a double is a JSON error like any other,
+// never an exception out of the loader.
+TEST(FuzzInputs, ANumberTooLargeToHoldIsAClearError) {
+    test::TempDir dir("fuzz-number");
+    fs::copy(test::game_data(), dir.path / "data", fs::copy_options::recursive);
+    test::write_text(dir / "user.json", "{\"store_page_url\": 1e999}");
+    std::vector<std::string> errors;
+    Settings::load(test::game_data() / "settings.json", dir / "user.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("user.json: not valid JSON"), std::string::npos) << errors[0];
+
+    const fs::path sounds = dir.path / "data" / "sounds";
+    const fs::path sound = fs::directory_iterator(sounds)->path();
+    test::write_text(sound, "{\"wave\": \"sine\", \"volume\": 1e999, \"notes\": [[440, 0.1]]}");
+    test::write_text(dir.path / "data" / "scenes" / "GameScene" / "sikake.json", "{\"objects\": [], \"n\": 1e999}");
+    test::TestGame g(dir.path / "data");
+    std::vector<LoadIssue> issues;
+    EXPECT_FALSE(g.engine->load_scene("GameScene", issues));
+    bool named = false;
+    for (auto& i : issues) named |= i.file.find("sikake.json") != std::string::npos;
+    EXPECT_TRUE(named) << "the file with the number is named";
+}
+
+}  // namespace
+}  // namespace tatami

@@ -37,12 +37,13 @@ std::vector<Flag> item_flags(ItemManager& im) {
     return out;
 }
 
-TEST(RandomPlay, AMonkeyCannotBreakTheRecord) {
+void monkey(const std::string& first_scene, unsigned seed) {
     const char* env = std::getenv("TATAMI_MONKEY_TAPS");
     const long taps = env && *env ? std::atol(env) : 4000;
     test::TestGame g;
-    g.load("GameScene");
-    std::mt19937 rng(99);
+    g.load(first_scene);
+    std::mt19937 rng(seed);
+    std::set<std::string> scenes;
     std::vector<DrawItem> controls;
     MoveManager* mm = nullptr;
     std::vector<Flag> items;
@@ -64,9 +65,10 @@ TEST(RandomPlay, AMonkeyCannotBreakTheRecord) {
         for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
             g.engine->frame(dts[rng() % std::size(dts)]);
             ++frames;
+            scenes.insert(g.engine->scene_name());
             SceneObject* o = g.engine->find("MoveManager");
             MoveManager* now = o ? o->find_behaviour<MoveManager>() : nullptr;
-            if (now != mm) {  // a scene (re)load: the record starts again from the store
+            if (now != mm) {  // a scene (re)load, maybe after a new game: the record starts again
                 mm = now;
                 items = mm ? item_flags(g.manager<ItemManager>("ItemManager")) : std::vector<Flag>{};
                 last.clear();
@@ -102,9 +104,17 @@ TEST(RandomPlay, AMonkeyCannotBreakTheRecord) {
     }
     int set = 0;
     for (auto v : last) set += v;
-    std::printf("random play: %ld taps (%ld on controls, %ld anywhere), %ld frames, %zu views seen, %d of %zu flags "
+    std::printf("random play from %s: %zu scenes, %ld taps (%ld on controls, %ld anywhere), %ld frames, %zu views seen, %d of %zu flags "
                 "set at the end\n",
-                taps, on_controls, anywhere, frames, views.size(), set, last.size());
+                first_scene.c_str(), scenes.size(), taps, on_controls, anywhere, frames, views.size(), set, last.size());
+}
+
+TEST(RandomPlay, AMonkeyInTheGameSceneCannotBreakTheRecord) { monkey("GameScene", 99); }
+
+// From the title: new games (the store emptied), continues, the game scene and back.
+TEST(RandomPlay, AMonkeyFromTheTitleCannotBreakTheRecord) {
+    if (!std::filesystem::exists(test::game_data() / "scenes" / "TitleScene.json")) GTEST_SKIP() << "no title yet";
+    monkey("TitleScene", 7);
 }
 
 }  // namespace

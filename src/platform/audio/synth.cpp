@@ -56,7 +56,7 @@ bool parse_recipe(std::string_view text, const std::string& name, Recipe& out, s
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large to hold
         return fail("", std::string("not valid JSON: ") + e.what());
     }
     if (!j.is_object()) return fail("", "a sound recipe must be a JSON object");

@@ -130,7 +130,7 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
     json j;
     try {
         j = json::parse(in);
-    } catch (const json::parse_error& ex) {
+    } catch (const json::exception& ex) {  // a syntax error, or a number too large to hold
         error(rel, "", std::string("not valid JSON: ") + ex.what());
         return;
     }
