@@ -30,8 +30,12 @@ objs.append({"name":"PMoon_Go","parent":"Screen","pos":[2000,312],"image":{"pict
 # close-ups, as their pictures draw the hole, the board and the nails.
 BOAT={"AAAHuneup1":("HUNEUP",[0,-35,200,120]),"AAAHuneup2":("HUNEUP1",[0,-35,200,120]),"AAAHuneup3":("HUNEUP2",[0,-35,200,120])}
 for k,(v,r) in BOAT.items(): where[k]=[(v,r)]
+# hotspots on the place of an item use: the inventory's target control calls the hotspot and then
+# the item use (tools/art/dress.py inventory), so no second control lies under it
+CARRIED={"AAAHuneup","AAAkokesi","AAAIsuhakoopen","AAAHanahudaback"}
 unplaced=[]
 for op in hot:
+    if op in CARRIED: continue
     if op not in where: unplaced.append(op); continue
     v,r=at(op)
     if op in ON_OBJECT:

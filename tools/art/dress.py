@@ -66,6 +66,13 @@ def tap_op(o):
 
 # ---- inventory ---------------------------------------------------------------------------------
 
+# Item uses that share their place with a hotspot: one control calls both, the hotspot first, so that
+# a tap with the item selected only uses the item (each hotspot gives way while its item is selected)
+# and any other tap opens the close-up.
+CARRIES = {"AKumi_ari": "AAAHuneup", "AIsu_ari": "AAAkokesi", "Akugi_ari": "AAAIsuhakoopen",
+           "AYogore_ari": "AAAHanahudaback"}
+
+
 def inventory(lay):
     doc = load("inventory_views.json")
     missing = []
@@ -94,6 +101,8 @@ def inventory(lay):
                 missing.append(name)
                 continue
             place(o, w[0], w[1])
+            if op in CARRIES:
+                o["control"]["tap"] = ["MoveManager." + CARRIES[op], "ItemManager." + op]
         elif name.endswith("_Go"):
             w = where(lay, name)
             if w:

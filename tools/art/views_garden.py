@@ -169,7 +169,10 @@ def cut_bamboo(o):
 def takeup(c):
     T.close_bg(c, "garden")
     T.bamboo(c, 350, 0, 600, 170)
-    c.mark("ATake_ari", 350, 300, 170, 160)
+    # the knife goes in at the joint below; the cut opens the tube above it
+    c.rect(262, 440, 176, 16, "bamboo_dark", sw=2)
+    c.path("M 300 470 l 50 -14 l 50 14", None, "wood_pale", sw=4)
+    c.mark("ATake_ari", 350, 470, 170, 110)
     overlay(c, "Take_Go", 350, 300, 172, 120, cut_bamboo)
     c.mark("AAATakeup2", 350, 300, 170, 160)  # under Take_Go: once cut, look inside
     item(c, 17, 560, 520, 80, 80)

@@ -319,8 +319,8 @@ def syuzipassup(c):
         c.mark("Push_Omoteura_%d" % (i + 1), 110 + 76 * i, rows[4], 64, 64)
     c.mark("Omoteura_Miss", 590, rows[4], 64, 64)
     for i in range(4):
-        c.mark("Push_Iroiro2_%d" % (i + 1), 104 + 72 * i, rows[5], 64, 64)
-        c.mark("Push_Iroiro3_%d" % (i + 1), 380 + 72 * i, rows[5], 64, 64)
+        c.mark("Push_Iroiro2_%d" % (i + 1), 96 + 70 * i, rows[5], 64, 64)
+        c.mark("Push_Iroiro3_%d" % (i + 1), 394 + 70 * i, rows[5], 64, 64)
     c.line(350, rows[5] - 30, 350, rows[5] + 30, "gold", sw=3)
     for i in range(6):
         c.mark("Push_Tika4_%d" % (i + 1), 100 + 72 * i, rows[6], 64, 64)
