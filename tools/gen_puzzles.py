@@ -14,7 +14,6 @@ SIZE = 64       # drawn size and tap rectangle of a small control
 STEP = 80       # distance between neighbouring controls
 # A lock's open control, when the candle lock reads the candle order on the same tap.
 CANDLE_OPEN = "MoveManager.AButton_Pass_Open9"
-WITH_CANDLE_OPEN = os.environ.get("TATAMI_NO_OPEN9") is None
 
 COLOURS = ["#d03030", "#e09020", "#e0d030", "#40a040", "#3070d0", "#8040b0"]
 
@@ -223,7 +222,7 @@ def build():
     names = []
     for i in range(4):
         name = "Candle_Candle%d" % (i + 1)
-        tap = ["ButtonPassManager.APush_Candle_%d" % (i + 1)] + ([CANDLE_OPEN] if WITH_CANDLE_OPEN else [])
+        tap = ["ButtonPassManager.APush_Candle_%d" % (i + 1)] + [CANDLE_OPEN]
         control(name, "CANDLE", row_x(4, i), 40, P["candle"], tap, size=(SIZE, 96),
                 children=[overlay(name + "_Flame", P["flame"], pos=(0, 56))])
         names.append(name + "_Flame")
