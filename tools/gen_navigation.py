@@ -22,8 +22,8 @@ def ctrl(rect, op):
 objs=[]
 objs.append({"name":"ControlBarWindow","parent":"Screen","clip":[720,1280],"children":[
   {"name":"LeftRightBack","pos":[0,-170],"children":[
-    {"name":"TurnLeft","pos":[-310,0],"image":{"picture":"art/ui/arrow_left","size":[80,80]},"control":{"rect":[80,80],"tap":["MoveManager.PushButtonLeft"]}},
-    {"name":"TurnRight","pos":[50,0],"image":{"picture":"art/ui/arrow_right","size":[80,80]},"control":{"rect":[80,80],"tap":["MoveManager.PushButtonRight"]}},
+    {"name":"TurnLeft","pos":[-60,0],"image":{"picture":"art/ui/arrow_left","size":[80,80]},"control":{"rect":[80,80],"tap":["MoveManager.PushButtonLeft"]}},
+    {"name":"TurnRight","pos":[60,0],"image":{"picture":"art/ui/arrow_right","size":[80,80]},"control":{"rect":[80,80],"tap":["MoveManager.PushButtonRight"]}},
     {"name":"BackArrow","pos":[810,0],"image":{"picture":"art/ui/arrow_back","size":[80,80]},"control":{"rect":[80,80],"tap":["MoveManager.PushButtonBack"]}}]}]})
 objs.append({"name":"PMoon_Go","parent":"Screen","pos":[2000,312],"image":{"picture":"art/moon","size":SIZES["art/moon"]}})
 # The back arrow forgets the boat progress, so the boat's item steps follow each other in the
@@ -44,7 +44,7 @@ for op in hot:
     else:
         parent=v; pos=r[:2]
     objs.append({"name":op+"_Spot","parent":parent,"pos":pos,"control":ctrl(r,op)})
-nav={"comment":"The turn and back arrows on LeftRightBack, the moon, and the hotspots, each a child of the cell of its view (or of the progress object it lies on). Places from data/pictures/art/layout.json. The turn arrows are on screen with the bar at x 0 and off it at x -500; the back arrow the other way round.","objects":objs}
+nav={"comment":"The turn and back arrows on LeftRightBack, the moon, and the hotspots, each a child of the cell of its view (or of the progress object it lies on). Places from data/pictures/art/layout.json. The turn arrows, side by side under the middle of the view, are on screen with the bar at x 0 and off it at x -500; the back arrow the other way round.","objects":objs}
 json.dump(nav,open(R+'/scenes/GameScene/navigation.json','w'),indent=1)
 print("unplaced",unplaced)
 # ---------- sequences.json ----------
