@@ -75,6 +75,10 @@ def sotodesk(c):
     c.rect(30, 330, 640, 40, "wood_light", sw=3)
     for x in (60, 610):
         c.rect(x, 370, 30, 230, "wood", sw=3)
+    # a flat stone under the desk, where the book lies (the book is the game's own picture)
+    c.ellipse(350, 480, 210, 105, "stone", sw=3)
+    c.ellipse(340, 470, 180, 80, "stone_light", stroke=None)
+    c.mark("Book1_Go", 350, 470, 320, 220, min_size=0)
     with c.at(200, 250, 0.8):
         T.chest(c, 220, 160, "stone_light", "stone_dark", "sun")
     c.mark("AATouroupass", 200, 250, 180, 130)
