@@ -427,9 +427,6 @@ def hune(c):
         T.boat(c)
     c.mark("AAAHuneup", 350, 345, 420, 64)
     c.mark("AKumi_ari", 350, 345, 420, 64)  # one control: with the empty ladle it draws water
-    c.mark("AAAHuneup1", 280, 440, 110, 80)
-    c.mark("AAAHuneup2", 390, 440, 110, 80)
-    c.mark("AAAHuneup3", 500, 440, 110, 80)
     overlay(c, "Hune_Go", 350, 420, 600, 200, fixed_boat)
     c.mark("AAAKogi", 615, 350, 100, 80)
     item(c, 11, 100, 250, 80, 80)
@@ -445,10 +442,14 @@ def fixed_boat(o):
 
 
 def huneup_view(c, stage):
+    """The boat close: the hole, then the plank on it, the nails in it, the nails driven. Each step's
+    item goes on the patch in the close-up the step before opened (the back arrow forgets them)."""
     T.close_bg(c, "dark")
     c.rect(0, 0, 700, 600, "water", stroke=None)
     with c.at(350, 330, 1.6):
         T.boat(c, stage=stage)
+    if stage < 3:
+        c.mark("AAAHuneup%d" % (stage + 1), 350, 335, 200, 120)
 
 
 for _k in range(4):
