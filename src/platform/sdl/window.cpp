@@ -24,8 +24,9 @@
 namespace tatami {
 namespace {
 
-constexpr float kMaxDt = 0.1f;          // a stall never fires more than 0.1 s of timed calls at once
-constexpr float kFrame = 1.0f / 60.0f;  // the cap where the driver gives no vsync
+constexpr float kMaxDt = 0.1f;                 // a stall never fires more than 0.1 s of timed calls at once
+constexpr float kFrame = 1.0f / 60.0f;         // the cap where the driver gives no vsync
+constexpr double kVsyncAtLeast = 1.0 / 240.0;  // a vsynced frame is never shorter (up to 240 Hz)
 
 // SDL itself: video up on construction, everything down on destruction.
 struct Sdl {
@@ -231,8 +232,10 @@ int play(Sdl& s, Store& store, const Settings& settings, const WindowOptions& o)
         }
 
         Uint64 now = SDL_GetPerformanceCounter();
-        if (!s.vsync) {
-            double spent = static_cast<double>(now - start) / freq;
+        // Without vsync, the cap. With it, a frame far shorter than any screen's refresh means the
+        // present did not wait (a minimised window on some drivers): capped the same way.
+        double spent = static_cast<double>(now - start) / freq;
+        if (!s.vsync || spent < kVsyncAtLeast) {
             if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
             now = SDL_GetPerformanceCounter();
         }
