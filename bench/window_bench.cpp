@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "bench_game.h"
@@ -39,47 +40,9 @@ double percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
 }
 
-// One frame of the game scene: update and draw, in a window of the given output size.
-void BM_Frame(benchmark::State& state) {
-    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
-    {
-        MemoryStore store;
-        bench::BenchGame g(store);
-        PictureCache cache(r);
-        std::vector<std::string> errors;
-        cache.check(g.engine->pictures(), errors);
-        cache.set_scale(letterbox(w, h).scale);
-        SceneDrawer drawer(r, cache);
-        drawer.draw(*g.engine, false);  // the first draw rasterises what is on screen
-        int before = cache.rasterisations();
-        std::vector<double> ms;
-        ms.reserve(1 << 16);
-        for (auto _ : state) {
-            auto t0 = Clock::now();
-            g.engine->frame(1.0f / 60.0f);
-            drawer.draw(*g.engine, false);
-            SDL_RenderPresent(r);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        }
-        state.counters["p50_ms"] = percentile(ms, 0.50);
-        state.counters["p99_ms"] = percentile(ms, 0.99);
-        state.counters["images"] = drawer.drawn();
-        state.counters["rasterised_per_frame"] =
-            static_cast<double>(cache.rasterisations() - before) / static_cast<double>(ms.size());
-    }
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
-    SDL_Quit();
-}
-BENCHMARK(BM_Frame)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
 // Runs the program with `args`; returns its exit status, its peak resident memory (ru_maxrss, kB)
-// and the time until it printed its first line (or exited).
+// and the time until it printed its first line (or exited). The child's ru_maxrss starts from this
+// process's own at the spawn, so these run before the frame benchmarks grow it.
 struct Run {
     int status = -1;
     long max_rss_kb = 0;
@@ -161,11 +124,20 @@ void BM_PeakMemoryVisitingEveryView(benchmark::State& state) {
     nlohmann::json j = nlohmann::json::parse(atlas);
     std::string script = "load GameScene\nframes 1\n";
     int views = 0;
-    for (auto& cell : j["objects"][0]["children"][0]["children"]) {
-        script += "set MoveManager.wallNo \"" + cell["name"].get<std::string>() +
-                  "\"\ncall MoveManager.Display\nframes 1\n";
-        ++views;
-    }
+    // The cells are the children of `move`, wherever the atlas puts it.
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        if (o.value("name", "") == "move") {
+            for (auto& cell : o["children"]) {
+                script += "set MoveManager.wallNo \"" + cell["name"].get<std::string>() +
+                          "\"\ncall MoveManager.Display\nframes 1\n";
+                ++views;
+            }
+            return;
+        }
+        if (o.contains("children"))
+            for (auto& c : o["children"]) walk(c);
+    };
+    for (auto& o : j["objects"]) walk(o);
     fs::path file = scratch("tour.replay");
     std::ofstream(file) << script;
     long rss = 0;
@@ -178,6 +150,68 @@ void BM_PeakMemoryVisitingEveryView(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(rss) / 1024.0;
 }
 BENCHMARK(BM_PeakMemoryVisitingEveryView)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One frame of the game scene: update, draw and present. `software`: SDL's dummy video driver and
+// software renderer, so every pixel is blended by this thread (the worst case); otherwise the
+// display's own driver and an accelerated renderer, as the game plays (skipped without a display).
+void frames(benchmark::State& state, bool software) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (software) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if ((!software && !std::getenv("DISPLAY")) || SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, software ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Renderer* r =
+        win ? SDL_CreateRenderer(win, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
+            : nullptr;
+    if (!r) {
+        state.SkipWithError("no renderer");
+        if (win) SDL_DestroyWindow(win);
+        SDL_Quit();
+        return;
+    }
+    SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
+    {
+        MemoryStore store;
+        bench::BenchGame g(store);
+        PictureCache cache(r);
+        std::vector<std::string> errors;
+        cache.check(g.engine->pictures(), errors);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        cache.set_scale(letterbox(ow, oh).scale);
+        SceneDrawer drawer(r, cache);
+        drawer.draw(*g.engine, false);  // the first draw rasterises what is on screen
+        int before = cache.rasterisations();
+        std::vector<double> ms;
+        ms.reserve(1 << 16);
+        for (auto _ : state) {
+            auto t0 = Clock::now();
+            g.engine->frame(1.0f / 60.0f);
+            drawer.draw(*g.engine, false);
+            SDL_RenderPresent(r);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        state.counters["p50_ms"] = percentile(ms, 0.50);
+        state.counters["p99_ms"] = percentile(ms, 0.99);
+        state.counters["images"] = drawer.drawn();
+        state.counters["rasterised_per_frame"] =
+            static_cast<double>(cache.rasterisations() - before) / static_cast<double>(ms.size());
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+void BM_FrameSoftware(benchmark::State& state) {
+    frames(state, true);
+}
+void BM_FrameWindow(benchmark::State& state) {
+    frames(state, false);
+}
+BENCHMARK(BM_FrameSoftware)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FrameWindow)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tatami

@@ -71,9 +71,23 @@ void SceneDrawer::draw(Engine& e, bool outline) {
         if (!tex) continue;
         set_clip(d.clipped, d.clip);
         SDL_SetTextureColorMod(tex, channel(im.color.r), channel(im.color.g), channel(im.color.b));
-        SDL_SetTextureAlphaMod(tex, channel(alpha));
+        Uint8 a = channel(alpha);
+        SDL_SetTextureAlphaMod(tex, a);
+        // An opaque picture at full alpha is a plain copy: far cheaper where the CPU blends.
+        SDL_SetTextureBlendMode(
+            tex, a == 255 && cache_.opaque(*im.picture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Texel for pixel where the texture was rasterised for this image's size: drawn at its own
+        // pixel size from a whole output pixel (sharp, and a plain blit where the CPU draws).
+        // Another image of the same picture at another size is stretched.
         LogicalRect l = canvas_to_logical(Rect{d.x, d.y, im.w, im.h});
-        SDL_FRect dst{l.x, l.y, l.w, l.h};
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        float s = cache_.scale();
+        SDL_FRect dst{std::round(l.x * s) / s, std::round(l.y * s) / s, l.w, l.h};
+        if (tw == std::lround(l.w * s) && th == std::lround(l.h * s)) {
+            dst.w = static_cast<float>(tw) / s;
+            dst.h = static_cast<float>(th) / s;
+        }
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
         ++drawn_;
     }

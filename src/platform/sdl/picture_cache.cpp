@@ -82,8 +82,8 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
     }
     if (e.broken || !e.handle) return nullptr;
 
-    int pw = std::clamp(static_cast<int>(std::ceil(w * scale_)), 1, kMaxTextureSide);
-    int ph = std::clamp(static_cast<int>(std::ceil(h * scale_)), 1, kMaxTextureSide);
+    int pw = std::clamp(static_cast<int>(std::lround(w * scale_)), 1, kMaxTextureSide);
+    int ph = std::clamp(static_cast<int>(std::lround(h * scale_)), 1, kMaxTextureSide);
     make_room(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
     ++rasterisations_;
     pixels_.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
@@ -106,9 +106,12 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
         return nullptr;
     }
     // Cairo keeps premultiplied alpha; SDL blends straight alpha. Undo it once, here.
+    bool opaque = true;
     for (std::uint32_t& px : pixels_) {
         std::uint32_t a = px >> 24;
-        if (a == 0 || a == 255) continue;
+        if (a == 255) continue;
+        opaque = false;
+        if (a == 0) continue;
         auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
         px = (a << 24) | (un((px >> 16) & 255) << 16) | (un((px >> 8) & 255) << 8) | un(px & 255);
     }
@@ -122,6 +125,7 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
     SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     e.bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
     e.used = frame_;
+    e.opaque = opaque;
     texture_bytes_ += e.bytes;
     return e.tex;
 }

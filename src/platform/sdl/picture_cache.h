@@ -44,6 +44,12 @@ class PictureCache {
     // The texture of `p` drawn w x h canvas units, rasterised on first use at this scale;
     // nullptr for a picture that is broken or was never checked.
     SDL_Texture* texture(const Picture& p, float w, float h);
+    // Whether the texture of `p` (made by texture()) has no transparent pixel, so an image of it
+    // drawn at full alpha can be copied without blending.
+    bool opaque(const Picture& p) const {
+        std::size_t id = static_cast<std::size_t>(p.id);
+        return id < entries_.size() && entries_[id].opaque;
+    }
 
     int rasterisations() const { return rasterisations_; }
     std::size_t texture_bytes() const { return texture_bytes_; }
@@ -56,6 +62,7 @@ class PictureCache {
         SDL_Texture* tex = nullptr;
         std::size_t bytes = 0;
         std::uint64_t used = 0;  // the frame that last drew it
+        bool opaque = false;
     };
     void drop_textures();
     void make_room(std::size_t bytes);
