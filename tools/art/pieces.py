@@ -507,6 +507,15 @@ def noback(c):
     c.rect(0, 0, 700, 600, "black", stroke=None, extra='opacity="0.01"')
 
 
+@piece("art/ui/remove_ad", 200, 56)
+def remove_ad(c):
+    c.rect(3, 3, 194, 50, "wood_dark", sw=3, r=14)
+    c.rect(9, 9, 182, 38, None, "gold_dark", sw=2, r=10)
+    c.text(88, 37, "Remove ad", 22, "paper", weight="normal")
+    c.line(162, 20, 178, 36, "gold", sw=4)
+    c.line(178, 20, 162, 36, "gold", sw=4)
+
+
 @piece("art/ui/music_on", 90, 90)
 def music_on(c):
     c.circle(45, 45, 42, "wood_dark", sw=3)
