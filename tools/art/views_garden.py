@@ -39,10 +39,17 @@ def niwa1(c):
             with c.at(30 + i * 36, -60, 0.5):
                 T.cup(c, 50)
     c.mark("AAASotodesj", 150, 400, 260, 120)
+    # a stretch of plastered garden wall under a little roof, the round shelf set into it
+    c.rect(320, 120, 200, 250, "plaster_shade", sw=3)
+    c.poly([(305, 120), (535, 120), (515, 96), (325, 96)], "wood_dark", sw=3)
+    c.rect(320, 340, 200, 30, "stone_dark", sw=2)
     with c.at(420, 230, 0.55):
         T.round_shelf(c)
     c.mark("AAAMarutana", 420, 230, 150, 150)
-    c.line(600, 0, 600, 80, "ink", sw=2)
+    # the lantern hangs from a pole with an arm
+    c.rect(655, 40, 14, 420, "wood", sw=2)
+    c.rect(590, 40, 79, 10, "wood", sw=2)
+    c.line(600, 50, 600, 80, "ink", sw=2)
     with c.at(600, 150, 0.6):
         T.paper_lantern(c)
     c.mark("AAATyotin", 600, 150, 90, 120)
@@ -57,12 +64,19 @@ def niwa2(c):
     for x in (40, 80, 130):
         T.bamboo(c, x, 20, 460, 22)
     c.mark("AAATake", 85, 300, 150, 260)
-    for i, x in enumerate((220, 290, 360)):
-        with c.at(x, 440, 0.45 + 0.05 * i):
+    for i, x in enumerate((205, 265, 325, 385)):
+        with c.at(x, 440, 0.42 + 0.03 * i):
             T.tourou(c)
-    c.mark("AAATourou", 290, 380, 210, 130)
+    c.mark("AAATourou", 295, 380, 240, 130)
     with c.at(560, 300, 0.45):
         T.outdoor_shelf(c)
+        # what its close-up shows: the photograph and the moon box above, the electric box below
+        c.crect(-130, -262, 76, 76, "wood_dark", sw=3)
+        c.crect(-130, -262, 58, 58, "paper", sw=2)
+        with c.at(70, -265, 0.5):
+            T.chest(c, 260, 200, "indigo", "moon", "crescent")
+        with c.at(-35, -150, 0.45):
+            T.electric_panel(c)
     c.mark("AAASototigai", 560, 235, 200, 140)
     with c.at(520, 560, 0.45):
         T.altar(c)
