@@ -49,8 +49,10 @@ def wall_front(c):
         T.desk(c)
         with c.at(-60, -22, 0.5):
             T.paper_sheet(c, 120, 60)
-        with c.at(60, -24, 0.5):
+        with c.at(-10, -24, 0.5):
             T.inkstone(c)
+        with c.at(120, -38, 0.2):
+            T.chest(c, 260, 190, "lacquer", "gold", None, plate=False)
     c.mark("ADesk", 320, 450, 400, 100)
     # floor hatch: its lid propped against the wall, the opening beside it
     c.poly([(550, 528), (670, 528), (690, 572), (530, 572)], "#1c140e", sw=2)
@@ -763,8 +765,10 @@ def wall_left(c):
     c.mark("AACandle", 115, 440, 130, 90)
     with c.at(595, 190):
         c.rect(-80, -10, 160, 12, "wood", sw=3)
-        with c.at(0, -10, 0.7):
+        with c.at(-15, -10, 0.7):
             T.shrine(c, 140)
+        with c.at(58, -22, 0.13):
+            T.chest(c, 200, 190, "wood_light", "gold", None, plate=False)
     c.mark("AAAKamitana", 595, 150, 160, 110)
     with c.at(595, 370):
         c.rect(-70, 0, 140, 12, "wood", sw=3)
