@@ -1,0 +1,81 @@
+// The SDL_mixer backend on SDL's dummy audio driver: every recipe synthesised at open, one-shot
+// clips on the free channels, the music looping on its own channel until it is taken away or
+// changed, silence without a device, and a bad recipe named.
+#ifdef TATAMI_HAVE_WINDOW
+#include "platform/sdl/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+namespace tatami {
+namespace {
+
+std::filesystem::path dir(const char* name) {
+    return std::filesystem::path(TATAMI_TEST_DATA).parent_path() / "platform" / "data" / name;
+}
+
+struct Mixer : ::testing::Test {
+    ClipTable clips{dir("sounds"), ".json"};
+    Mixer() { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
+    ~Mixer() override {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        SDL_Quit();
+    }
+};
+
+TEST_F(Mixer, PlaysClipsAndLoopsTheMusicOnItsOwnChannel) {
+    std::vector<std::string> errors;
+    {
+        MixerAudio audio;
+        ASSERT_TRUE(audio.open(clips, errors));
+        ASSERT_FALSE(audio.silent()) << SDL_GetError();
+        const Clip* tick = clips.find("tick");
+        const Clip* tune = clips.find("tune");
+        const Clip* other = clips.find("other");
+        ASSERT_TRUE(tick && tune && other);  // opening interned every recipe
+
+        audio.play(tick);
+        EXPECT_EQ(Mix_Playing(0), 0);  // never on the music's channel
+        EXPECT_GE(Mix_Playing(-1), 1);
+
+        audio.set_music(tune);
+        EXPECT_EQ(Mix_Playing(0), 1);
+        Mix_Chunk* tune_chunk = Mix_GetChunk(0);
+        audio.set_music(tune);  // the same clip each frame: left playing
+        EXPECT_EQ(Mix_GetChunk(0), tune_chunk);
+        audio.set_music(other);  // another: the first stops, the other starts
+        EXPECT_EQ(Mix_Playing(0), 1);
+        EXPECT_NE(Mix_GetChunk(0), tune_chunk);
+        audio.set_music(nullptr);  // none: silence
+        EXPECT_EQ(Mix_Playing(0), 0);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Mixer, WithoutADeviceItIsSilentAndStillReadsTheRecipes) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    MixerAudio audio;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(audio.open(clips, errors));
+    EXPECT_TRUE(audio.silent());
+    ASSERT_NE(clips.find("tick"), nullptr);
+    audio.play(clips.find("tick"));  // nothing, and no crash
+    audio.set_music(clips.find("tune"));
+    audio.set_music(nullptr);
+}
+
+TEST_F(Mixer, ABadRecipeIsAnErrorNamingItsFile) {
+    ClipTable bad(dir("badsounds"), ".json");
+    MixerAudio audio;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(audio.open(bad, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (dir("badsounds") / "bad.json").string() +
+                             ": /notes/0/1: must be a positive number of seconds");
+    EXPECT_NE(bad.find("good"), nullptr);  // the good one is still there
+}
+
+}  // namespace
+}  // namespace tatami
+#endif
