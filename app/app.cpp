@@ -227,7 +227,9 @@ int run_shot(const Options& o) {
             return 2;
         }
         w.first_scene = "GameScene";
-        w.setup = "set MoveManager.wallNo \"" + view + "\"\ncall MoveManager.Display\n";
+        // The view must be a cell of the atlas (an object of that name); Display ignores others.
+        w.setup = "expect visible " + view + " true\nset MoveManager.wallNo \"" + view +
+                  "\"\ncall MoveManager.Display\n";
     }
     w.register_types = register_game;
     return run_window(store, settings, w);

@@ -88,6 +88,36 @@ TEST(WindowSmoke, PlaysAReplayInARealWindowAndSavesWhatItDrew) {
     fs::remove_all(dir);
 }
 
+// `tatami shot` draws off screen (no display needed): a scene, or one view of the game scene; an
+// unknown view is an error, not a picture of whatever was on screen.
+TEST(Shot, DrawsAViewOffScreenAtCanvasSize) {
+    fs::path dir = fs::temp_directory_path() / ("tatami-shot-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto shot = [&](const std::string& what, const fs::path& png) {
+        std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" +
+                          std::string(TATAMI_BINARY) + "' shot " + what + " '" + png.string() + "' --data '" +
+                          TATAMI_SOURCE_DATA + "' > /dev/null 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(shot("WALL_FRONT", dir / "front.png"), 0);
+    ASSERT_EQ(shot("WALL_RIGHT", dir / "right.png"), 0);
+    EXPECT_NE(shot("NO_SUCH_VIEW", dir / "none.png"), 0);
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+    cairo_surface_t* front = cairo_image_surface_create_from_png((dir / "front.png").c_str());
+    cairo_surface_t* right = cairo_image_surface_create_from_png((dir / "right.png").c_str());
+    ASSERT_EQ(cairo_surface_status(front), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(right), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(front), kCanvasW);
+    EXPECT_EQ(cairo_image_surface_get_height(front), kCanvasH);
+    int differ = 0;
+    for (int y = 200; y < 780; y += 10)  // the view window
+        for (int x = 20; x < 700; x += 10) differ += pixel(front, x, y) != pixel(right, x, y);
+    EXPECT_GT(differ, 100);  // two different walls
+    cairo_surface_destroy(front);
+    cairo_surface_destroy(right);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tatami
 #endif
