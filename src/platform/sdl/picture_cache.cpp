@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,7 @@ RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error) {
     RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), &err);
     if (!h) {
         error = file.string() + ": not a readable SVG picture: " + (err ? err->message : "unknown error");
+        while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) error.pop_back();
         if (err) g_error_free(err);
     }
     return h;
