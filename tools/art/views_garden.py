@@ -448,11 +448,12 @@ def hune(c):
 
 def fixed_boat(o):
     """The mended boat with its oar, whose blade stands up at the right for rowing."""
-    o.raw('<g transform="translate(430 150) rotate(-28)">')
-    T.oar(o, 300)
-    o.raw("</g>")
     with o.at(o.w / 2, 120, 1.3):
         T.boat(o, fixed=True)
+    # the oar rests in the boat, its blade up at the right where the row control sits
+    o.raw('<g transform="translate(455 75) rotate(-32)">')
+    T.oar(o, 300)
+    o.raw("</g>")
 
 
 def huneup_view(c, stage):
