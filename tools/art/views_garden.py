@@ -249,15 +249,25 @@ def mochi(o):
 
 
 def hokora_close(c, k):
-    T.close_bg(c, "stone")
+    """One of the altar's three bead sockets, close: the altar's dressed stone, the shrine's wooden
+    sill above it, the socket carved with as many dots as its place from the left."""
+    c.rect(0, 0, 700, 600, "stone", stroke=None)
+    for y in (150, 330, 510):
+        c.line(0, y, 700, y, "stone_dark", sw=3)
+    for i, y in enumerate((150, 330)):
+        for x in range(120 if i else 0, 700, 240):
+            c.line(x, y, x, y + 180, "stone_dark", sw=3)
+    c.rect(0, 0, 700, 70, "wood_pale", sw=3)
+    c.rect(0, 70, 700, 16, "wood", sw=2)
     c.circle(350, 300, 150, "stone_light", sw=4)
+    c.circle(350, 300, 120, None, "stone_dark", sw=2)
     c.circle(350, 300, 70, "stone_dark", sw=4)
     c.mark(["ATama_ari", "ATama2_ari", "ATama3_ari"][k], 350, 300, 160, 160)
     overlay(c, ["Tama_Go", "Tama2_Go", "Tama3_Go"][k], 350, 300, 120, 120,
             lambda o, colour=["red", "blue", "green"][k]: (o.circle(60, 60, 56, colour, sw=3),
                                                            o.circle(44, 44, 14, "white", stroke=None,
                                                                     extra='opacity="0.6"')))
-    dots(c, k + 1, 600, 90, 50, "stone_light")
+    dots(c, k + 1, 590, 240, 50, "stone_dark")
 
 
 for _k in range(3):
