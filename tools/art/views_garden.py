@@ -211,11 +211,11 @@ def saidan(c):
     with c.at(350, 560, 1.3):
         T.altar(c)
     c.mark("Akey_ari", 350, 330, 110, 120)
-    c.mark("AAAHokoraup2", 350, 200, 150, 64)
-    c.mark("AAAHokoraup1", 190, 500, 110, 90)
-    c.mark("AAAHokoraup3", 510, 500, 110, 90)
-    for x in (190, 510):
-        c.circle(x, 500, 26, "stone_dark", sw=2)
+    # the three bead sockets along the altar's front
+    for k, x in enumerate((200, 350, 500)):
+        c.circle(x, 495, 30, "stone_light", sw=3)
+        c.circle(x, 495, 14, "stone_dark", sw=2)
+        c.mark("AAAHokoraup%d" % (k + 1), x, 495, 110, 80)
     c.mark("ASaidan1_ari", 130, 410, 110, 70)
     c.mark("ASaidan2_ari", 570, 410, 110, 70)
     overlay(c, "Key_Go", 350, 330, 94, 130, shrine_open)
