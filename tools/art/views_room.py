@@ -554,12 +554,15 @@ def wall_back(c):
         for x in (-48, 0, 48):
             c.line(x, -90, x, 90, "wood", sw=3)
         c.line(-96, 0, 96, 0, "wood", sw=3)
-    with c.at(530, 450, 0.55):
-        c.ellipse(0, -40, 220, 50, "wood_light", sw=4)
-        c.rect(-220, -40, 440, 20, "wood", sw=3)
-        c.rect(-150, -20, 26, 70, "wood_dark", sw=3)
-        c.rect(124, -20, 26, 70, "wood_dark", sw=3)
-        T.crane(c, 0.6, "purple")
+    with c.at(530, 440):
+        # the round low table: legs, a rim, the top seen a little from above, the cranes on it
+        c.rect(-92, 4, 16, 44, "wood_dark", sw=2)
+        c.rect(76, 4, 16, 44, "wood_dark", sw=2)
+        c.rect(-125, -6, 250, 14, "wood", sw=3)
+        c.ellipse(0, -8, 125, 26, "wood_light", sw=3)
+        for i, colour in enumerate(crane_colours()):
+            with c.at(-45 + 45 * i, -6):
+                T.crane(c, 0.32, colour)
     with c.at(530, 540):
         T.cushion(c, 200, 50)
     T.light_shaft(c, 440, 620, 440, -60, 600)
@@ -687,9 +690,10 @@ def marudesk(c):
     T.close_bg(c, "tatami")
     c.ellipse(350, 300, 320, 200, "wood_light", sw=4)
     c.ellipse(350, 300, 290, 175, None, "wood", sw=2)
-    with c.at(240, 320):
-        T.crane(c, 1.2, "purple")
-    c.mark("AATuru", 240, 290, 180, 140)
+    for i, colour in enumerate(crane_colours()):
+        with c.at(175 + 65 * i, 320 - 12 * (i % 2)):
+            T.crane(c, 0.6, colour)
+    c.mark("AATuru", 240, 290, 200, 140)
     with c.at(480, 300):
         T.cushion(c, 180, 110, "cushion", "circle")
     c.mark("AAZabutonpass", 480, 300, 180, 110)
