@@ -443,14 +443,14 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     const fs::path backup = backup_path(file);
-    // Leftovers of a start or a backup that was interrupted: never anything but copies.
-    remove_with_companions(with(file, ".new"));
-    fs::remove(with(file, ".restore"), ec);
-    remove_with_companions(with(backup, ".new"));
-
     std::string why;
     bool locked = false;
     auto opened = [&](std::unique_ptr<SqliteStore> s, Status st, std::string msg) {
+        // The save is ours now: what a start or a backup left when it was interrupted goes (never
+        // anything but copies; while another copy held the save they might have been its own).
+        remove_with_companions(with(file, ".new"));
+        fs::remove(with(file, ".restore"), ec);
+        remove_with_companions(with(backup, ".new"));
         r.store = std::move(s);
         r.status = st;
         r.message = std::move(msg);
