@@ -17,7 +17,8 @@ struct BenchGame {
         settings.privacy_url = "https://tatami-game.example/privacy";
         settings.banner_unit_id = "banner-unit";
         settings.interstitial_unit_id = "interstitial-unit";
-        engine = std::make_unique<Engine>(TATAMI_SOURCE_DATA, Services{&store, &audio, &browser, &ads, &settings});
+        engine =
+            std::make_unique<Engine>(TATAMI_SOURCE_DATA, Services{&store, &audio, &browser, &ads, &settings});
         register_game(engine->registry());
         std::vector<LoadIssue> issues;
         if (!engine->load_scene("GameScene", issues)) {

@@ -33,11 +33,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace tatami {
 namespace {
@@ -71,8 +81,8 @@ void NavigationFrame(benchmark::State& state) {
         store.flush();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) /
+                                         static_cast<double>(std::max<std::uint64_t>(frames, 1));
 }
 BENCHMARK(NavigationFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -95,10 +105,13 @@ void SqliteFlushOneKey(benchmark::State& state) {
             store->set(k, v);
             store->flush();
             auto t1 = std::chrono::steady_clock::now();
-            if (us.size() < us.capacity()) us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            if (us.size() < us.capacity())
+                us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
         std::sort(us.begin(), us.end());
-        auto pct = [&](double p) { return us.empty() ? 0.0 : us[static_cast<std::size_t>(p * (us.size() - 1))]; };
+        auto pct = [&](double p) {
+            return us.empty() ? 0.0 : us[static_cast<std::size_t>(p * (us.size() - 1))];
+        };
         state.counters["p50_us"] = pct(0.50);
         state.counters["p99_us"] = pct(0.99);
         state.counters["max_us"] = us.empty() ? 0.0 : us.back();

@@ -62,7 +62,7 @@ struct TempDir {
 };
 
 class Child {
-public:
+  public:
     // Starts `TATAMI_BINARY args...`; stdout and stderr go to `log`. With `report`, a pipe is the
     // child's fd 3 (pass "--report-flushes", "3" in args).
     Child(const std::vector<std::string>& args, const std::filesystem::path& log, bool report = false)
@@ -133,7 +133,7 @@ public:
     }
     std::string output() const { return read_text(log_); }
 
-private:
+  private:
     pid_t pid_ = -1;
     int pipe_ = -1;
     std::string buf_;
@@ -141,7 +141,8 @@ private:
 };
 
 // Runs the game to its end; returns the exit status and leaves its output in `out`.
-inline int run_game(const std::vector<std::string>& args, const std::filesystem::path& log, std::string* out = nullptr) {
+inline int run_game(const std::vector<std::string>& args, const std::filesystem::path& log,
+                    std::string* out = nullptr) {
     Child c(args, log);
     int st = c.wait();
     if (out) *out = c.output();

@@ -14,7 +14,9 @@ using test::TempDir;
 
 const std::string kData = TATAMI_SOURCE_DATA;
 
-bool fs_exists(const std::filesystem::path& p) { return std::filesystem::exists(p); }
+bool fs_exists(const std::filesystem::path& p) {
+    return std::filesystem::exists(p);
+}
 
 std::vector<std::string> replay_args(const std::filesystem::path& script, const std::filesystem::path& save) {
     return {"replay", script.string(), "--data", kData, "--save", save.string()};
@@ -36,8 +38,8 @@ std::string raise_and_play_on(const std::string& field) {
 }
 
 // The game's own check on the next start: the flag came back from the save.
-void expect_flag_on_next_start(const TempDir& dir, const std::filesystem::path& save, const std::string& field,
-                               const std::string& key) {
+void expect_flag_on_next_start(const TempDir& dir, const std::filesystem::path& save,
+                               const std::string& field, const std::string& key) {
     test::write_text(dir / "check.replay", "load GameScene\nframes 1\nexpect MoveManager." + field +
                                                " 1\nexpect store " + key + " 1\n");
     std::string out;
@@ -109,11 +111,13 @@ TEST(SaveOnDisk, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_TRUE(test::read_text(dir / aside[0]) == bad) << "the damaged save must be kept as it was";
 
         // The fresh save works: a flag raised now is there on the next start, with no more complaint.
-        test::write_text(dir / "play.replay", "load GameScene\nframes 1\nset MoveManager.t2open 1\nframes 1\n");
+        test::write_text(dir / "play.replay",
+                         "load GameScene\nframes 1\nset MoveManager.t2open 1\nframes 1\n");
         EXPECT_EQ(test::run_game(replay_args(dir / "play.replay", save), dir / "play.log", &out), 0) << out;
         EXPECT_EQ(out.find("moved to"), std::string::npos) << out;
         expect_flag_on_next_start(dir, save, "t2open", "KEY_T2OPEN");
-        EXPECT_EQ(dir.names("save.db.damaged").size(), aside.size() + (fs_exists(dir / (aside[0] + "-wal")) ? 1 : 0));
+        EXPECT_EQ(dir.names("save.db.damaged").size(),
+                  aside.size() + (fs_exists(dir / (aside[0] + "-wal")) ? 1 : 0));
     }
 }
 

@@ -4,7 +4,8 @@
 // save must open as good, pass SQLite's integrity check, and hold exactly the record of the last
 // reported flush, or of the one that was under way: never a mix of two frames.
 //
-// TATAMI_CRASH_TRIALS sets the number of trials (100 by default; tools/crash-loop.sh runs 2,000).
+// TATAMI_CRASH_TRIALS sets the number of trials (100 by default, 30 in the sanitizer build;
+// tools/crash-loop.sh runs 2,000).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -20,6 +21,13 @@ namespace tatami {
 namespace {
 
 using Record = std::map<std::string, std::int32_t>;
+
+// The sanitizer build starts a much slower child: CI runs 100 trials in the plain build and 30 there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 int env_count(const char* name, int def) {
     const char* v = std::getenv(name);
@@ -63,10 +71,11 @@ std::string integrity_check(const std::filesystem::path& file) {
 }
 
 enum Moment { AfterFlushes, DuringNewGame, DuringCheckpoint, DuringBackup, kMoments };
-const char* kMomentNames[] = {"after some flushes", "during a new game", "during a checkpoint", "during a backup"};
+const char* kMomentNames[] = {"after some flushes", "during a new game", "during a checkpoint",
+                              "during a backup"};
 
 TEST(CrashLoop, EveryKillLeavesTheLastReportedFrameOrTheNextWhole) {
-    const int trials = env_count("TATAMI_CRASH_TRIALS", 100);
+    const int trials = env_count("TATAMI_CRASH_TRIALS", kSanitized ? 30 : 100);
     test::TempDir dir("crash");
     const auto save = dir / "save.db";
     std::mt19937 rng(20261223);
@@ -89,7 +98,8 @@ TEST(CrashLoop, EveryKillLeavesTheLastReportedFrameOrTheNextWhole) {
                 if (!l) break;
                 if (l->rfind("begin ", 0) == 0) {
                     pending = parse_begin(*l);
-                    triggered = moment == DuringNewGame && done > 0 && l->find(" wiped=1") != std::string::npos;
+                    triggered =
+                        moment == DuringNewGame && done > 0 && l->find(" wiped=1") != std::string::npos;
                 } else if (l->rfind("done ", 0) == 0) {
                     if (l->find(" ok") != std::string::npos) durable = *pending;
                     pending.reset();
@@ -131,7 +141,8 @@ TEST(CrashLoop, EveryKillLeavesTheLastReportedFrameOrTheNextWhole) {
                 ++in_flight_found;
                 durable = found;
             } else {
-                ADD_FAILURE() << kMomentNames[moment] << ": the save holds neither the last reported frame nor "
+                ADD_FAILURE() << kMomentNames[moment]
+                              << ": the save holds neither the last reported frame nor "
                               << "the one under way";
                 ++failures;
                 durable = found;
@@ -144,10 +155,11 @@ TEST(CrashLoop, EveryKillLeavesTheLastReportedFrameOrTheNextWhole) {
         }
     }
     EXPECT_EQ(failures, 0);
-    std::printf("crash loop: %d trials, %d failures; killed %d %s, %d %s, %d %s, %d %s; the frame under way was "
-                "found whole %d times\n",
-                trials, failures, kills[0], kMomentNames[0], kills[1], kMomentNames[1], kills[2], kMomentNames[2],
-                kills[3], kMomentNames[3], in_flight_found);
+    std::printf(
+        "crash loop: %d trials, %d failures; killed %d %s, %d %s, %d %s, %d %s; the frame under way was "
+        "found whole %d times\n",
+        trials, failures, kills[0], kMomentNames[0], kills[1], kMomentNames[1], kills[2], kMomentNames[2],
+        kills[3], kMomentNames[3], in_flight_found);
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ Crashed make_crashed(const fs::path& dir, unsigned seed, int flushes) {
             s.delete_all();
             s.set("KEY_DATE2", 1);
         }
-        for (int k = 1; k <= 25; ++k) s.set("KEY_T" + std::to_string(k) + "OPEN", rng() % 4 == 0 ? 1 : s.get("KEY_T" + std::to_string(k) + "OPEN", 0));
+        for (int k = 1; k <= 25; ++k)
+            s.set("KEY_T" + std::to_string(k) + "OPEN",
+                  rng() % 4 == 0 ? 1 : s.get("KEY_T" + std::to_string(k) + "OPEN", 0));
         s.set("KEY_HAVEITEM" + std::to_string(1 + rng() % 30), 1);
         std::uint64_t backups = s.backups();
         s.flush();
@@ -77,7 +79,8 @@ std::set<std::string> aside_bases(const test::TempDir& dir) {
     for (auto& n : dir.names("save.db.damaged")) {
         bool companion = false;
         for (const char* sfx : {"-wal", "-journal", "-shm"})
-            companion |= n.size() > std::strlen(sfx) && n.compare(n.size() - std::strlen(sfx), std::string::npos, sfx) == 0;
+            companion |= n.size() > std::strlen(sfx) &&
+                         n.compare(n.size() - std::strlen(sfx), std::string::npos, sfx) == 0;
         if (!companion) out.insert(n);
     }
     return out;
@@ -89,7 +92,8 @@ void rewrite(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+        << sql << ": " << (err ? err : "");
     sqlite3_free(err);
     sqlite3_close_v2(db);
 }
@@ -129,9 +133,11 @@ void open_and_judge(const test::TempDir& dir, const Crashed& c, bool with_backup
                 EXPECT_NE(r.message.find("moved to"), std::string::npos) << r.message;
                 ASSERT_EQ(bases.size(), 1u) << r.message;
                 const std::string base = *bases.begin();
-                EXPECT_TRUE(test::read_text(dir / base) == damaged) << "the damaged save must be kept as it was";
+                EXPECT_TRUE(test::read_text(dir / base) == damaged)
+                    << "the damaged save must be kept as it was";
                 for (auto& [sfx, bytes] : companions)
-                    EXPECT_TRUE(test::read_text(dir / (base + sfx)) == bytes) << sfx << " must be kept beside it";
+                    EXPECT_TRUE(test::read_text(dir / (base + sfx)) == bytes)
+                        << sfx << " must be kept beside it";
                 if (status == Status::Restored) {
                     ASSERT_TRUE(with_backup) << r.message;
                     EXPECT_NE(r.message.find("restored from the backup"), std::string::npos) << r.message;
@@ -139,7 +145,8 @@ void open_and_judge(const test::TempDir& dir, const Crashed& c, bool with_backup
                     ++out.restored;
                 } else {
                     EXPECT_FALSE(with_backup) << "a good backup was there: " << r.message;
-                    EXPECT_NE(r.message.find("a new game record was started"), std::string::npos) << r.message;
+                    EXPECT_NE(r.message.find("a new game record was started"), std::string::npos)
+                        << r.message;
                     EXPECT_TRUE(found.empty());
                     ++out.fresh;
                 }
@@ -166,7 +173,7 @@ void lay_out(const test::TempDir& dir, const std::string& main, const std::optio
 }
 
 class Damage : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         made_ = new test::TempDir("damage-made");
         good_ = new Crashed(make_crashed(made_->path, 11, 80));
@@ -223,7 +230,7 @@ TEST_F(Damage, ARewrittenSaveIsNotTakenForGood) {
 }
 
 enum Kind { FlipBytes, Garbage16, Truncate, ZeroPage, MissingWal, ForeignWal, Schema, EmptyFile, kKinds };
-const char* kKindNames[] = {"flipped bytes",  "16 bytes of garbage", "truncation",      "a zeroed page",
+const char* kKindNames[] = {"flipped bytes",  "16 bytes of garbage", "truncation",         "a zeroed page",
                             "a missing -wal", "a foreign -wal",      "a different schema", "an empty file"};
 
 TEST_F(Damage, EveryKindOfDamageKeepsEveryPromise) {
@@ -242,7 +249,9 @@ TEST_F(Damage, EveryKindOfDamageKeepsEveryPromise) {
             std::optional<std::string> wal = good_->wal;
             const bool with_backup = rng() % 2 == 0;
             std::string& target = (wal && rng() % 2 == 0) ? *wal : main;
-            auto at = [&](std::size_t n) { return target.empty() ? 0 : rng() % (target.size() - std::min(n, target.size()) + 1); };
+            auto at = [&](std::size_t n) {
+                return target.empty() ? 0 : rng() % (target.size() - std::min(n, target.size()) + 1);
+            };
             switch (kind) {
                 case FlipBytes:
                     for (int n = 1 + static_cast<int>(rng() % 8); n > 0; --n)
@@ -250,7 +259,8 @@ TEST_F(Damage, EveryKindOfDamageKeepsEveryPromise) {
                     break;
                 case Garbage16: {
                     std::size_t p = at(16);
-                    for (std::size_t k = p; k < p + 16 && k < target.size(); ++k) target[k] = static_cast<char>(rng());
+                    for (std::size_t k = p; k < p + 16 && k < target.size(); ++k)
+                        target[k] = static_cast<char>(rng());
                     break;
                 }
                 case Truncate:
@@ -259,11 +269,13 @@ TEST_F(Damage, EveryKindOfDamageKeepsEveryPromise) {
                 case ZeroPage: {
                     if (&target == &main) {
                         std::size_t page = rng() % (main.size() / 4096);
-                        std::fill(main.begin() + static_cast<long>(page * 4096), main.begin() + static_cast<long>(page * 4096 + 4096), '\0');
+                        std::fill(main.begin() + static_cast<long>(page * 4096),
+                                  main.begin() + static_cast<long>(page * 4096 + 4096), '\0');
                     } else {  // one frame of the log: its 24-byte header and its page
                         std::size_t frames = (wal->size() - 32) / (24 + 4096);
                         std::size_t f = 32 + (rng() % frames) * (24 + 4096);
-                        std::fill(wal->begin() + static_cast<long>(f), wal->begin() + static_cast<long>(f + 24 + 4096), '\0');
+                        std::fill(wal->begin() + static_cast<long>(f),
+                                  wal->begin() + static_cast<long>(f + 24 + 4096), '\0');
                     }
                     break;
                 }
@@ -284,9 +296,11 @@ TEST_F(Damage, EveryKindOfDamageKeepsEveryPromise) {
             if (kind == Schema) rewrite(dir / "save.db", schema_edits[rng() % std::size(schema_edits)]);
             open_and_judge(dir, *good_, with_backup, o);
         }
-        std::printf("damage, %s: %d cases: %d opened with the last flush, %d with an earlier whole flush, %d restored "
-                    "from the backup, %d started afresh\n",
-                    kKindNames[kind], cases, o.opened_latest, o.opened_older, o.restored, o.fresh);
+        std::printf(
+            "damage, %s: %d cases: %d opened with the last flush, %d with an earlier whole flush, %d "
+            "restored "
+            "from the backup, %d started afresh\n",
+            kKindNames[kind], cases, o.opened_latest, o.opened_older, o.restored, o.fresh);
     }
 }
 

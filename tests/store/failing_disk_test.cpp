@@ -88,13 +88,14 @@ TEST(FailingDisk, AFailedWriteOrSyncNeverSpoilsTheSaveOrItsBackup) {
         }
         before = contents(*r.store);
     }
-    const std::string main = test::read_text(made / "save.db"), backup = test::read_text(made / "save.db.backup");
+    const std::string main = test::read_text(made / "save.db"),
+                      backup = test::read_text(made / "save.db.backup");
     int cases = 0, failed_flushes = 0;
     for (auto kind : {Faults::Kind::Write, Faults::Kind::Sync}) {
         for (bool forever : {false, true}) {
             for (long n = 1; n <= 40; ++n) {
-                SCOPED_TRACE(std::string(kind == Faults::Kind::Write ? "write " : "sync ") + std::to_string(n) +
-                             (forever ? " and every one after" : " once"));
+                SCOPED_TRACE(std::string(kind == Faults::Kind::Write ? "write " : "sync ") +
+                             std::to_string(n) + (forever ? " and every one after" : " once"));
                 test::TempDir dir("faildisk");
                 test::write_text(dir / "save.db", main);
                 test::write_text(dir / "save.db.backup", backup);
@@ -133,8 +134,9 @@ TEST(FailingDisk, AFailedWriteOrSyncNeverSpoilsTheSaveOrItsBackup) {
         }
     }
     EXPECT_GT(failed_flushes, 0) << "the faults must have hit some flushes";
-    std::printf("failing disk: %d cases, %d flushes refused by the disk, every save and backup good afterwards\n",
-                cases, failed_flushes);
+    std::printf(
+        "failing disk: %d cases, %d flushes refused by the disk, every save and backup good afterwards\n",
+        cases, failed_flushes);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace tatami::test {
 struct Faults {
     enum class Kind { Write, Sync };
     Kind kind = Kind::Write;
-    long at = 0;          // the n-th call of that kind fails (1-based); 0: none fails
+    long at = 0;           // the n-th call of that kind fails (1-based); 0: none fails
     bool forever = false;  // and every one after it
     long writes = 0, syncs = 0, failed = 0;
     void reset(Kind k, long n, bool always) { *this = Faults{k, n, always}; }
@@ -36,42 +36,71 @@ struct File {
     sqlite3_file* real;  // follows this struct in the same allocation
 };
 
-inline sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+inline sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
 
 inline int close(sqlite3_file* f) {
     int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
     return rc;
 }
-inline int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+inline int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    return real(f)->pMethods->xRead(real(f), b, n, o);
+}
 inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     if (faults().hit(Faults::Kind::Write)) return SQLITE_IOERR_WRITE;
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
-inline int truncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
+inline int truncate(sqlite3_file* f, sqlite3_int64 n) {
+    return real(f)->pMethods->xTruncate(real(f), n);
+}
 inline int sync(sqlite3_file* f, int flags) {
     if (faults().hit(Faults::Kind::Sync)) return SQLITE_IOERR_FSYNC;
     return real(f)->pMethods->xSync(real(f), flags);
 }
-inline int size(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
-inline int lock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
-inline int unlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
-inline int reserved(sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); }
-inline int control(sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); }
-inline int sector(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-inline int device(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+inline int size(sqlite3_file* f, sqlite3_int64* n) {
+    return real(f)->pMethods->xFileSize(real(f), n);
+}
+inline int lock(sqlite3_file* f, int l) {
+    return real(f)->pMethods->xLock(real(f), l);
+}
+inline int unlock(sqlite3_file* f, int l) {
+    return real(f)->pMethods->xUnlock(real(f), l);
+}
+inline int reserved(sqlite3_file* f, int* r) {
+    return real(f)->pMethods->xCheckReservedLock(real(f), r);
+}
+inline int control(sqlite3_file* f, int op, void* a) {
+    return real(f)->pMethods->xFileControl(real(f), op, a);
+}
+inline int sector(sqlite3_file* f) {
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+inline int device(sqlite3_file* f) {
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
 inline int shm_map(sqlite3_file* f, int p, int s, int e, void volatile** m) {
     return real(f)->pMethods->xShmMap(real(f), p, s, e, m);
 }
-inline int shm_lock(sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
-inline void shm_barrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-inline int shm_unmap(sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); }
-inline int fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); }
-inline int unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
+inline int shm_lock(sqlite3_file* f, int o, int n, int fl) {
+    return real(f)->pMethods->xShmLock(real(f), o, n, fl);
+}
+inline void shm_barrier(sqlite3_file* f) {
+    real(f)->pMethods->xShmBarrier(real(f));
+}
+inline int shm_unmap(sqlite3_file* f, int d) {
+    return real(f)->pMethods->xShmUnmap(real(f), d);
+}
+inline int fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+    return real(f)->pMethods->xFetch(real(f), o, n, p);
+}
+inline int unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) {
+    return real(f)->pMethods->xUnfetch(real(f), o, p);
+}
 
-inline const sqlite3_io_methods kMethods = {3,        close,   read,     write,    truncate,    sync,
-                                            size,     lock,    unlock,   reserved, control,     sector,
-                                            device,   shm_map, shm_lock, shm_barrier, shm_unmap, fetch,
-                                            unfetch};
+inline const sqlite3_io_methods kMethods = {
+    3,       close,  read,   write,   truncate, sync,        size,      lock,  unlock, reserved,
+    control, sector, device, shm_map, shm_lock, shm_barrier, shm_unmap, fetch, unfetch};
 
 inline sqlite3_vfs*& base() {
     static sqlite3_vfs* b = nullptr;

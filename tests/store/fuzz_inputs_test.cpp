@@ -3,7 +3,8 @@
 // Whatever the bytes, loading never crashes or hangs, and every problem is reported with the file
 // it is in and what is wrong. Run under the sanitizers in CI.
 //
-// TATAMI_FUZZ_CASES sets the number of mutated files per kind (60 by default).
+// TATAMI_FUZZ_CASES sets the number of mutated files per kind (60 by default, 25 in the sanitizer
+// build; tools/fuzz-run.sh runs 2,000).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,8 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 int fuzz_cases() {
+#if defined(__SANITIZE_ADDRESS__)
+    const int def = 25;  // the sanitizer build loads a scene several times slower
+#else
+    const int def = 60;
+#endif
     const char* v = std::getenv("TATAMI_FUZZ_CASES");
-    return v && *v ? std::atoi(v) : 60;
+    return v && *v ? std::atoi(v) : def;
 }
 
 // One to four mutations: a flipped byte, a span cut out or doubled, or a token of the format's
@@ -66,12 +72,24 @@ std::string mutate_json(const std::string& text, std::mt19937& rng) {
     for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) {
         nlohmann::json& n = *nodes[rng() % nodes.size()];
         switch (rng() % 8) {
-            case 0: n = nullptr; break;
-            case 1: n = -1; break;
-            case 2: n = 1e300; break;
-            case 3: n = "MoveManager"; break;
-            case 4: n = nlohmann::json::array({n, n}); break;
-            case 5: n = nlohmann::json::object({{"name", "x"}}); break;
+            case 0:
+                n = nullptr;
+                break;
+            case 1:
+                n = -1;
+                break;
+            case 2:
+                n = 1e300;
+                break;
+            case 3:
+                n = "MoveManager";
+                break;
+            case 4:
+                n = nlohmann::json::array({n, n});
+                break;
+            case 5:
+                n = nlohmann::json::object({{"name", "x"}});
+                break;
             case 6:
                 if (n.is_object() && !n.empty()) n.erase(n.begin());
                 break;
@@ -92,11 +110,33 @@ std::string mutate_json(const std::string& text, std::mt19937& rng) {
     return j.dump(1);
 }
 
-const std::vector<std::string> kJsonTokens = {
-    "{", "}", "[", "]", "\"", ",", ":", "null", "true", "-1", "1e999", "0.5", "\"\\u0000\"", "[[[[[[", "]]]]",
-    "\"parent\": \"move\",", "\"parent\": \"nothing\",", "\"include\": [\"GameScene.json\"],",
-    "\"include\": [\"../../etc/passwd\"],", "\"survives\": true,", "\"name\": \"MoveManager\",", "\"\"",
-    "2147483648", "-2147483649", "\"picture\": \"views/NOPE\",", "\xff\xfe", std::string(300, 'x')};
+const std::vector<std::string> kJsonTokens = {"{",
+                                              "}",
+                                              "[",
+                                              "]",
+                                              "\"",
+                                              ",",
+                                              ":",
+                                              "null",
+                                              "true",
+                                              "-1",
+                                              "1e999",
+                                              "0.5",
+                                              "\"\\u0000\"",
+                                              "[[[[[[",
+                                              "]]]]",
+                                              "\"parent\": \"move\",",
+                                              "\"parent\": \"nothing\",",
+                                              "\"include\": [\"GameScene.json\"],",
+                                              "\"include\": [\"../../etc/passwd\"],",
+                                              "\"survives\": true,",
+                                              "\"name\": \"MoveManager\",",
+                                              "\"\"",
+                                              "2147483648",
+                                              "-2147483649",
+                                              "\"picture\": \"views/NOPE\",",
+                                              "\xff\xfe",
+                                              std::string(300, 'x')};
 
 TEST(FuzzInputs, MutatedSceneFilesAreReportedNeverACrash) {
     test::TempDir dir("fuzz-scenes");
@@ -136,8 +176,8 @@ TEST(FuzzInputs, MutatedSceneFilesAreReportedNeverACrash) {
         }
         test::write_text(f, original);
     }
-    std::printf("mutated scene files: %d cases, %d refused with their problems, %d loaded and ran\n", fuzz_cases(),
-                refused, loaded);
+    std::printf("mutated scene files: %d cases, %d refused with their problems, %d loaded and ran\n",
+                fuzz_cases(), refused, loaded);
 }
 
 TEST(FuzzInputs, MutatedSettingsAreReportedNeverACrash) {
@@ -147,7 +187,8 @@ TEST(FuzzInputs, MutatedSettingsAreReportedNeverACrash) {
     int refused = 0;
     for (int i = 0; i < fuzz_cases(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
-        test::write_text(dir / "user.json", i % 2 ? mutate_json(original, rng) : mutate(original, rng, kJsonTokens));
+        test::write_text(dir / "user.json",
+                         i % 2 ? mutate_json(original, rng) : mutate(original, rng, kJsonTokens));
         std::vector<std::string> errors;
         Settings s = Settings::load(test::game_data() / "settings.json", dir / "user.json", errors);
         for (auto& e : errors) EXPECT_NE(e.find("user.json"), std::string::npos) << e;
@@ -186,11 +227,43 @@ TEST(FuzzInputs, MutatedReplayScriptsAreReportedNeverACrash) {
         if (e.path().extension() == ".replay") scripts.push_back(test::read_text(e.path()));
     std::sort(scripts.begin(), scripts.end());
     ASSERT_FALSE(scripts.empty());
-    const std::vector<std::string> tokens = {
-        "\n", " ", "\"", "#", "[", "]", "[-1]", "[99999]", ".", "load ", "tap ", "call ", "set ", "expect ",
-        "frames ", "wait ", "dt ", "set store ", "set picture ", "MoveManager.", "ItemManager.", "wallNo",
-        "\"WALL_FRONT\"", "topen", "1e308", "-0", "nan", "inf", "2147483648", "true", "TitleScene", "GameScene",
-        "expect sound ", "expect ad ", "screenshot /tmp/x.png", "\t", std::string(200, 'A')};
+    const std::vector<std::string> tokens = {"\n",
+                                             " ",
+                                             "\"",
+                                             "#",
+                                             "[",
+                                             "]",
+                                             "[-1]",
+                                             "[99999]",
+                                             ".",
+                                             "load ",
+                                             "tap ",
+                                             "call ",
+                                             "set ",
+                                             "expect ",
+                                             "frames ",
+                                             "wait ",
+                                             "dt ",
+                                             "set store ",
+                                             "set picture ",
+                                             "MoveManager.",
+                                             "ItemManager.",
+                                             "wallNo",
+                                             "\"WALL_FRONT\"",
+                                             "topen",
+                                             "1e308",
+                                             "-0",
+                                             "nan",
+                                             "inf",
+                                             "2147483648",
+                                             "true",
+                                             "TitleScene",
+                                             "GameScene",
+                                             "expect sound ",
+                                             "expect ad ",
+                                             "screenshot /tmp/x.png",
+                                             "\t",
+                                             std::string(200, 'A')};
     std::mt19937 rng(3);
     int clean = 0, failed = 0, unparsed = 0;
     for (int i = 0; i < fuzz_cases(); ++i) {
@@ -200,7 +273,8 @@ TEST(FuzzInputs, MutatedReplayScriptsAreReportedNeverACrash) {
         ReplayResult r = g.replay(script);
         if (r.parse_error) {
             ++unparsed;
-            EXPECT_NE(g.output.find("inline:"), std::string::npos) << "a line it cannot parse is named: " << g.output;
+            EXPECT_NE(g.output.find("inline:"), std::string::npos)
+                << "a line it cannot parse is named: " << g.output;
         } else if (r.failed > 0) {
             ++failed;
             EXPECT_NE(g.output.find("inline:"), std::string::npos) << g.output;
@@ -208,8 +282,9 @@ TEST(FuzzInputs, MutatedReplayScriptsAreReportedNeverACrash) {
             ++clean;
         }
     }
-    std::printf("mutated replay scripts: %d cases, %d could not be parsed, %d failed expectations, %d passed\n",
-                fuzz_cases(), unparsed, failed, clean);
+    std::printf(
+        "mutated replay scripts: %d cases, %d could not be parsed, %d failed expectations, %d passed\n",
+        fuzz_cases(), unparsed, failed, clean);
 }
 
 }  // namespace
@@ -232,7 +307,8 @@ TEST(FuzzInputs, ANumberTooLargeToHoldIsAClearError) {
     const fs::path sounds = dir.path / "data" / "sounds";
     const fs::path sound = fs::directory_iterator(sounds)->path();
     test::write_text(sound, "{\"wave\": \"sine\", \"volume\": 1e999, \"notes\": [[440, 0.1]]}");
-    test::write_text(dir.path / "data" / "scenes" / "GameScene" / "sikake.json", "{\"objects\": [], \"n\": 1e999}");
+    test::write_text(dir.path / "data" / "scenes" / "GameScene" / "sikake.json",
+                     "{\"objects\": [], \"n\": 1e999}");
     test::TestGame g(dir.path / "data");
     std::vector<LoadIssue> issues;
     EXPECT_FALSE(g.engine->load_scene("GameScene", issues));

@@ -32,7 +32,8 @@ std::vector<Flag> item_flags(ItemManager& im) {
         if (!f) throw std::runtime_error("no field " + field);
         out.push_back({key, static_cast<std::int32_t*>(f->ptr(im))});
     };
-    for (int n = 1; n <= progress::kItems; ++n) add("haveItem" + std::to_string(n), progress::have_item_key(n));
+    for (int n = 1; n <= progress::kItems; ++n)
+        add("haveItem" + std::to_string(n), progress::have_item_key(n));
     for (auto& f : progress::kItemObjectFlags) add(f.field, f.key);
     return out;
 }
@@ -74,12 +75,14 @@ void monkey(const std::string& first_scene, unsigned seed) {
                 last.clear();
             }
             if (!mm) continue;
-            ASSERT_GE(atlas::find(mm->wallNo), 0) << "tap " << t << ": wallNo \"" << mm->wallNo << "\" is no view";
+            ASSERT_GE(atlas::find(mm->wallNo), 0)
+                << "tap " << t << ": wallNo \"" << mm->wallNo << "\" is no view";
             views.insert(mm->wallNo);
             std::vector<std::int32_t> flags;
             for (int i = 1; i <= progress::kLocks; ++i) {
                 flags.push_back(mm->topen[i]);
-                ASSERT_EQ(g.store->get(progress::lock_key(i), -1), mm->topen[i]) << "tap " << t << ": lock " << i;
+                ASSERT_EQ(g.store->get(progress::lock_key(i), -1), mm->topen[i])
+                    << "tap " << t << ": lock " << i;
             }
             flags.push_back(mm->kakure_In);
             flags.push_back(mm->huneOk_In);
@@ -94,7 +97,8 @@ void monkey(const std::string& first_scene, unsigned seed) {
             }
             ASSERT_FALSE(g.store->dirty()) << "the frame's flush left changes behind";
             for (std::size_t i = 0; i < flags.size(); ++i) {
-                ASSERT_TRUE(flags[i] == 0 || flags[i] == 1) << "tap " << t << ": flag " << i << " = " << flags[i];
+                ASSERT_TRUE(flags[i] == 0 || flags[i] == 1)
+                    << "tap " << t << ": flag " << i << " = " << flags[i];
                 if (!last.empty()) {
                     ASSERT_GE(flags[i], last[i]) << "tap " << t << ": flag " << i << " fell";
                 }
@@ -104,16 +108,22 @@ void monkey(const std::string& first_scene, unsigned seed) {
     }
     int set = 0;
     for (auto v : last) set += v;
-    std::printf("random play from %s: %zu scenes, %ld taps (%ld on controls, %ld anywhere), %ld frames, %zu views seen, %d of %zu flags "
-                "set at the end\n",
-                first_scene.c_str(), scenes.size(), taps, on_controls, anywhere, frames, views.size(), set, last.size());
+    std::printf(
+        "random play from %s: %zu scenes, %ld taps (%ld on controls, %ld anywhere), %ld frames, %zu views "
+        "seen, %d of %zu flags "
+        "set at the end\n",
+        first_scene.c_str(), scenes.size(), taps, on_controls, anywhere, frames, views.size(), set,
+        last.size());
 }
 
-TEST(RandomPlay, AMonkeyInTheGameSceneCannotBreakTheRecord) { monkey("GameScene", 99); }
+TEST(RandomPlay, AMonkeyInTheGameSceneCannotBreakTheRecord) {
+    monkey("GameScene", 99);
+}
 
 // From the title: new games (the store emptied), continues, the game scene and back.
 TEST(RandomPlay, AMonkeyFromTheTitleCannotBreakTheRecord) {
-    if (!std::filesystem::exists(test::game_data() / "scenes" / "TitleScene.json")) GTEST_SKIP() << "no title yet";
+    if (!std::filesystem::exists(test::game_data() / "scenes" / "TitleScene.json"))
+        GTEST_SKIP() << "no title yet";
     monkey("TitleScene", 7);
 }
 

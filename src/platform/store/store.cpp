@@ -69,13 +69,16 @@ std::uint64_t Store::key_hash(std::string_view key) {
 }
 
 std::uint64_t Store::mix(std::uint64_t kh, std::int32_t value) {
-    std::uint64_t z = kh + 0x9e3779b97f4a7c15ull * (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) + 1);
+    std::uint64_t z =
+        kh + 0x9e3779b97f4a7c15ull * (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) + 1);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
 
-std::uint64_t Store::entry_hash(std::string_view key, std::int32_t value) { return mix(key_hash(key), value); }
+std::uint64_t Store::entry_hash(std::string_view key, std::int32_t value) {
+    return mix(key_hash(key), value);
+}
 
 std::uint64_t Store::content_sum(std::uint64_t seed) const {
     std::uint64_t sum = seed;

@@ -21,7 +21,7 @@ class Store;
 
 // Watches the end-of-frame flushes from outside (the crash harness's child reports each one).
 class FlushWatch {
-public:
+  public:
     virtual ~FlushWatch() = default;
     // Before the backend persists: the store already holds the values being written.
     virtual void before_persist(const Store& s, bool wiped) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class Store {
-public:
+  public:
     virtual ~Store() = default;
 
     KeyId key(std::string_view name);
@@ -86,7 +86,7 @@ public:
     // How many present keys hold 1 (the flags that are set): backups are made when it changes.
     int ones_count() const;
 
-protected:
+  protected:
     struct Change {
         std::string_view key;
         std::optional<std::int32_t> value;
@@ -97,7 +97,7 @@ protected:
     // For a backend restoring a saved store at open: put a value without marking it changed.
     void load_value(std::string_view name, std::int32_t v);
 
-private:
+  private:
     struct Slot {
         bool present = false;
         bool dirty = false;
@@ -124,7 +124,7 @@ private:
 
 // Keeps everything in memory only: headless replays and tests.
 class MemoryStore : public Store {
-protected:
+  protected:
     bool persist(bool, const std::vector<Change>&) override { return true; }
 };
 

@@ -28,7 +28,9 @@ constexpr const char* kTables[] = {
     "NULL) STRICT",
 };
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Runs a statement that yields rows of text; every row's columns joined by '|', rows by '\n'.
 // False when the statement fails.
@@ -56,7 +58,8 @@ const std::string& expected_schema() {
     static const std::string schema = [] {
         sqlite3* db = nullptr;
         std::string s;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) ==
+            SQLITE_OK) {
             for (const char* t : kTables) exec(db, t);
             rows(db, kSchemaQuery, s);
         }
@@ -123,7 +126,9 @@ bool header_ok(const fs::path& file, std::string& why) {
     return true;
 }
 
-fs::path dir_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+fs::path dir_of(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
 
 // Renames `from` over `to` and makes the rename durable.
 bool durable_rename(const fs::path& from, const fs::path& to) {
@@ -179,10 +184,11 @@ bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
         std::random_device rd;
         std::uint32_t id = 0;
         while (id == 0) id = rd() & 0x7fffffffu;
-        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) + "; PRAGMA user_version = " +
-                          std::to_string(id) + "; BEGIN; " + kTables[0] + "; " + kTables[1] +
-                          "; INSERT INTO integrity (id, keys, sum) VALUES (1, 0, " +
-                          std::to_string(static_cast<std::int64_t>(id)) + "); COMMIT; PRAGMA journal_mode = WAL";
+        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) +
+                          "; PRAGMA user_version = " + std::to_string(id) + "; BEGIN; " + kTables[0] + "; " +
+                          kTables[1] + "; INSERT INTO integrity (id, keys, sum) VALUES (1, 0, " +
+                          std::to_string(static_cast<std::int64_t>(id)) +
+                          "); COMMIT; PRAGMA journal_mode = WAL";
         ok = exec(db, sql.c_str());
     }
     if (!ok) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -210,7 +216,9 @@ fs::path default_save_path() {
     return base / "tatami" / "save.db";
 }
 
-fs::path SqliteStore::backup_path(const fs::path& file) { return with(file, ".backup"); }
+fs::path SqliteStore::backup_path(const fs::path& file) {
+    return with(file, ".backup");
+}
 
 namespace {
 
@@ -230,14 +238,15 @@ bool write_backup_file(const fs::path& backup, const Snapshot& snap, const char*
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) == SQLITE_OK;
     if (ok) {
-        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) + "; PRAGMA user_version = " +
-                          std::to_string(snap.seed) + "; BEGIN; " + kTables[0] + "; " + kTables[1] +
-                          "; INSERT INTO integrity (id, keys, sum) VALUES (1, " + std::to_string(snap.keys) + ", " +
+        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) +
+                          "; PRAGMA user_version = " + std::to_string(snap.seed) + "; BEGIN; " + kTables[0] +
+                          "; " + kTables[1] + "; INSERT INTO integrity (id, keys, sum) VALUES (1, " +
+                          std::to_string(snap.keys) + ", " +
                           std::to_string(static_cast<std::int64_t>(snap.sum)) + ")";
         ok = exec(db, sql.c_str());
         sqlite3_stmt* put = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2)", -1, &put, nullptr) ==
-                       SQLITE_OK;
+        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2)", -1, &put,
+                                      nullptr) == SQLITE_OK;
         for (auto& [k, v] : snap.entries) {
             if (!ok) break;
             sqlite3_bind_text(put, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
@@ -329,9 +338,8 @@ void SqliteStore::wait_for_backup() {
     if (backups_) backups_->wait();
 }
 
-
-std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o, std::string& why,
-                                                       bool& locked) {
+std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o,
+                                                       std::string& why, bool& locked) {
     locked = false;
     if (!header_ok(file, why)) return nullptr;
     sqlite3* db = nullptr;
@@ -421,14 +429,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
     if (keys != want_keys || static_cast<std::int64_t>(sum) != want_sum)
         return fail("its contents do not match its integrity record");
 
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-                           "excluded.value",
-                           -1, &s->put_, nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+            "excluded.value",
+            -1, &s->put_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &s->del_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &s->wipe_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "UPDATE integrity SET keys = ?1, sum = ?2 WHERE id = 1", -1, &s->seal_, nullptr) !=
-            SQLITE_OK)
+        sqlite3_prepare_v2(db, "UPDATE integrity SET keys = ?1, sum = ?2 WHERE id = 1", -1, &s->seal_,
+                           nullptr) != SQLITE_OK)
         return fail(sqlite3_errmsg(db));
     sqlite3_wal_hook(db, &SqliteStore::on_wal, s.get());
     if (o.backup) s->backups_ = std::make_unique<Backups>(backup_path(file), o.vfs, o.backup_thread, s.get());
@@ -467,7 +476,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
         s.reset();
         remove_with_companions(file);  // only our copy of the backup
         fs::path moved = move_aside(backup);
-        note = "; the backup " + backup.string() + " is damaged too (" + bwhy + ") and was moved to " + moved.string();
+        note = "; the backup " + backup.string() + " is damaged too (" + bwhy + ") and was moved to " +
+               moved.string();
         return nullptr;
     };
     auto fresh = [&](Status st, const std::string& msg) {
@@ -477,7 +487,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
         if (create_fresh(file, o.vfs, fwhy)) s = open_checked(file, o, fwhy, flock);
         if (!s) {
             r.status = flock ? Status::Locked : Status::Failed;
-            r.message = (msg.empty() ? "" : msg + "; ") + "cannot make a new save at " + file.string() + ": " + fwhy;
+            r.message =
+                (msg.empty() ? "" : msg + "; ") + "cannot make a new save at " + file.string() + ": " + fwhy;
             return std::move(r);
         }
         return opened(std::move(s), st, msg);
@@ -509,7 +520,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
         return r;
     }
     fs::path moved = move_aside(file);
-    std::string msg = "the save " + file.string() + " is damaged (" + why + "); it was moved to " + moved.string();
+    std::string msg =
+        "the save " + file.string() + " is damaged (" + why + "); it was moved to " + moved.string();
     std::string bnote;
     if (auto s = try_backup(bnote))
         return opened(std::move(s), Status::Restored,

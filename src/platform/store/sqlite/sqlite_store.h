@@ -26,7 +26,7 @@ struct sqlite3_stmt;
 namespace tatami {
 
 class SqliteStore : public Store {
-public:
+  public:
     enum class Status {
         Opened,      // the save was good
         Fresh,       // there was no save: a new one was made
@@ -44,7 +44,7 @@ public:
     struct OpenResult {
         std::unique_ptr<SqliteStore> store;  // null when Locked or Failed
         Status status = Status::Failed;
-        std::string message;                 // what happened, for the player (stderr); empty when all is well
+        std::string message;  // what happened, for the player (stderr); empty when all is well
     };
     static OpenResult open(const std::filesystem::path& file) { return open(file, Options{}); }
     static OpenResult open(const std::filesystem::path& file, const Options& options);
@@ -63,10 +63,10 @@ public:
     std::uint64_t checkpoints() const { return checkpoints_; }
     bool saving() const { return !failing_; }  // false while the disk refuses our writes
 
-protected:
+  protected:
     bool persist(bool wiped, const std::vector<Change>& changes) override;
 
-private:
+  private:
     SqliteStore() = default;
     struct Checked;
     static std::unique_ptr<SqliteStore> open_checked(const std::filesystem::path& file, const Options& o,
