@@ -74,19 +74,23 @@ objs.append({"name":"Fade2_Go","parent":"Screen","pos":[0,150],"image":{"picture
 objs.append({"name":"BGM","parent":"Screen","pos":[-300,500],"music":"bgm1","image":{"picture":"art/ui/music_on","size":[90,90]}})
 objs.append({"name":"BGM2","parent":"Screen","pos":[-300,500],"music":"bgm2","shown":False,"image":{"picture":"art/ui/music_off","size":[90,90]}})
 objs.append({"name":"BgmOnOff","parent":"Screen","pos":[-300,500],"control":{"rect":[90,90],"tap":["MoveManager.AABgmOnOff"]}})
+# The ending's two walls fade as the title's do: the fade-out darkens the game over 4 s, before the
+# clearing picture slides in at 4.5 s; the fade-in, shown with it, lifts the dark off it in 3 s.
 objs.append({"name":"Clear_fadeout","parent":"Screen","shown":False,
-  "image":{"picture":"art/title/fade_black","size":[720,1280]},"control":{"rect":[720,1280]}})
+  "image":{"picture":"art/title/fade_black","size":[720,1280],"color":[1,1,1,0]},"control":{"rect":[720,1280]},
+  "behaviours":[{"type":"fadeout","fields":{"fadetime":4}}]})
 objs.append({"name":"ClearStage","parent":"Screen","pos":[-500,0],"children":[
   {"name":"Title_Clear","pos":[1500,0],"image":{"picture":"art/ending/clear","size":[720,1280]}}]})
 objs.append({"name":"Clear_fadein","parent":"Screen","shown":False,
-  "image":{"picture":"art/title/fade_black","size":[720,1280],"color":[1,1,1,0]}})
+  "image":{"picture":"art/title/fade_black","size":[720,1280]},
+  "behaviours":[{"type":"fadein","fields":{"fadetime":3}}]})
 objs.append({"name":"Congratulation","parent":"Screen","pos":[0,260],"shown":False,
   "image":{"picture":"art/ending/congratulation","size":[720,500]}})
 objs.append({"name":"OPENURL_Gamen","parent":"Screen","shown":False,
   "image":{"picture":"art/ending/closing","size":[720,1280]},"control":{"rect":[720,1280]},
   "children":[
     {"name":"Another_Button","pos":[0,-180],"image":{"picture":"art/ending/another","size":[360,110]},"control":{"rect":[360,110],"tap":["MoveManager.AAPush_Another"]}},
-    {"name":"Review_Button","pos":[0,-330],"image":{"picture":"art/ending/review","size":[360,110]},"control":{"rect":[360,110],"tap":["MoveManager.AAPush_Review"]}}]})
+    {"name":"Review_Button","pos":[0,-330],"image":{"picture":"art/ending/review","size":[360,110]},"control":{"rect":[360,110],"tap":["MoveManager.AAPush_Review","ReviewManager.PushButtonReview_0"]}}]})
 seq={"comment":"The exit door, the book, the fade overlays, the music toggle and the ending screens, in drawing order.","objects":objs}
 json.dump(seq,open(R+'/scenes/GameScene/sequences.json','w'),indent=1)
 shutil.rmtree(R+'/pictures/navigation',ignore_errors=True)
