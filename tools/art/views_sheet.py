@@ -37,11 +37,13 @@ def main():
         os.makedirs(os.path.join(tmp, "c"), exist_ok=True)
         out = os.path.join(tmp, "c", n + ".png")
         subprocess.run(["convert", os.path.join(tmp, n + ".png"), "-crop", crop, "+repage",
-                        "-resize", "210x180", out], check=True)
+                        "-resize", "175x150", out], check=True)
         tiles.append(out)
     subprocess.run(["montage", "-label", "%t", "-pointsize", "11", "-background", "#2b1d14", "-fill", "#f3ecd9"]
-                   + tiles + ["-tile", "10x", "-geometry", "+3+3",
-                                               os.path.join(ROOT, "docs/views.png")], check=True)
+                   + tiles + ["-tile", "12x", "-geometry", "+3+3", os.path.join(tmp, "sheet.png")], check=True)
+    # a palette picture keeps the committed sheet small
+    subprocess.run(["convert", os.path.join(tmp, "sheet.png"), "-colors", "255",
+                    "PNG8:" + os.path.join(ROOT, "docs/views.png")], check=True)
     shutil.rmtree(tmp)
     print("wrote docs/views.png with", len(names), "views")
 
