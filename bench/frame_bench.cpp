@@ -43,9 +43,10 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace tatami {
 namespace {
 
-void run(benchmark::State& state, Store& store) {
+void run(benchmark::State& state, Store& store, SqliteStore* save = nullptr) {
     bench::BenchGame g(store);
     g.engine->frame(1.0f / 60.0f);
+    if (save) save->wait_for_backup();  // the first frame's backup, written on its own thread
     std::uint64_t frames = 0, before = g_allocs.load();
     for (auto _ : state) {
         g.engine->frame(1.0f / 60.0f);
@@ -71,7 +72,7 @@ void GameSceneFrameSave(benchmark::State& state) {
             state.SkipWithError(r.message.c_str());
             return;
         }
-        run(state, *r.store);
+        run(state, *r.store, r.store.get());
     }
     fs::remove_all(dir);
 }
