@@ -449,8 +449,10 @@ def hune(c):
     c.rect(0, 270, 700, 34, "stone_dark", stroke=None)
     with c.at(350, 440, 1.3):
         T.boat(c)
-    c.mark("AAAHuneup", 350, 345, 420, 64)
-    c.mark("AKumi_ari", 350, 345, 420, 64)  # one control: with the empty ladle it draws water
+    # one control over the water at the boat and the hull: with the empty ladle it draws water,
+    # else it looks into the boat; the oar's row control stays clear of it at the right
+    c.mark("AAAHuneup", 350, 404, 420, 180)
+    c.mark("AKumi_ari", 350, 404, 420, 180)
     overlay(c, "Hune_Go", 350, 420, 600, 200, fixed_boat)
     c.mark("AAAKogi", 615, 350, 100, 80)
     item(c, 11, 100, 250, 80, 80)
