@@ -10,6 +10,7 @@
 
 #include "flush_report.h"
 #include "game.h"
+#include "lint/game_lint.h"
 #include "platform/audio/synth.h"
 #include "platform/replay/replay.h"
 #include "platform/scene/engine.h"
@@ -169,14 +170,20 @@ int run_lint(const Options& o) {
     register_game(e.registry());
     int errors = 0, warnings = 0, scenes = 0;
     std::error_code ec;
-    for (auto& entry : fs::directory_iterator(data / "scenes", ec)) {
-        if (entry.path().extension() != ".json") continue;
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(data / "scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    auto report = [&](const LoadIssue& i) {
+        std::printf("%s\n", i.text().c_str());
+        (i.warning ? warnings : errors)++;
+    };
+    for (const std::string& name : names) {
         ++scenes;
-        for (auto& i : e.check_scene(entry.path().stem().string())) {
-            std::printf("%s\n", i.text().c_str());
-            (i.warning ? warnings : errors)++;
-        }
+        for (auto& i : e.check_scene(name)) report(i);
     }
+    // The game's own checks, on each scene loaded in turn (one that does not load is skipped).
+    for (auto& i : lint_game(e, names)) report(i);
     // Every sound recipe, and every picture file: a broken one is found here, not mid-game.
     for (auto& entry : fs::directory_iterator(data / "sounds", ec)) {
         if (entry.path().extension() != ".json") continue;

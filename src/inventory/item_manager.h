@@ -40,6 +40,9 @@ class ItemManager : public Behaviour {
     static constexpr std::size_t kAboutWateredItem11 = 37;  // item 11 once it holds water
     static constexpr std::size_t kAboutItem1Second = 38;    // the second pictures of items 1 and 2
     static constexpr std::size_t kAboutItem2Second = 39;
+    // The close-up panel Item_Panel stands here while open, and here while closed.
+    static constexpr Vec3 kPanelOpen{0, 40, 0};
+    static constexpr Vec3 kPanelClosed{-500, 0, 0};
 
     // --- the record, in declaration order ---
     ObjectList Kokesi_Go = ObjectList(3);  // images of the three doll stands

@@ -6,9 +6,8 @@
 namespace tatami {
 namespace {
 
-// The close-up panel stands here while open, and here while closed.
-constexpr Vec3 kPanelOpen{0, 40, 0};
-constexpr Vec3 kPanelClosed{-500, 0, 0};
+constexpr Vec3 kPanelOpen = ItemManager::kPanelOpen;
+constexpr Vec3 kPanelClosed = ItemManager::kPanelClosed;
 
 // Item 3 lies where only the item of slot 1 reaches it.
 constexpr int kReachedItem = 3;

@@ -128,7 +128,7 @@ void MoveManager::update(float) {
     // 2. the lock and boat flags go to the store every frame (only changes reach the disk).
     save_record();
     // 3. the turn and back bar: fully on screen on a wall view, slid aside on a close-up.
-    place(LeftRightBack, atlas::is_wall(cell) ? 0.f : -500.f, -170);
+    place(LeftRightBack, atlas::is_wall(cell) ? kBarWallX : kBarCloseX, kBarY);
     // 4. music; 5. the blocker while a fade chain runs; 6.-8. progress objects.
     show(BGM, BGM_In == 0);
     show(BGM2, BGM_In != 0);

@@ -35,6 +35,8 @@ public:
     std::string wallNo;           // the view on screen; set only by the code
     ObjRef move;                  // carries the view atlas
     ObjRef LeftRightBack;         // bar of the turn and back controls
+    // Where the upkeep puts LeftRightBack: x on a wall view, x on a close-up, y.
+    static constexpr float kBarWallX = 0, kBarCloseX = -500, kBarY = -170;
     ObjRef conect, conect2, conect3;  // "SikakeManager", "ItemManager", "ButtonPassManager"
     ObjRef Clear_fadeout, Clear_fadein;
     ObjRef BGM, BGM2;

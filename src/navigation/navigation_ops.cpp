@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "inventory/item_manager.h"
+#include "navigation/hotspot_table.h"
 #include "navigation/move_manager.h"
 #include "navigation/turning.h"
 #include "puzzles/button_pass_manager.h"
@@ -262,6 +263,12 @@ void describe_hotspots(TypeBuilder<MoveManager>& t, std::index_sequence<Row...>)
 }
 
 }  // namespace
+
+std::vector<navigation::HotspotTarget> navigation::hotspot_targets() {
+    std::vector<HotspotTarget> out;
+    for (const Hotspot& h : kHotspots) out.push_back({h.op, h.view, h.open_view, h.effect == Effect::Fade});
+    return out;
+}
 
 template <std::size_t Row>
 void MoveManager::hotspot() {

@@ -8,6 +8,7 @@
 #include "navigation/move_manager.h"
 #include "platform/scene/engine.h"
 #include "puzzles/button_pass_manager.h"
+#include "sequences/lock_table.h"
 
 namespace tatami {
 
@@ -64,6 +65,9 @@ constexpr int kDoorSteps = 5;
 // the closing screen 4 s after that.
 constexpr double kClearAfter = 4.5, kCongratulationAfter = 4, kClosingAfter = 4;
 
+// The first chain carries the boat across and the player into the garden, under the top picture.
+constexpr std::array<sequences::FadePassage, 2> kPassages{{{"HUNE", "MUKOU"}, {"WALL_LEFT", "NIWA"}}};
+
 // Picture of the fade list shown at a step: up to the top, then back down to 0.
 constexpr std::size_t fade_picture(int step) {
     return static_cast<std::size_t>(step <= kFadeTop ? step : kFadeSteps - step);
@@ -108,6 +112,16 @@ void describe_door(TypeBuilder<MoveManager>& t, std::integer_sequence<int, K...>
 
 }  // namespace
 
+std::vector<sequences::LockTarget> sequences::lock_targets() {
+    std::vector<LockTarget> out;
+    for (std::size_t i = 0; i < kLocks.size(); ++i) out.push_back({static_cast<int>(i) + 1, kLocks[i].view});
+    return out;
+}
+
+std::vector<sequences::FadePassage> sequences::fade_passages() {
+    return {kPassages.begin(), kPassages.end()};
+}
+
 // Opens lock N when the puzzle has left its value in the solved signal; any failed test leaves
 // everything as it was, the signal included. The picture of the opened view follows 0.18 s later.
 template <int N>
@@ -139,10 +153,12 @@ void MoveManager::fade_step() {
         // The first chain carries the boat across and the player into the garden, under the top
         // picture; the second only places the view again.
         if constexpr (Chain == 1) {
-            if (wallNo == "HUNE")
-                wallNo = "MUKOU";
-            else if (wallNo == "WALL_LEFT")
-                wallNo = "NIWA";
+            for (const sequences::FadePassage& p : kPassages) {
+                if (wallNo == p.from) {
+                    wallNo.assign(p.to);
+                    break;
+                }
+            }
         }
         Display();
     }

@@ -26,8 +26,14 @@ Engine::Engine(std::filesystem::path data_dir, Services services)
 
 Engine::~Engine() {
     // End everything, survivors too, so behaviours go before the services they may hold.
+    end_all();
+}
+
+void Engine::end_all() {
     for (SceneObject* r : std::vector<SceneObject*>(roots_)) end_object(r);
     roots_.clear();
+    calls_.clear();
+    taps_.clear();
 }
 
 SceneObject* Engine::create_object(std::string name, SceneObject* parent) {

@@ -73,6 +73,11 @@ public:
     bool load_scene(std::string_view name, std::vector<LoadIssue>& issues);
     // Checks a scene's data without running it (lint): every problem and warning.
     std::vector<LoadIssue> check_scene(std::string_view name);
+    // Checks a scene's data as check_scene does and builds its tree as far as the data allows, for
+    // checks that walk it (the game's lint): everything else ends first, survivors too; what does
+    // not resolve is left out; nothing awakes or starts. False when no tree could be built (a file
+    // that does not read, a parent loop).
+    bool build_scene_for_check(std::string_view name, std::vector<LoadIssue>& issues);
     // Asks for a scene load at the start of the next frame (from inside game code).
     void request_scene(std::string_view name) { pending_scene_ = std::string(name); }
     const std::string& scene_name() const { return scene_name_; }
@@ -114,6 +119,7 @@ private:
     SceneObject* create_object(std::string name, SceneObject* parent);
     void end_object(SceneObject* o);
     void end_scene();
+    void end_all();  // survivors too
     void start_pass();
     void rebuild_order();
 

@@ -43,6 +43,9 @@ public:
     SceneLoader(Engine& e, std::vector<LoadIssue>& issues) : e_(e), issues_(issues) {}
 
     bool run(std::string_view scene, bool apply);
+    // Builds the tree despite problems, leaving out what does not resolve (lint); false when it
+    // cannot (a file that does not read, a parent loop).
+    bool build_for_check(std::string_view scene);
 
 private:
     struct FieldSet {
@@ -102,7 +105,7 @@ private:
     void resolve();
     void validate(const BehPlan& b);
     void assign(const FieldSet& f, Behaviour& beh, bool objects);
-    void apply();
+    void apply(bool lenient = false);
 
     Engine& e_;
     std::vector<LoadIssue>& issues_;
@@ -110,6 +113,8 @@ private:
     std::vector<ObjPlan> plans_;
     std::map<std::string, int> names_;
     std::map<std::string, std::vector<const TypeInfo*>> types_cache_;
+    bool loop_ = false;        // a parent chain that loops: no tree can be built
+    bool unreadable_ = false;  // a file that does not read: its objects are all missing
 };
 
 void SceneLoader::read_file(const std::string& rel, const std::string& from_file, const std::string& from_path) {
@@ -125,6 +130,7 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         error(from_file.empty() ? rel : from_file, from_path, "cannot read scene file " + p.string());
+        unreadable_ = true;
         return;
     }
     json j;
@@ -132,10 +138,12 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
         j = json::parse(in);
     } catch (const json::exception& ex) {  // a syntax error, or a number too large to hold
         error(rel, "", std::string("not valid JSON: ") + ex.what());
+        unreadable_ = true;
         return;
     }
     if (!j.is_object()) {
         error(rel, "", "a scene file holds a JSON object");
+        unreadable_ = true;
         return;
     }
     for (auto& [k, v] : j.items())
@@ -519,9 +527,14 @@ void SceneLoader::resolve() {
                 while (at >= 0 && steps++ <= static_cast<int>(plans_.size())) {
                     const ObjPlan& q = plans_[at];
                     if (q.name == p.name) break;
-                    at = q.parent >= 0 ? q.parent : (q.parent_name.empty() ? -1 : names_[q.parent_name]);
+                    // an unknown parent further up ends the chain (it is reported for its own object)
+                    auto up = q.parent_name.empty() ? names_.end() : names_.find(q.parent_name);
+                    at = q.parent >= 0 ? q.parent : (up == names_.end() ? -1 : up->second);
                 }
-                if (at >= 0) error(p.file, p.path + "/parent", "attaching to \"" + p.parent_name + "\" makes a loop");
+                if (at >= 0) {
+                    loop_ = true;
+                    error(p.file, p.path + "/parent", "attaching to \"" + p.parent_name + "\" makes a loop");
+                }
             }
         }
         for (BehPlan& b : p.behs) {
@@ -594,7 +607,7 @@ void SceneLoader::validate(const BehPlan& b) {
         error(b.file, field.empty() ? b.path : b.path + "/fields/" + field, message);
 }
 
-void SceneLoader::apply() {
+void SceneLoader::apply(bool lenient) {
     e_.end_scene();
     std::vector<SceneObject*> made(plans_.size(), nullptr);
     for (std::size_t i = 0; i < plans_.size(); ++i) {
@@ -611,6 +624,8 @@ void SceneLoader::apply() {
         o->has_clip = p.has_clip;
         o->clip = p.clip;
         o->music = p.music;
+        o->origin_file = p.file;
+        o->origin_path = p.path;
         if (p.has_control) {
             o->control = e_.registry().make_control(p.control_type);
             o->control->rect = p.rect;
@@ -645,6 +660,7 @@ void SceneLoader::apply() {
         }
         for (BindPlan& bp : p.binds) {
             SceneObject* target = e_.find(bp.object);
+            if (!target) continue;  // only when lenient: reported already
             for (auto& b : target->behaviours) {
                 if (const OpInfo* op = b->type().op(bp.op)) {
                     o->control->bindings.push_back({b.get(), ObjRef(target), op->fn, bp.object + "." + bp.op});
@@ -654,6 +670,7 @@ void SceneLoader::apply() {
         }
     }
     e_.rebuild_order();
+    if (lenient) return;
     // Awake in tree order, for the new objects only.
     for (Behaviour* b : std::vector<Behaviour*>(e_.order_)) {
         bool fresh = false;
@@ -677,6 +694,27 @@ bool SceneLoader::run(std::string_view scene, bool do_apply) {
         e_.scene_name_ = name;
     }
     return true;
+}
+
+bool SceneLoader::build_for_check(std::string_view scene) {
+    e_.end_all();
+    std::string name(scene);
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        error(name, "", "not a scene name");
+        return false;
+    }
+    read_file(name + ".json", "", "");
+    if (unreadable_) return false;
+    resolve();
+    if (loop_) return false;
+    apply(true);
+    e_.scene_name_ = name;
+    return true;
+}
+
+bool Engine::build_scene_for_check(std::string_view name, std::vector<LoadIssue>& issues) {
+    SceneLoader l(*this, issues);
+    return l.build_for_check(name);
 }
 
 bool Engine::load_scene(std::string_view name, std::vector<LoadIssue>& issues) {

@@ -85,6 +85,8 @@ public:
     bool has_clip = false;
     Rect clip;                      // descendants are drawn and tappable only inside it
     const Clip* music = nullptr;    // plays while the object is visible
+    // Where the scene data made it (file under data/scenes, JSON path), for lint; empty for code's.
+    std::string origin_file, origin_path;
 
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;

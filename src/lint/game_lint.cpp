@@ -1,0 +1,485 @@
+// The game-aware data checks of `tatami lint`. They run on a loaded scene (no frame is run), walk
+// its tree and read the navigation's tables, so the rules follow the game's own code: a hotspot
+// enters the views its operation opens, a fade hotspot the view its passage leads to, a lock's open
+// control the lock's opened view.
+//
+// data/lint.json (optional) holds what is meant to be so, each with a reason:
+//   {
+//     "overlap": [{"objects": ["A_Spot", "B_Spot"], "reason": "..."}],   // may overlap each other
+//     "unbound": [{"operation": "MoveManager.AAABack2", "reason": "..."}]  // bound by no control
+//   }
+#include "lint/game_lint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "inventory/item_manager.h"
+#include "navigation/atlas.h"
+#include "navigation/hotspot_table.h"
+#include "navigation/move_manager.h"
+#include "navigation/turning.h"
+#include "sequences/lock_table.h"
+#include "title/ignore_touch.h"
+
+namespace tatami {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr float kCellW = 700, kCellH = 600;       // a view, around its cell's centre
+constexpr float kCanvasW = 720, kCanvasH = 1280;  // around the canvas centre
+constexpr float kMinTap = 64;
+constexpr float kSlack = 0.01f;  // float sums of positions
+const char* const kLintFile = "lint.json";
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool inside(float hw, float hh) const {
+        return x0 >= -hw - kSlack && x1 <= hw + kSlack && y0 >= -hh - kSlack && y1 <= hh + kSlack;
+    }
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+std::string num(float v) {
+    float r = std::round(v);
+    if (std::fabs(v - r) < 0.01f) return std::to_string(static_cast<long>(r));
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    return s;
+}
+std::string span(const Box& b) {
+    return "x " + num(b.x0) + " … " + num(b.x1) + ", y " + num(b.y0) + " … " + num(b.y1);
+}
+std::string qt(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// What data/lint.json allows, and whether each entry was needed.
+struct Allowances {
+    struct Group {
+        std::set<std::string> objects;
+        std::string path;
+        bool used = false;
+    };
+    struct Unbound {
+        std::string type, op, path;
+        bool used = false;
+    };
+    std::vector<Group> overlap;
+    std::vector<Unbound> unbound;
+};
+
+void read_allowances(const std::filesystem::path& data, Allowances& a, std::vector<LoadIssue>& out) {
+    auto error = [&](const std::string& path, const std::string& msg) {
+        out.push_back({kLintFile, path, msg, false});
+    };
+    std::ifstream in(data / kLintFile, std::ios::binary);
+    if (!in) return;  // nothing is allowed
+    json j;
+    try {
+        j = json::parse(in);
+    } catch (const json::exception& ex) {
+        error("", std::string("not valid JSON: ") + ex.what());
+        return;
+    }
+    if (!j.is_object()) return error("", "data/lint.json holds a JSON object");
+    // Every entry is an object with the given string keys and a non-empty "reason".
+    auto entries = [&](const char* key, std::initializer_list<const char*> keys, auto&& take) {
+        if (!j.contains(key)) return;
+        const json& list = j[key];
+        std::string lp = std::string("/") + key;
+        if (!list.is_array()) return error(lp, "must be a list of entries");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string ep = lp + "/" + std::to_string(i);
+            const json& e = list[i];
+            if (!e.is_object()) {
+                error(ep, "an entry is an object with a \"reason\"");
+                continue;
+            }
+            bool ok = true;
+            for (auto& [k, v] : e.items()) {
+                bool known = k == "reason";
+                for (const char* want : keys) known |= k == want;
+                if (!known) error(ep + "/" + k, "unknown key \"" + k + "\""), ok = false;
+            }
+            if (!e.contains("reason") || !e["reason"].is_string() || e["reason"].get<std::string>().empty())
+                error(ep + "/reason", "every entry gives its reason"), ok = false;
+            for (const char* want : keys)
+                if (!e.contains(want))
+                    error(ep + "/" + want, std::string("needs \"") + want + "\""), ok = false;
+            if (ok) take(e, ep);
+        }
+    };
+    for (auto& [k, v] : j.items())
+        if (k != "comment" && k != "overlap" && k != "unbound") error("/" + k, "unknown key \"" + k + "\"");
+    entries("overlap", {"objects"}, [&](const json& e, const std::string& ep) {
+        const json& names = e["objects"];
+        if (!names.is_array() || names.size() < 2)
+            return error(ep + "/objects", "must list at least two object names");
+        Allowances::Group g{{}, ep};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!names[i].is_string())
+                return error(ep + "/objects/" + std::to_string(i), "must be an object name");
+            g.objects.insert(names[i].get<std::string>());
+        }
+        a.overlap.push_back(std::move(g));
+    });
+    entries("unbound", {"operation"}, [&](const json& e, const std::string& ep) {
+        std::string s = e["operation"].is_string() ? e["operation"].get<std::string>() : "";
+        auto dot = s.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
+            return error(ep + "/operation", "an operation is \"Type.Operation\"");
+        a.unbound.push_back({s.substr(0, dot), s.substr(dot + 1), ep});
+    });
+}
+
+LoadIssue issue_at(const SceneObject& o, std::string suffix, std::string msg) {
+    return {o.origin_file, o.origin_path + suffix, std::move(msg), false};
+}
+
+bool tappable(const SceneObject& o) {
+    return o.control && !o.control->bindings.empty() && !dynamic_cast<const IgnoreTouch*>(o.control.get());
+}
+
+std::string_view op_of(const Binding& b) {
+    std::string_view l = b.label;
+    auto dot = l.rfind('.');
+    return dot == std::string_view::npos ? l : l.substr(dot + 1);
+}
+
+// The checks of one loaded scene, and what the whole game's checks gather from it.
+class SceneLint {
+  public:
+    SceneLint(Engine& e, Allowances& allow, std::vector<LoadIssue>& out) : e_(e), allow_(allow), out_(out) {}
+
+    void run() {
+        for (SceneObject* r : e_.roots()) collect(r);
+        for (SceneObject* o : objects_) {
+            if (!mm_)
+                if (MoveManager* m = o->find_behaviour<MoveManager>()) mm_ = m;
+            if (!im_)
+                if (ItemManager* i = o->find_behaviour<ItemManager>()) im_ = i;
+        }
+        if (mm_ && mm_->move) {
+            for (SceneObject* c : mm_->move->children)
+                if (atlas::find(c->name) >= 0) cells_[c->name] = c;
+        }
+        check_places();
+        check_overlaps();
+        if (!cells_.empty()) {
+            gather_entries();
+            check_back_map();
+            check_items();
+        }
+    }
+
+    // Public operations bound by some control of the scene, as "Type.Operation"; types present.
+    std::set<std::string> bound;
+    std::map<std::string, std::pair<const SceneObject*, std::size_t>> types;  // first carrier
+
+  private:
+    void collect(SceneObject* o) {
+        objects_.push_back(o);
+        for (std::size_t i = 0; i < o->behaviours.size(); ++i)
+            types.try_emplace(o->behaviours[i]->type().name, o, i);
+        if (o->control)
+            for (const Binding& b : o->control->bindings)
+                if (b.target) bound.insert(b.target->type().name + "." + std::string(op_of(b)));
+        for (SceneObject* c : o->children) collect(c);
+    }
+
+    // The cell `o` lies in (at any depth), or nullptr.
+    SceneObject* cell_of(const SceneObject* o) const {
+        if (!mm_ || !mm_->move) return nullptr;
+        for (; o && o->parent; o = o->parent)
+            if (o->parent == mm_->move.get())
+                return cells_.count(o->name) ? const_cast<SceneObject*>(o) : nullptr;
+        return nullptr;
+    }
+    // The control's rectangle relative to `upto` (excluded), or to the canvas when it is nullptr.
+    static Box box_of(const SceneObject& o, const SceneObject* upto, float dx = 0, float dy = 0) {
+        float x = dx, y = dy;
+        for (const SceneObject* p = &o; p && p != upto; p = p->parent) x += p->pos.x, y += p->pos.y;
+        const Rect& r = o.control->rect;
+        return {x + r.x - r.w / 2, y + r.y - r.h / 2, x + r.x + r.w / 2, y + r.y + r.h / 2};
+    }
+    bool under(const SceneObject* o, const SceneObject* anc) const {
+        for (; o; o = o->parent)
+            if (o == anc) return true;
+        return false;
+    }
+
+    // Objects the code moves, with the places it puts them: the turn and back bar (wall view,
+    // close-up) and the item close-up panel (open, closed).
+    struct Moved {
+        const SceneObject* obj;
+        std::vector<std::pair<float, float>> places;
+        std::vector<std::string> names;
+    };
+    std::vector<Moved> moved() const {
+        std::vector<Moved> m;
+        if (mm_ && mm_->LeftRightBack)
+            m.push_back({mm_->LeftRightBack.get(),
+                         {{MoveManager::kBarWallX, MoveManager::kBarY},
+                          {MoveManager::kBarCloseX, MoveManager::kBarY}},
+                         {"on a wall view", "on a close-up"}});
+        if (im_ && im_->Item_Panel)
+            m.push_back({im_->Item_Panel.get(),
+                         {{ItemManager::kPanelOpen.x, ItemManager::kPanelOpen.y},
+                          {ItemManager::kPanelClosed.x, ItemManager::kPanelClosed.y}},
+                         {"open", "closed"}});
+        return m;
+    }
+
+    // Every control in its view (700 x 600 around its cell), the others on the canvas (those on a
+    // moving object in one of its places); tap targets of at least 64 x 64 where a tap does
+    // something.
+    void check_places() {
+        std::vector<Moved> movers = moved();
+        for (SceneObject* o : objects_) {
+            if (!o->control) continue;
+            const Moved* mover = nullptr;
+            for (const Moved& m : movers)
+                if (o != m.obj && under(o, m.obj)) mover = &m;
+            if (SceneObject* cell = cell_of(o)) {
+                Box b = box_of(*o, cell);
+                if (!b.inside(kCellW / 2, kCellH / 2))
+                    out_.push_back(issue_at(*o, "/control/rect",
+                                            "the control of " + qt(o->name) + " reaches outside its view " +
+                                                qt(cell->name) + ": it spans " + span(b) +
+                                                ", the view x -350 … 350, y -300 … 300 around its centre"));
+            } else if (mover) {
+                // On screen in one of the places the code puts its object.
+                float ax = 0, ay = 0;
+                for (const SceneObject* p = mover->obj->parent; p; p = p->parent)
+                    ax += p->pos.x, ay += p->pos.y;
+                bool seen = false;
+                std::string where;
+                for (std::size_t i = 0; i < mover->places.size(); ++i) {
+                    Box b = box_of(*o, mover->obj, ax + mover->places[i].first, ay + mover->places[i].second);
+                    seen |= b.inside(kCanvasW / 2, kCanvasH / 2);
+                    where += (i ? "; " : "") + mover->names[i] + " " + span(b);
+                }
+                if (!seen)
+                    out_.push_back(issue_at(*o, "/control/rect",
+                                            "the control of " + qt(o->name) +
+                                                " is off the 720 × 1280 canvas in "
+                                                "every place of " +
+                                                qt(mover->obj->name) + " (" + where + ")"));
+            } else {
+                Box b = box_of(*o, nullptr);
+                if (!b.inside(kCanvasW / 2, kCanvasH / 2))
+                    out_.push_back(issue_at(*o, "/control/rect",
+                                            "the control of " + qt(o->name) +
+                                                " reaches off the 720 × 1280 canvas: it spans " + span(b)));
+            }
+            const Rect& r = o->control->rect;
+            if (tappable(*o) && (r.w < kMinTap || r.h < kMinTap))
+                out_.push_back(issue_at(*o, "/control/rect",
+                                        "the tap target of " + qt(o->name) + " is " + num(r.w) + " × " +
+                                            num(r.h) + "; a tap target is at least 64 × 64"));
+        }
+    }
+
+    bool allowed_overlap(const std::string& a, const std::string& b) {
+        bool any = false;
+        for (auto& g : allow_.overlap)
+            if (g.objects.count(a) && g.objects.count(b)) g.used = any = true;
+        return any;
+    }
+
+    // Tappable controls of one view must not overlap unless data/lint.json says they are meant to.
+    void check_overlaps() {
+        std::map<const SceneObject*, std::vector<std::pair<const SceneObject*, Box>>> by_cell;
+        for (SceneObject* o : objects_)
+            if (tappable(*o))
+                if (SceneObject* cell = cell_of(o)) by_cell[cell].push_back({o, box_of(*o, cell)});
+        for (auto& [cell, list] : by_cell) {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                for (std::size_t k = 0; k < i; ++k) {
+                    const SceneObject& a = *list[k].first;
+                    const SceneObject& b = *list[i].first;
+                    if (!list[i].second.overlaps(list[k].second) || allowed_overlap(a.name, b.name)) continue;
+                    out_.push_back(
+                        issue_at(b, "/control/rect",
+                                 "the control of " + qt(b.name) + " overlaps that of " + qt(a.name) + " (" +
+                                     a.origin_file + ": " + a.origin_path + ") on " + qt(cell->name) +
+                                     "; move one, or list both under \"overlap\" in data/lint.json with "
+                                     "the reason they are meant to"));
+                }
+        }
+    }
+
+    // Which views each view's controls enter, by the navigation's tables.
+    void gather_entries() {
+        auto hotspots = navigation::hotspot_targets();
+        auto locks = sequences::lock_targets();
+        auto passages = sequences::fade_passages();
+        for (SceneObject* o : objects_) {
+            if (!o->control) continue;
+            SceneObject* cell = cell_of(o);
+            for (const Binding& b : o->control->bindings) {
+                if (!dynamic_cast<MoveManager*>(b.target)) continue;
+                std::string_view op = op_of(b);
+                for (const auto& lk : locks)
+                    if (op == "AButton_Pass_Open" + std::to_string(lk.lock))
+                        lock_views_.insert(std::string(lk.view));
+                if (!cell) continue;
+                std::set<std::string>& to = entered_[cell->name];
+                for (const auto& h : hotspots) {
+                    if (h.op != op) continue;
+                    if (!h.view.empty()) to.insert(std::string(h.view));
+                    if (!h.open_view.empty()) to.insert(std::string(h.open_view));
+                    if (h.fade)
+                        for (const auto& p : passages)
+                            if (p.from == cell->name) to.insert(std::string(p.to));
+                }
+                for (const auto& lk : locks)
+                    if (op == "AButton_Pass_Open" + std::to_string(lk.lock)) to.insert(std::string(lk.view));
+            }
+        }
+    }
+
+    // Every close-up of the back map is entered by a hotspot on the view its back arrow returns
+    // to, or on a close-up that returns there too (the opened form of a thing is entered from its
+    // closed form, the boat's steps one from the other); a lock's opened view may be reached only
+    // by opening the lock.
+    void check_back_map() {
+        for (const turning::Back& b : turning::kBackMap) {
+            std::string from(b.from), to(b.to);
+            auto cell = cells_.find(to);
+            if (cell == cells_.end()) continue;
+            if (entered_[to].count(from) || lock_views_.count(from)) continue;
+            bool sibling = false;
+            for (const turning::Back& s : turning::kBackMap)
+                if (s.to == b.to && s.from != b.from && entered_[std::string(s.from)].count(from))
+                    sibling = true;
+            if (sibling) continue;
+            out_.push_back(
+                issue_at(*cell->second, "",
+                         qt(from) + " is entered by no hotspot on " + qt(to) +
+                             ", the view its back arrow returns to, nor on a close-up that returns there"));
+        }
+    }
+
+    // Every item lying in a view lies on one the player can reach: from the walls through
+    // hotspots, turns and the back arrow.
+    void check_items() {
+        if (!im_) return;
+        std::set<std::string> reached;
+        std::vector<std::string> todo;
+        for (const atlas::Cell& c : atlas::kCells)
+            if (c.column == 0) todo.emplace_back(c.name);
+        while (!todo.empty()) {
+            std::string v = todo.back();
+            todo.pop_back();
+            if (!reached.insert(v).second) continue;
+            for (const std::string& n : entered_[v]) todo.push_back(n);
+            std::string_view back = turning::back_of(v);
+            if (!back.empty()) todo.emplace_back(back);
+        }
+        auto item = [&](const ObjRef& r, const std::string& field) {
+            const SceneObject* o = r.get();
+            if (!o) return;
+            const SceneObject* cell = cell_of(o);
+            if (!cell)
+                out_.push_back(
+                    issue_at(*o, "", "item " + qt(o->name) + " (ItemManager." + field + ") lies in no view"));
+            else if (!reached.count(cell->name))
+                out_.push_back(issue_at(*o, "",
+                                        "item " + qt(o->name) + " (ItemManager." + field + ") lies on " +
+                                            qt(cell->name) + ", which no hotspot reaches"));
+        };
+        for (int n = 1; n <= 30; ++n) item(im_->Item_Ari[n], "Item" + std::to_string(n) + "_Ari");
+        item(im_->Item3_Ari2, "Item3_Ari2");
+        item(im_->Item11_Ari2, "Item11_Ari2");
+        item(im_->Item17_Ari2, "Item17_Ari2");
+    }
+
+    Engine& e_;
+    Allowances& allow_;
+    std::vector<LoadIssue>& out_;
+    std::vector<SceneObject*> objects_;
+    MoveManager* mm_ = nullptr;
+    ItemManager* im_ = nullptr;
+    std::map<std::string, SceneObject*> cells_;
+    std::map<std::string, std::set<std::string>> entered_;
+    std::set<std::string> lock_views_;
+};
+
+}  // namespace
+
+std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scenes) {
+    std::vector<LoadIssue> out;
+    Allowances allow;
+    read_allowances(e.data_dir(), allow, out);
+    std::set<std::string> bound;
+    std::map<std::string, std::pair<std::string, std::string>> types;  // type -> where it is
+    std::set<std::string> objects;
+    for (const std::string& scene : scenes) {
+        std::vector<LoadIssue> load;  // the loader's own problems: check_scene reports them
+        if (!e.build_scene_for_check(scene, load)) continue;
+        SceneLint s(e, allow, out);
+        s.run();
+        bound.insert(s.bound.begin(), s.bound.end());
+        for (auto& [t, where] : s.types) {
+            const SceneObject& o = *where.first;
+            types.try_emplace(t, o.origin_file,
+                              o.origin_path + "/behaviours/" + std::to_string(where.second));
+        }
+        for (SceneObject* r : e.roots()) {
+            std::vector<const SceneObject*> todo{r};
+            while (!todo.empty()) {
+                const SceneObject* o = todo.back();
+                todo.pop_back();
+                objects.insert(o->name);
+                todo.insert(todo.end(), o->children.begin(), o->children.end());
+            }
+        }
+    }
+    // Every public operation of every type in the game is bound, or listed as meant to be unbound.
+    for (auto& [name, where] : types) {
+        const TypeInfo* t = e.registry().find(name);
+        if (!t) continue;
+        for (const OpInfo& op : t->ops) {
+            if (!op.is_public || bound.count(name + "." + op.name)) continue;
+            bool listed = false;
+            for (auto& u : allow.unbound)
+                if (u.type == name && u.op == op.name) listed = u.used = true;
+            if (!listed)
+                out.push_back(
+                    {where.first, where.second,
+                     name + "." + op.name +
+                         " is bound by no control; bind it, or list it under \"unbound\" in data/lint.json "
+                         "with the reason",
+                     false});
+        }
+    }
+    // Entries that no longer say anything are stale: an unknown name is an error, an unneeded entry
+    // a warning.
+    for (auto& g : allow.overlap) {
+        for (const std::string& n : g.objects)
+            if (!objects.count(n))
+                out.push_back({kLintFile, g.path + "/objects", "no object named " + qt(n), false});
+        if (!g.used)
+            out.push_back({kLintFile, g.path, "these controls overlap nowhere; the entry can go", true});
+    }
+    for (auto& u : allow.unbound) {
+        const TypeInfo* t = e.registry().find(u.type);
+        const OpInfo* op = t ? t->op(u.op) : nullptr;
+        if (!op || !op->is_public)
+            out.push_back(
+                {kLintFile, u.path + "/operation", u.type + "." + u.op + " is no public operation", false});
+        else if (!u.used)
+            out.push_back({kLintFile, u.path,
+                           u.type + "." + u.op + " is bound or in no scene; the entry can go", true});
+    }
+    return out;
+}
+
+}  // namespace tatami

@@ -1,0 +1,20 @@
+#pragma once
+// The game's own checks of its scene data, beyond the loader's (which resolves every name): the
+// back map is walkable through placed hotspots, every lying item can be reached, controls lie in
+// their views and on the canvas, tap targets are big enough, controls of one view do not overlap
+// unless data/lint.json says they are meant to, and every public operation is bound or listed
+// there as intentionally unbound. `tatami lint` runs them after the loader's checks.
+#include <string>
+#include <vector>
+
+#include "platform/scene/engine.h"
+
+namespace tatami {
+
+// Builds each scene in turn in `e` (the game's types registered) as far as its data allows and
+// checks it; the problems of every scene, then those of the whole game (unbound operations, stale
+// entries of data/lint.json). The loader's own problems are not repeated: check_scene gives them.
+// Ends whatever `e` was running.
+std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scenes);
+
+}  // namespace tatami

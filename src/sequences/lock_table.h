@@ -1,0 +1,20 @@
+#pragma once
+// A read-only view of the lock table and the fade passages for the data checks (lint).
+#include <string_view>
+#include <vector>
+
+namespace tatami::sequences {
+
+struct LockTarget {
+    int lock;               // N of AButton_Pass_OpenN
+    std::string_view view;  // the view shown once it opens
+};
+std::vector<LockTarget> lock_targets();
+
+// Where the first fade chain carries the player at its midpoint: from the view on screen then.
+struct FadePassage {
+    std::string_view from, to;
+};
+std::vector<FadePassage> fade_passages();
+
+}  // namespace tatami::sequences
