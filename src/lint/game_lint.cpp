@@ -326,23 +326,42 @@ class SceneLint {
             for (const Binding& b : o->control->bindings) {
                 if (!dynamic_cast<MoveManager*>(b.target)) continue;
                 std::string_view op = op_of(b);
-                for (const auto& lk : locks)
-                    if (op == "AButton_Pass_Open" + std::to_string(lk.lock))
-                        lock_views_.insert(std::string(lk.view));
-                if (!cell) continue;
-                std::set<std::string>& to = entered_[cell->name];
+                std::vector<std::string> views;  // what this binding enters from the control's view
+                bool navigates = false;
                 for (const auto& h : hotspots) {
                     if (h.op != op) continue;
-                    if (!h.view.empty()) to.insert(std::string(h.view));
-                    if (!h.open_view.empty()) to.insert(std::string(h.open_view));
-                    if (h.fade)
+                    navigates = true;
+                    if (!h.view.empty()) views.emplace_back(h.view);
+                    if (!h.open_view.empty()) views.emplace_back(h.open_view);
+                    if (h.fade && cell)
                         for (const auto& p : passages)
-                            if (p.from == cell->name) to.insert(std::string(p.to));
+                            if (p.from == cell->name) views.emplace_back(p.to);
                 }
-                for (const auto& lk : locks)
-                    if (op == "AButton_Pass_Open" + std::to_string(lk.lock)) to.insert(std::string(lk.view));
+                for (const auto& lk : locks) {
+                    if (op != "AButton_Pass_Open" + std::to_string(lk.lock)) continue;
+                    navigates = true;
+                    views.emplace_back(lk.view);
+                    // Opening the lock is a way into its opened view when the open control is
+                    // reached without passing through that view.
+                    if (cell && !behind(cell->name, lk.view)) lock_views_.insert(std::string(lk.view));
+                }
+                if (navigates && !cell)
+                    out_.push_back(issue_at(*o, "/control",
+                                            "the control of " + qt(o->name) + " runs " + std::string(op) +
+                                                " but lies in no view, so it would take taps on every view; "
+                                                "place it under the cell of its view"));
+                if (cell) entered_[cell->name].insert(views.begin(), views.end());
             }
         }
+    }
+
+    // Whether `view` is `v` or one of the views its back arrows lead through.
+    static bool behind(std::string_view v, std::string_view view) {
+        for (int steps = 0; !v.empty() && steps <= static_cast<int>(turning::kBackMap.size()); ++steps) {
+            if (v == view) return true;
+            v = turning::back_of(v);
+        }
+        return false;
     }
 
     // Every close-up of the back map is entered by a hotspot on the view its back arrow returns

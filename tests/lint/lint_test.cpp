@@ -53,6 +53,16 @@ struct DataCopy {
         return "/objects/" + std::to_string(i);
     }
 
+    // JSON path of a view's cell in atlas.json (under ViewWindow, under move).
+    std::string cell_path(const std::string& view) const {
+        json atlas = read("GameScene/atlas.json");
+        std::size_t w = index_of(atlas, "ViewWindow");
+        const json& cells = atlas["objects"][w]["children"][0]["children"];
+        std::size_t i = 0;
+        while (i < cells.size() && cells[i]["name"] != view) ++i;
+        return "/objects/" + std::to_string(w) + "/children/0/children/" + std::to_string(i);
+    }
+
     fs::path dir;
 };
 
@@ -117,12 +127,22 @@ const Fault kFaults[] = {
     {"close-up without its hotspot",
      [](const DataCopy& d) {
          d.edit("GameScene/navigation.json", "AAATyotin_Spot", [](json& o) { o["parent"] = "NIWA2"; });
-         json atlas = d.read("GameScene/atlas.json");
-         const json& cells = atlas["objects"][1]["children"][0]["children"];
-         std::size_t i = 0;
-         while (i < cells.size() && cells[i]["name"] != "NIWA1") ++i;
-         return Expect{"GameScene/atlas.json", "/objects/1/children/0/children/" + std::to_string(i),
+         return Expect{"GameScene/atlas.json", d.cell_path("NIWA1"),
                        "\"TYOTIN\" is entered by no hotspot on \"NIWA1\""};
+     }},
+    {"fade passage without its hotspot",
+     [](const DataCopy& d) {
+         // Opening the last lock also leads to the far shore, but only from the far shore itself.
+         d.edit("GameScene/navigation.json", "AAAKogi_Spot",
+                [](json& o) { o["control"]["tap"][0] = "MoveManager.AAAHune"; });
+         return Expect{"GameScene/atlas.json", d.cell_path("HUNE"),
+                       "\"MUKOU\" is entered by no hotspot on \"HUNE\""};
+     }},
+    {"hotspot in no view",
+     [](const DataCopy& d) {
+         std::string p =
+             d.edit("GameScene/navigation.json", "AAATyotin_Spot", [](json& o) { o["parent"] = "Screen"; });
+         return Expect{"GameScene/navigation.json", p + "/control", "runs AAATyotin but lies in no view"};
      }},
     {"small tap target",
      [](const DataCopy& d) {
