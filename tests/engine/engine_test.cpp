@@ -225,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "makes a loop"},
         BadCase{R"({"objects": [{"name": "A", "control": {"rect": [1, 1], "tap": ["Ghost.Hit"]}}]})",
                 "/objects/0/control/tap/0", "no object named \"Ghost\""},
+        // An unknown parent further up a chain stays unknown to the bindings after it.
+        BadCase{R"({"objects": [{"name": "P", "behaviours": [{"type": "Probe"}]}, {"name": "A", "parent": "Ghost"},
+                    {"name": "B", "parent": "A", "control": {"rect": [1, 1], "tap": ["Ghost.Hit"]}}]})",
+                "/objects/2/control/tap/0", "no object named \"Ghost\""},
         BadCase{R"({"objects": [{"name": "A", "children": [{"name": "B", "control": {"tap": []}}]}]})",
                 "/objects/0/children/0/control/rect", "needs a tap rectangle"},
         BadCase{R"({"include": ["missing.json"]})", "/include/0", "cannot read scene file"},
