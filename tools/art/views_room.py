@@ -129,7 +129,6 @@ def desk_view(c):
     with c.at(510, 165, 0.62):
         T.chest(c, 260, 190, "lacquer", "gold", "square")
     c.mark("AASusipass", 510, 165, 170, 130)
-    item(c, 1, 410, 290, 120, 64)
 
 
 @view("SYUZI")
@@ -170,7 +169,7 @@ def susipassup(c):
 @view("SUSIPASSOPEN")
 def susipassopen(c):
     L.open_box(c, "tatami", "lacquer", "gold", 440, 300)
-    item(c, 7, 350, 340, 120, 90)
+    item(c, 4, 350, 320, 90, 130)
 
 
 @view("YUKAE")
@@ -217,7 +216,8 @@ def screw_gone(o):
 def yukaeup(c):
     T.close_bg(c, "dark")
     c.ellipse(350, 360, 260, 120, "#130d09", sw=3)
-    item(c, 9, 350, 350, 80, 80)
+    item(c, 9, 300, 350, 80, 80)
+    item(c, 8, 400, 350, 80, 80)
 
 
 # ---- WALL_RIGHT ----------------------------------------------------------------------------------
@@ -333,7 +333,8 @@ def syuzipassup(c):
 @view("SYUZIPASSOPEN")
 def syuzipassopen(c):
     L.open_box(c, "wood", "lacquer", "gold")
-    item(c, 2, 350, 340, 140, 90)
+    # the knife: the iron safe behind the painting opens only for whoever holds it
+    item(c, 1, 350, 340, 140, 90)
 
 
 @view("MAKIMONO")
@@ -387,7 +388,6 @@ def senryouopen(c):
     T.close_bg(c, "plaster")
     with c.at(350, 470, 2.6):
         T.andon(c, lit=True, pattern=[1, 1, 1, 0, 1, 0, 0, 1])
-    item(c, 8, 590, 520, 80, 80)
 
 
 @view("HUSUMA")
@@ -468,7 +468,7 @@ def turupassup(c):
 @view("TURUPASSOPEN")
 def turupassopen(c):
     L.open_box(c, "closet", "wood_pale", "red")
-    item(c, 10, 350, 340, 110, 80)
+    item(c, 2, 350, 340, 140, 90)
 
 
 @view("SENRYOPASS")
@@ -488,7 +488,6 @@ def senryopassopen(c):
     for i in range(7):
         with c.at(180 + i * 55, 380):
             T.coin(c, 18)
-    item(c, 5, 350, 320, 90, 130)
 
 
 @view("ZABUTONURA")
@@ -514,7 +513,7 @@ def zabutonuraupopen(c):
     c.rect(0, 0, 700, 600, "cushion_dark", stroke=None)
     c.crect(350, 300, 480, 280, "cushion", sw=4, r=20)
     c.crect(350, 300, 420, 200, "#2b141c", sw=3, r=12)
-    item(c, 4, 350, 300, 90, 130)
+    item(c, 10, 350, 300, 110, 80)
 
 
 # ---- WALL_BACK -----------------------------------------------------------------------------------
@@ -654,7 +653,7 @@ def sensupassup(c):
 @view("SENSUPASSOPEN")
 def sensupassopen(c):
     L.open_box(c, "plaster", "wood_pale", "indigo", 500, 220)
-    item(c, 12, 350, 330, 120, 80)
+    item(c, 5, 350, 320, 90, 130)
 
 
 @view("KOKESIPASS")
@@ -682,7 +681,10 @@ def kokesipassopen(c):
             with c.at(0, -8, 1.4):
                 T.kokeshi(c, *reversed(T.DOLLS[it]))
     c.rect(200, 480, 300, 110, "#1c140e", sw=3)
-    item(c, 16, 350, 530, 90, 80)
+    # the matches come last in the room: only the three dolls open this drawer
+    item(c, 16, 260, 535, 80, 80)
+    item(c, 7, 350, 535, 80, 80)
+    item(c, 12, 440, 535, 80, 80)
 
 
 @view("MARUDESK")
