@@ -216,6 +216,9 @@ def saidan(c):
         c.circle(x, 495, 30, "stone_light", sw=3)
         c.circle(x, 495, 14, "stone_dark", sw=2)
         c.mark("AAAHokoraup%d" % (k + 1), x, 495, 110, 80)
+        # the bead in its socket once it is placed, as the socket's close-up shows it
+        overlay(c, ["TamaHiki_Go", "Tama2Hiki_Go", "Tama3Hiki_Go"][k], x, 495, 48, 48,
+                lambda o, colour=BEAD_COLOURS[k]: bead(o, colour))
     c.mark("ASaidan1_ari", 130, 410, 110, 70)
     c.mark("ASaidan2_ari", 570, 410, 110, 70)
     overlay(c, "Key_Go", 350, 330, 94, 130, shrine_open)
@@ -248,6 +251,16 @@ def mochi(o):
     o.circle(w / 2, h * 0.2, h * 0.12, "orange", sw=2)
 
 
+BEAD_COLOURS = ["red", "blue", "green"]  # sockets 1, 2, 3: the red, the blue, the green bead
+
+
+def bead(o, colour):
+    """A bead filling its overlay, with a soft highlight at the upper left."""
+    r = o.w / 2
+    o.circle(r, r, r * 0.93, colour, sw=max(1.5, r / 20))
+    o.circle(r * 0.73, r * 0.73, r * 0.23, "white", stroke=None, extra='opacity="0.6"')
+
+
 def hokora_close(c, k):
     """One of the altar's three bead sockets, close: the altar's dressed stone, the shrine's wooden
     sill above it, the socket carved with as many dots as its place from the left."""
@@ -264,9 +277,7 @@ def hokora_close(c, k):
     c.circle(350, 300, 70, "stone_dark", sw=4)
     c.mark(["ATama_ari", "ATama2_ari", "ATama3_ari"][k], 350, 300, 160, 160)
     overlay(c, ["Tama_Go", "Tama2_Go", "Tama3_Go"][k], 350, 300, 120, 120,
-            lambda o, colour=["red", "blue", "green"][k]: (o.circle(60, 60, 56, colour, sw=3),
-                                                           o.circle(44, 44, 14, "white", stroke=None,
-                                                                    extra='opacity="0.6"')))
+            lambda o, colour=BEAD_COLOURS[k]: bead(o, colour))
     dots(c, k + 1, 590, 240, 50, "stone_dark")
 
 
