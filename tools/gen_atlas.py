@@ -23,6 +23,12 @@ def main():
                 pic = "placeholder/view"
         out.append({"name": name, "pos": [700 * col, -ROW_Y[row]],
                     "image": {"picture": pic, "size": [700, 600]}})
+    # cells draw in this order; the mended boat on HUNE also carries the mended close-up over
+    # HUNEUP (tools/art/dress.py), so HUNE comes after HUNEUP
+    names = [c["name"] for c in out]
+    if "HUNE" in names and "HUNEUP" in names:
+        hune = out.pop(names.index("HUNE"))
+        out.insert([c["name"] for c in out].index("HUNEUP") + 1, hune)
     objects = [{"name": "ViewWindow", "parent": "Screen", "pos": [0, 150], "clip": [700, 600],
                 "children": [{"name": "move", "children": out}]}]
     if os.path.exists(os.path.join(ROOT, "data/pictures/art/ui/frame.svg")):

@@ -240,7 +240,28 @@ def move(lay):
             o["parent"] = view
             o["pos"] = [x, y]
             o["image"] = {"picture": lay["objects"][name], "size": [w, h]}
+            if name == "Hune_Go":
+                o["children"] = [mended_close(o)]
     save("move_manager.json", doc)
+
+
+def cell_pos(view):
+    for o in load("atlas.json")["objects"]:
+        for w in o.get("children", []):
+            for cell in w.get("children", []):
+                if cell["name"] == view:
+                    return cell["pos"]
+    raise KeyError(view)
+
+
+def mended_close(boat):
+    """The boat's close-up once it is mended: the close-up of the last nail step over the whole of
+    "HUNEUP", carried by the mended boat on "HUNE", so it shows exactly while that does (the atlas
+    draws HUNE after HUNEUP for it)."""
+    here, there = cell_pos(boat["parent"]), cell_pos("HUNEUP")
+    return {"name": "Hune_Go_Close",
+            "pos": [there[0] - here[0] - boat["pos"][0], there[1] - here[1] - boat["pos"][1]],
+            "image": {"picture": "views/HUNEUP3", "size": [700, 600]}}
 
 
 # ---- any fragment of hotspots and open controls --------------------------------------------------
