@@ -11,7 +11,7 @@
 // left alone. When the disk fails during play, the game goes on from memory, says so once, and
 // tries again later; a failed flush never replaces what the save held.
 //
-// The format is described in docs/save.md.
+// The format is described in docs/reliability.md.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
