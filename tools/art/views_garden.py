@@ -81,6 +81,9 @@ def niwa2(c):
     with c.at(520, 560, 0.45):
         T.altar(c)
     c.mark("AAASaidan", 520, 510, 170, 100)
+    # the offerings once placed, where the altar's own view has them (its 1.3 drawn at 0.45 here)
+    overlay(c, "Saidan1Hiki_Go", 444, 505, 24, 31, sake_bottle)
+    overlay(c, "Saidan2Hiki_Go", 596, 508, 31, 21, mochi)
 
 
 @view("SOTODESK")
@@ -279,6 +282,23 @@ def hokora_close(c, k):
     overlay(c, ["Tama_Go", "Tama2_Go", "Tama3_Go"][k], 350, 300, 120, 120,
             lambda o, colour=BEAD_COLOURS[k]: bead(o, colour))
     dots(c, k + 1, 590, 240, 50, "stone_dark")
+    # the offerings stand on the altar's front beside the sockets: the bottle at the left of the
+    # first two, the rice cakes at the right of the last two, cut by the close-up's edge
+    if k < 2:
+        overlay(c, ["Saidan1Hiki2_Go", "Saidan1Hiki3_Go"][k], [80, 35][k], 440, [160, 70][k], 300,
+                lambda o, k=k: offering_edge(o, sake_bottle, 240, 300, [80, 170][k]))
+    if k > 0:
+        overlay(c, ["Saidan2Hiki2_Go", "Saidan2Hiki3_Go"][k - 1], [665, 620][k - 1], 470, [70, 160][k - 1],
+                200, lambda o: offering_edge(o, mochi, 240, 200, 0))
+
+
+def offering_edge(o, fn, w, h, dx):
+    """An offering drawn w × h and moved dx to the left, cut by the edge of the close-up."""
+    ow, oh = o.w, o.h
+    with o.at(-dx, 0):
+        o.w, o.h = w, h
+        fn(o)
+    o.w, o.h = ow, oh
 
 
 for _k in range(3):
@@ -304,6 +324,9 @@ def sototigai(c):
     c.line(560, 420, 575, 405, "iron_light", sw=4)
     c.mark("AKugi2_ari", 560, 415, 80, 80)
     overlay(c, "Kugi2_Go", 560, 420, 30, 30, lambda o: o.circle(15, 15, 8, "iron", sw=2))
+    # the nail pulled: the grass where it stood out, the hole it leaves
+    overlay(c, "Kugi2Hiki_Go", 565, 414, 36, 36, lambda o: (o.rect(0, 0, o.w, o.h, "night_grass", stroke=None),
+                                                          o.circle(13, 24, 7, "#1c140e", sw=2)))
 
 
 @view("PHOTO")
@@ -506,6 +529,10 @@ def mukou(c):
     with c.at(470, 300, 0.5):
         T.electric_panel(c)
     c.mark("AAADenki", 470, 300, 110, 130)
+    # what the close-up DENKI (the box at 2.2) shows once the fuses are in, at this view's 0.5
+    overlay(c, "Panel1Hiki_Go", 447, 328, 24, 34, fuse)
+    overlay(c, "Panel2Hiki_Go", 493, 328, 24, 34, fuse)
+    overlay(c, "Panel3Hiki_Go", 470, 273, 75, 28, lambda o: scaled(o, 330, 124, panel_digits))
     with c.at(610, 380, 0.4):
         T.chest(c, 240, 200, "iron", "brass", "cross")
     c.mark("AAALastPass", 610, 380, 100, 80)
@@ -529,6 +556,15 @@ def denki(c):
 def fuse(o):
     o.rect(8, 8, o.w - 16, o.h - 16, "white", sw=2, r=6)
     o.rect(o.w / 2 - 8, 0, 16, o.h, "brass", sw=2)
+
+
+def scaled(o, w, h, fn):
+    """Draws fn, written for a w × h picture, into this smaller picture."""
+    ow, oh = o.w, o.h
+    with o.at(0, 0, ow / w):
+        o.w, o.h = w, h
+        fn(o)
+    o.w, o.h = ow, oh
 
 
 def panel_digits(o):

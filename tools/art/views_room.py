@@ -191,6 +191,7 @@ def yukaeura(c):
     c.circle(190, 440, 20, "iron_light", sw=3)
     c.line(178, 440, 202, 440, "ink", sw=4)
     c.mark("AAYukaenezi", 190, 440, 200, 140)
+    overlay(c, "Nezi2Hiki_Go", 190, 440, 56, 56, screw_gone)  # the screw out: as its close-up shows
     c.poly([(420, 120), (640, 120), (640, 330), (420, 330)], "#130d09", sw=3)
     c.mark("AAYukaeup", 530, 225, 200, 190)
 
