@@ -6,9 +6,6 @@
 namespace tatami {
 namespace {
 
-constexpr Vec3 kPanelOpen = ItemManager::kPanelOpen;
-constexpr Vec3 kPanelClosed = ItemManager::kPanelClosed;
-
 // Item 3 lies where only the item of slot 1 reaches it.
 constexpr int kReachedItem = 3;
 constexpr int kReachingSlot = 1;

@@ -29,6 +29,10 @@ struct Failure {
     std::string msg;
 };
 
+// One `frames` or `wait` runs at most ten minutes of play at 60 frames a second: a mistyped count
+// is a clear error rather than a script that runs for hours (or a count that does not fit an int).
+constexpr long long kMaxFrames = 36000;
+
 std::string fmt_float(double v) {
     char b[64];
     std::snprintf(b, sizeof b, "%g", v == 0 ? 0.0 : v);  // never "-0"
@@ -309,13 +313,17 @@ void Replay::exec(const Line& l, ReplayResult& r) {
         need(2);
         auto n = to_int(t[1].text);
         if (!n || *n < 0) throw ParseError{"frames takes a whole number"};
+        if (*n > kMaxFrames) throw ParseError{"frames takes at most " + std::to_string(kMaxFrames)};
         run_frames(static_cast<int>(*n));
     } else if (cmd == "wait") {
         need(2);
         double s = need_num(1);
         if (s < 0) throw ParseError{"wait takes seconds >= 0"};
-        int n = static_cast<int>(std::ceil(s / dt_ - 1e-6));
-        run_frames(n);
+        double n = std::ceil(s / dt_ - 1e-6);
+        if (n > static_cast<double>(kMaxFrames))
+            throw ParseError{"wait runs at most " + std::to_string(kMaxFrames) + " frames; this one would run " +
+                             fmt_float(n)};
+        run_frames(static_cast<int>(n));
     } else if (cmd == "ad") {
         if (t.size() != 2 || t[1].text != "close") throw ParseError{"the only ad command is \"ad close\""};
         ads_.close_interstitial();

@@ -15,8 +15,8 @@
 //   set picture OBJECT PICTURE        give OBJECT's image that picture
 //   set store KEY VALUE               put VALUE in the preferences store
 //   dt SECONDS                        length of the frames that follow (default 1/60)
-//   frames N                          run N frames
-//   wait SECONDS                      run frames until SECONDS of game time have passed
+//   frames N                          run N frames (at most 36000, ten minutes at 60 a second)
+//   wait SECONDS                      run frames until SECONDS of game time have passed (the same bound)
 //   ad close                          the player closes the full-screen advertisement
 //   expect MANAGER.FIELD VALUE        floats within 1e-4, text in double quotes, true/false
 //   expect shown OBJECT true|false    the object's own shown flag
