@@ -27,14 +27,12 @@ TEST_P(ReplayBounds, LongRunsAreRefusedBeforeAnyFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ReplayBounds,
-                         ::testing::Values(BoundCase{"frames 36000\n", true, 36000},
-                                           BoundCase{"frames 36001\n", false, 0},
-                                           BoundCase{"frames 99999999999\n", false, 0},
-                                           BoundCase{"wait 600\n", true, 36000},
-                                           BoundCase{"wait 601\n", false, 0},
-                                           BoundCase{"dt 0.001\nwait 1e300\n", false, 0},
-                                           BoundCase{"dt 1e-30\nwait 1\n", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ReplayBounds,
+    ::testing::Values(BoundCase{"frames 36000\n", true, 36000}, BoundCase{"frames 36001\n", false, 0},
+                      BoundCase{"frames 99999999999\n", false, 0}, BoundCase{"wait 600\n", true, 36000},
+                      BoundCase{"wait 601\n", false, 0}, BoundCase{"dt 0.001\nwait 1e300\n", false, 0},
+                      BoundCase{"dt 1e-30\nwait 1\n", false, 0}));
 
 }  // namespace
 }  // namespace tatami

@@ -32,9 +32,12 @@ bool wait_for_durable(Child& c, const std::string& entry) {
     return false;
 }
 
-// A script that raises `field` in the game scene, lets a frame end, and then plays on until killed.
+// A script that raises `field` in the game scene, lets a frame end, and then plays on until killed
+// (one `frames` line runs at most 36000 frames, so the long run is many of them).
 std::string raise_and_play_on(const std::string& field) {
-    return "load GameScene\nframes 1\nset MoveManager." + field + " 1\nframes 1\nframes 100000000\n";
+    std::string s = "load GameScene\nframes 1\nset MoveManager." + field + " 1\nframes 1\n";
+    for (int i = 0; i < 3000; ++i) s += "frames 36000\n";
+    return s;
 }
 
 // The game's own check on the next start: the flag came back from the save.
