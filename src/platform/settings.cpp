@@ -10,7 +10,8 @@ namespace {
 
 void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::string>& errors, bool required) {
     std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;  // a folder opens like a file but throws on the first read
+    if (!in || !std::filesystem::is_regular_file(file, ec)) {
         if (required) errors.push_back(file.string() + ": cannot be read");
         return;
     }

@@ -118,7 +118,8 @@ private:
 };
 
 void SceneLoader::read_file(const std::string& rel, const std::string& from_file, const std::string& from_path) {
-    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') {
+    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/' ||
+        rel.find('\0') != std::string::npos) {
         error(from_file, from_path, "include \"" + rel + "\" must be a path under data/scenes");
         return;
     }
@@ -128,7 +129,8 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
     }
     std::filesystem::path p = e_.data_dir() / "scenes" / rel;
     std::ifstream in(p, std::ios::binary);
-    if (!in) {
+    std::error_code ec;  // a folder opens like a file but throws on the first read
+    if (!in || !std::filesystem::is_regular_file(p, ec)) {
         error(from_file.empty() ? rel : from_file, from_path, "cannot read scene file " + p.string());
         unreadable_ = true;
         return;
@@ -682,7 +684,8 @@ void SceneLoader::apply(bool lenient) {
 
 bool SceneLoader::run(std::string_view scene, bool do_apply) {
     std::string name(scene);
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+        name.find('\0') != std::string::npos) {
         error(name, "", "not a scene name");
         return false;
     }
@@ -699,7 +702,8 @@ bool SceneLoader::run(std::string_view scene, bool do_apply) {
 bool SceneLoader::build_for_check(std::string_view scene) {
     e_.end_all();
     std::string name(scene);
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+        name.find('\0') != std::string::npos) {
         error(name, "", "not a scene name");
         return false;
     }
