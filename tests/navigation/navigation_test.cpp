@@ -11,39 +11,13 @@
 #include "navigation/atlas.h"
 #include "navigation/move_manager.h"
 #include "puzzles/button_pass_manager.h"
-#include "support/test_game.h"
+#include "support/room_fixture.h"
 
 namespace tatami {
 namespace {
 
-struct Room : ::testing::Test {
-    test::TestGame g;
-    MoveManager* mm = nullptr;
-    ItemManager* im = nullptr;
-    ButtonPassManager* bp = nullptr;
-
-    void SetUp() override {
-        g.load("GameScene");
-        g.frames(1);
-        mm = &g.manager<MoveManager>("MoveManager");
-        im = &g.manager<ItemManager>("ItemManager");
-        bp = &g.manager<ButtonPassManager>("ButtonPassManager");
-    }
-    void run(const std::string& op) {
-        const OpInfo* info = mm->type().op(op);
-        ASSERT_TRUE(info) << op;
-        (mm->*(info->fn))();
-    }
-    void go(const std::string& view) {
-        mm->wallNo = view;
-        mm->Display();
-    }
-    // Where `move` stands when `view` is on screen.
-    static Vec3 cell_pos(const std::string& view) {
-        const atlas::Cell& c = atlas::kCells[static_cast<std::size_t>(atlas::find(view))];
-        return {-700.f * static_cast<float>(c.column), atlas::kRowY[static_cast<std::size_t>(c.row)], 0};
-    }
-    Vec3 move_pos() const { return g.engine->find("move")->pos; }
+struct Room : test::RoomFixture {
+    void SetUp() override { load(); }
 };
 
 // The rotation, as the room is drawn: right runs front, right, back, left.

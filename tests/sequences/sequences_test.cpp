@@ -10,7 +10,7 @@
 #include "navigation/atlas.h"
 #include "navigation/move_manager.h"
 #include "puzzles/button_pass_manager.h"
-#include "support/test_game.h"
+#include "support/room_fixture.h"
 
 namespace tatami {
 namespace {
@@ -20,34 +20,9 @@ namespace {
 constexpr float kDt = 1.0f / 64.0f;
 constexpr int kFramesPerFadeStep = 2;
 
-struct Sequences : ::testing::Test {
-    test::TestGame g;
-    MoveManager* mm = nullptr;
-    ItemManager* im = nullptr;
-    ButtonPassManager* bp = nullptr;
-
+struct Sequences : test::RoomFixture {
     void SetUp() override { load(); }
-    void load() {
-        g.load("GameScene");
-        g.frames(1, kDt);
-        mm = &g.manager<MoveManager>("MoveManager");
-        im = &g.manager<ItemManager>("ItemManager");
-        bp = &g.manager<ButtonPassManager>("ButtonPassManager");
-    }
-    void run(const std::string& op) {
-        const OpInfo* info = mm->type().op(op);
-        ASSERT_TRUE(info) << op;
-        (mm->*(info->fn))();
-    }
-    void go(const std::string& view) {
-        mm->wallNo = view;
-        mm->Display();
-    }
-    static Vec3 cell_pos(const std::string& view) {
-        const atlas::Cell& c = atlas::kCells[static_cast<std::size_t>(atlas::find(view))];
-        return {-700.f * static_cast<float>(c.column), atlas::kRowY[static_cast<std::size_t>(c.row)], 0};
-    }
-    Vec3 move_pos() const { return g.engine->find("move")->pos; }
+    void load() { RoomFixture::load(kDt); }
     SceneObject& obj(const char* name) { return *g.engine->find(name); }
     // Index of the picture on `o` in `list`, -1 for none.
     static int entry(const SceneObject& o, const PictureList& list) {
