@@ -1,12 +1,15 @@
 #pragma once
-// What the fuzz targets share: a temporary folder made once per process and removed at exit, and
-// writing one input to a file in it.
+// What the fuzz targets share: a temporary folder made once per process and removed at exit,
+// writing one input to a file in it, and a headless game on a data folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "game.h"
+#include "platform/scene/engine.h"
 
 namespace tatami::fuzz {
 
@@ -28,5 +31,21 @@ inline void write_file(const std::filesystem::path& p, const uint8_t* data, size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) std::abort();
 }
+
+// The real engine and game types on an in-memory store and the recording backends.
+struct HeadlessGame {
+    explicit HeadlessGame(const std::filesystem::path& data)
+        : settings{"https://tatami-game.example/store", "https://tatami-game.example/privacy", "banner-unit",
+                   "interstitial-unit"},
+          engine(data, Services{&store, &audio, &browser, &ads, &settings}) {
+        register_game(engine.registry());
+    }
+    MemoryStore store;
+    RecordingAudio audio;
+    RecordingBrowser browser;
+    RecordingAdClient ads;
+    Settings settings;
+    Engine engine;
+};
 
 }  // namespace tatami::fuzz

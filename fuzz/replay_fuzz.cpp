@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <string>
 
+#include "fuzz_support.h"
 #include "game.h"
 #include "platform/replay/replay.h"
 
@@ -34,21 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
 
-    MemoryStore store;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Settings settings;
-    settings.store_page_url = "https://tatami-game.example/store";
-    settings.privacy_url = "https://tatami-game.example/privacy";
-    settings.banner_unit_id = "banner-unit";
-    settings.interstitial_unit_id = "interstitial-unit";
-    Engine e(TATAMI_SOURCE_DATA, Services{&store, &audio, &browser, &ads, &settings});
-    register_game(e.registry());
+    fuzz::HeadlessGame game(TATAMI_SOURCE_DATA);
+    Engine& e = game.engine;
 
     NullBuf null;
     std::ostream out(&null);
-    Replay r(e, audio, browser, ads, out);
+    Replay r(e, game.audio, game.browser, game.ads, out);
     int frames = 0;
     r.after_frame = [&frames] {
         if (++frames > kFrameBudget) throw OutOfFrames{};

@@ -35,17 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path& dir = data_dir();
     fuzz::write_file(dir / "scenes" / "Fuzz.json", data, size);
 
-    MemoryStore store;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Settings settings;
-    settings.store_page_url = "https://tatami-game.example/store";
-    settings.privacy_url = "https://tatami-game.example/privacy";
-    settings.banner_unit_id = "banner-unit";
-    settings.interstitial_unit_id = "interstitial-unit";
-    Engine e(dir, Services{&store, &audio, &browser, &ads, &settings});
-    register_game(e.registry());
+    fuzz::HeadlessGame game(dir);
+    Engine& e = game.engine;
 
     std::vector<LoadIssue> checked = e.check_scene("Fuzz");
     std::vector<LoadIssue> issues;
