@@ -27,8 +27,10 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // centre offset from the object's position, and size
+    // Half-open: the left and bottom edges belong to the rectangle, the right and top edges to the
+    // neighbour, so two rectangles that share an edge never both take a point on it.
     bool contains(float px, float py) const {
-        return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2;
+        return px >= x - w / 2 && px < x + w / 2 && py >= y - h / 2 && py < y + h / 2;
     }
 };
 
