@@ -55,6 +55,29 @@ std::string first_scene(const fs::path& data) {
     return fs::exists(data / "scenes" / "TitleScene.json", ec) ? "TitleScene" : "GameScene";
 }
 
+std::vector<std::string> scene_names(const fs::path& data) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(data / "scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A --verbose start: the scene data's warnings, as lint gives them (a load never prints them).
+void print_warnings(const Options& o, const fs::path& data, const Settings& settings) {
+    if (!o.verbose) return;
+    MemoryStore store;
+    RecordingAudio audio;
+    RecordingBrowser browser;
+    RecordingAdClient ads;
+    Engine e(data, Services{&store, &audio, &browser, &ads, &settings});
+    register_game(e.registry());
+    for (const std::string& name : scene_names(data))
+        for (auto& i : e.check_scene(name))
+            if (i.warning) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
+}
+
 bool report_load(Engine& e, const std::string& scene) {
     std::vector<LoadIssue> issues;
     bool ok = e.load_scene(scene, issues);
@@ -68,6 +91,7 @@ int run_play(const Options& o) {
     fs::path data = find_data(o);
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
+    print_warnings(o, data, settings);
     fs::path save = o.save.empty() ? default_save_path() : o.save;
     auto opened = SqliteStore::open(save);
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
@@ -112,6 +136,7 @@ int run_replay(const Options& o) {
     fs::path data = find_data(o);
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
+    print_warnings(o, data, settings);
     int passed = 0, failed = 0;
     bool parse_error = false;
     std::unique_ptr<Store> shared;
@@ -217,6 +242,7 @@ int run_shot(const Options& o) {
     fs::path data = find_data(o);
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
+    print_warnings(o, data, settings);
     MemoryStore store;
     WindowOptions w;
     w.data = data;

@@ -41,6 +41,7 @@ void usage(std::FILE* out) {
         "  --settings FILE   a settings file whose keys override data/settings.json\n"
         "  --headless        play without a window (a fixed number of frames, for smoke tests)\n"
         "  --window          replay in a window\n"
+        "  --verbose         print the scene data's warnings (as lint does) before starting\n"
         "  --help            show this help\n"
         "  --version         show the version\n",
         default_save_display().c_str());
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--first-frame") {  // hidden: the start-up benchmark times the first frame
             o.first_frame = true;
         } else if (a == "--frames") {

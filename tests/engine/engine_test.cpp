@@ -241,6 +241,10 @@ TEST_F(Fixture, ShortListThatOnlyWarnsStillLoadsAndReadsAsNone) {
     EXPECT_TRUE(issues[0].warning);
     EXPECT_EQ(issues[0].path, "/objects/0/behaviours/0/fields/soft");
     EXPECT_EQ(g.engine->find("S"), nullptr);  // a check loads nothing
+    // A load that only warns hands nothing back: the warning is lint's, a start stays quiet.
+    std::vector<LoadIssue> loaded;
+    ASSERT_TRUE(g.engine->load_scene("Soft", loaded));
+    EXPECT_TRUE(loaded.empty()) << loaded[0].text();
     g.load("Soft");
     EXPECT_EQ(list_at(probe("S").soft, 7), nullptr);
     EXPECT_EQ(list_at(probe("S").soft, 1), g.engine->pictures().find("b"));

@@ -69,7 +69,7 @@ public:
 
     // Loads data/scenes/<name>.json now: ends every object and pending call of the running scene
     // except survivors. Returns false with the problems in `issues` when the data is bad; then the
-    // running scene is left as it was.
+    // running scene is left as it was. Warnings are not handed back: check_scene gives them.
     bool load_scene(std::string_view name, std::vector<LoadIssue>& issues);
     // Checks a scene's data without running it (lint): every problem and warning.
     std::vector<LoadIssue> check_scene(std::string_view name);

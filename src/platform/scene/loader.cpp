@@ -26,6 +26,7 @@
 //   ["picture ids" or null]; [integers]; "clip id" or null.
 //   A type may also check its own values (a fade's "fadetime" must be above 0); what it finds is a
 //   load error at the behaviour's path.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -722,8 +723,14 @@ bool Engine::build_scene_for_check(std::string_view name, std::vector<LoadIssue>
 }
 
 bool Engine::load_scene(std::string_view name, std::vector<LoadIssue>& issues) {
+    const std::size_t before = issues.size();
     SceneLoader l(*this, issues);
     bool ok = l.run(name, true);
+    // Warnings belong to lint (and a --verbose start): a load hands back only what stops it, so a
+    // player's start stays quiet unless something is wrong.
+    issues.erase(std::remove_if(issues.begin() + static_cast<std::ptrdiff_t>(before), issues.end(),
+                                [](const LoadIssue& i) { return i.warning; }),
+                 issues.end());
     if (ok) ++scene_loads_;
     return ok;
 }
