@@ -72,7 +72,8 @@ for k in range(14):
 objs.append({"name":"Fade_Go","parent":"Screen","pos":[0,150],"image":{"picture":"art/fade/fade0","size":[700,600]}})
 objs.append({"name":"Fade2_Go","parent":"Screen","pos":[0,150],"image":{"picture":"sequences/fade2_0","size":[700,600]}})
 objs.append({"name":"BGM","parent":"Screen","pos":[-300,500],"music":"bgm1","image":{"picture":"art/ui/music_on","size":[90,90]}})
-objs.append({"name":"BGM2","parent":"Screen","pos":[-300,500],"music":"bgm2","shown":False,"image":{"picture":"art/ui/music_off","size":[90,90]}})
+# BGM_In 1 is music off: BGM2 only shows the crossed-out note and plays nothing.
+objs.append({"name":"BGM2","parent":"Screen","pos":[-300,500],"shown":False,"image":{"picture":"art/ui/music_off","size":[90,90]}})
 objs.append({"name":"BgmOnOff","parent":"Screen","pos":[-300,500],"control":{"rect":[90,90],"tap":["MoveManager.AABgmOnOff"]}})
 # The ending's two walls fade as the title's do: the fade-out darkens the game over 4 s, before the
 # clearing picture slides in at 4.5 s; the fade-in, shown with it, lifts the dark off it in 3 s.

@@ -339,6 +339,22 @@ TEST_F(Sequences, LeavingForTheTitleEndsTheEndingAndContinuingReplaysIt) {
     EXPECT_FALSE(obj("Congratulation").shown);
 }
 
+// Music off is silence: the recording backend holds the music the engine asks to loop after each
+// frame (nullptr for none). The toggle is tapped through the hit test, as a player does.
+TEST_F(Sequences, MusicOffIsSilenceAndOnPlaysAgain) {
+    const Clip* tune = g.engine->clips().find("bgm1");
+    ASSERT_NE(tune, nullptr);
+    EXPECT_EQ(g.audio.music, tune);
+    const Vec3 toggle = g.engine->control_centre(obj("BgmOnOff"));
+    for (const Clip* want : {static_cast<const Clip*>(nullptr), tune, static_cast<const Clip*>(nullptr)}) {
+        g.engine->tap(toggle.x, toggle.y);
+        g.frames(1, kDt);
+        EXPECT_EQ(g.audio.music, want) << "BGM_In " << mm->BGM_In;
+        g.frames(30, kDt);
+        EXPECT_EQ(g.audio.music, want) << "BGM_In " << mm->BGM_In;
+    }
+}
+
 TEST_F(Sequences, MusicToggleAndStorePage) {
     for (int i = 0; i < 3; ++i) run("AABgmOnOff");
     EXPECT_EQ(mm->BGM_In, 1);
