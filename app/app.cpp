@@ -9,15 +9,15 @@
 #include <memory>
 
 #include "flush_report.h"
-#include "game.h"
+#include "host/game_host.h"
 #include "lint/game_lint.h"
 #include "platform/audio/synth.h"
-#include "platform/replay/replay.h"
-#include "platform/scene/engine.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #ifdef TATAMI_HAVE_WINDOW
+#include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/window.h"
+#include "window_loop.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -50,11 +50,6 @@ bool load_settings(const Options& o, const fs::path& data, Settings& s) {
     return errors.empty();
 }
 
-std::string first_scene(const fs::path& data) {
-    std::error_code ec;
-    return fs::exists(data / "scenes" / "TitleScene.json", ec) ? "TitleScene" : "GameScene";
-}
-
 std::vector<std::string> scene_names(const fs::path& data) {
     std::error_code ec;
     std::vector<std::string> names;
@@ -67,23 +62,37 @@ std::vector<std::string> scene_names(const fs::path& data) {
 // A --verbose start: the scene data's warnings, as lint gives them (a load never prints them).
 void print_warnings(const Options& o, const fs::path& data, const Settings& settings) {
     if (!o.verbose) return;
-    MemoryStore store;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Engine e(data, Services{&store, &audio, &browser, &ads, &settings});
-    register_game(e.registry());
+    GameHost host(data, settings);
     for (const std::string& name : scene_names(data))
-        for (auto& i : e.check_scene(name))
+        for (auto& i : host.engine().check_scene(name))
             if (i.warning) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
 }
 
-bool report_load(Engine& e, const std::string& scene) {
-    std::vector<LoadIssue> issues;
-    bool ok = e.load_scene(scene, issues);
-    for (auto& i : issues) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
-    return ok;
+#ifdef TATAMI_HAVE_WINDOW
+// Play in a window: the save given, SDL_mixer sound, the system browser, the drawn advertising
+// stand-in.
+int play_window(const Options& o, const fs::path& data, const Settings& settings, HostBackends b) {
+    std::string error;
+    std::unique_ptr<Window> w = Window::open(WindowConfig{}, error);
+    if (!w) {
+        std::fprintf(stderr, "tatami: %s (try --headless)\n", error.c_str());
+        return 1;
+    }
+    auto mixer = std::make_unique<MixerAudio>();
+    MixerAudio& audio = *mixer;
+    b.audio = std::move(mixer);
+    b.browser = std::make_unique<SystemBrowser>();
+    b.local_ads = true;
+    GameHost host(data, settings, std::move(b));
+    std::vector<std::string> errors;
+    if (!audio.open(host.engine().clips(), errors)) {
+        for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
+        return 1;
+    }
+    if (!host.load(host.first_scene(), std::cerr)) return 1;
+    return WindowLoop::play(*w, host, o.first_frame)->run();
 }
+#endif
 
 }  // namespace
 
@@ -96,35 +105,26 @@ int run_play(const Options& o) {
     auto opened = SqliteStore::open(save);
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
     if (opened.status == SqliteStore::Status::Locked) return 1;
-    std::unique_ptr<Store> store = std::move(opened.store);
-    if (!store) {
+    HostBackends b;
+    b.store = std::move(opened.store);
+    if (!b.store) {
         std::fprintf(stderr, "tatami: progress will not be saved this time\n");
-        store = std::make_unique<MemoryStore>();
+        b.store = std::make_unique<MemoryStore>();
     }
     std::unique_ptr<FlushReport> report;
     if (o.report_flushes >= 0) {
         report = std::make_unique<FlushReport>(o.report_flushes);
-        store->watch_flushes(report.get());
+        b.store->watch_flushes(report.get());
     }
 #ifdef TATAMI_HAVE_WINDOW
-    if (!o.headless) {
-        WindowOptions w;
-        w.data = data;
-        w.first_scene = first_scene(data);
-        w.register_types = register_game;
-        w.quit_after_first_frame = o.first_frame;
-        return run_window(*store, settings, w);
-    }
+    if (!o.headless) return play_window(o, data, settings, std::move(b));
 #endif
     std::fprintf(stderr, "tatami: playing headless (no window): %d frames of 1/60 s\n", o.frames);
-    RecordingAudio audio;
-    SystemBrowser browser;
-    RecordingAdClient ads;
-    Engine e(data, Services{store.get(), &audio, &browser, &ads, &settings});
-    register_game(e.registry());
-    if (!report_load(e, first_scene(data))) return 1;
-    for (int i = 0; i < o.frames; ++i) e.frame(1.0f / 60.0f);
-    store->flush();
+    b.browser = std::make_unique<SystemBrowser>();
+    GameHost host(data, settings, std::move(b));
+    if (!host.load(host.first_scene(), std::cerr)) return 1;
+    for (int i = 0; i < o.frames; ++i) host.step(1.0f / 60.0f);
+    host.store().flush();
     return 0;
 }
 
@@ -133,12 +133,17 @@ int run_replay(const Options& o) {
         std::fprintf(stderr, "tatami: replay needs at least one script\n");
         return 2;
     }
+#ifndef TATAMI_HAVE_WINDOW
+    if (o.window) {
+        std::fprintf(stderr, "tatami: this build has no window (drop --window to replay headless)\n");
+        return 1;
+    }
+#endif
     fs::path data = find_data(o);
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
     print_warnings(o, data, settings);
-    int passed = 0, failed = 0;
-    bool parse_error = false;
+    // --save: every script plays on that one save; else each on a fresh in-memory store.
     std::unique_ptr<Store> shared;
     if (!o.save.empty()) {
         auto opened = SqliteStore::open(o.save);
@@ -151,48 +156,36 @@ int run_replay(const Options& o) {
         report = std::make_unique<FlushReport>(o.report_flushes);
         shared->watch_flushes(report.get());
     }
-    if (o.window) {
+    ReplayRun run(
+        o.files,
+        [&] {
+            HostBackends b;
+            b.shared_store = shared.get();
+            return std::make_unique<GameHost>(data, settings, std::move(b));
+        },
+        std::cout);
 #ifdef TATAMI_HAVE_WINDOW
-        MemoryStore unused;
-        WindowOptions w;
-        w.data = data;
-        w.replays = o.files;
-        w.replay_store_shared = shared != nullptr;
-        w.register_types = register_game;
-        return run_window(shared ? *shared : unused, settings, w);
-#else
-        std::fprintf(stderr, "tatami: this build has no window\n");
-        return 1;
+    if (o.window) {
+        std::string error;
+        std::unique_ptr<Window> w = Window::open(WindowConfig{.vsync = false}, error);
+        if (!w) {
+            std::fprintf(stderr, "tatami: %s (drop --window to replay headless)\n", error.c_str());
+            return 1;
+        }
+        return WindowLoop::replays(*w, run)->run();
+    }
 #endif
+    while (run.step()) {
     }
-    for (const std::string& file : o.files) {
-        MemoryStore memory;
-        Store* store = shared ? shared.get() : &memory;
-        RecordingAudio audio;
-        RecordingBrowser browser;
-        RecordingAdClient ads;
-        Engine e(data, Services{store, &audio, &browser, &ads, &settings});
-        register_game(e.registry());
-        Replay r(e, audio, browser, ads, std::cout);
-        ReplayResult res = r.run_file(file);
-        passed += res.passed;
-        failed += res.failed;
-        parse_error |= res.parse_error;
-    }
-    std::cout << passed << " passed, " << failed << " failed\n";
-    return failed == 0 && !parse_error ? 0 : 1;
+    return run.finish();
 }
 
 int run_lint(const Options& o) {
     fs::path data = find_data(o);
     Settings settings;
     bool ok = load_settings(o, data, settings);
-    MemoryStore store;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Engine e(data, Services{&store, &audio, &browser, &ads, &settings});
-    register_game(e.registry());
+    GameHost host(data, settings);
+    Engine& e = host.engine();
     int errors = 0, warnings = 0, scenes = 0;
     std::error_code ec;
     std::vector<std::string> names;
@@ -243,13 +236,9 @@ int run_shot(const Options& o) {
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
     print_warnings(o, data, settings);
-    MemoryStore store;
-    WindowOptions w;
-    w.data = data;
-    w.first_scene = o.files[0];
-    w.screenshot = o.files[1];
+    std::string scene = o.files[0], setup;
     std::error_code ec;
-    if (!fs::exists(data / "scenes" / (o.files[0] + ".json"), ec)) {
+    if (!fs::exists(data / "scenes" / (scene + ".json"), ec)) {
         // Not a scene: a view of the game scene, by its name in the atlas.
         const std::string& view = o.files[0];
         bool name_ok = !view.empty() && std::all_of(view.begin(), view.end(), [](char c) {
@@ -259,13 +248,19 @@ int run_shot(const Options& o) {
             std::fprintf(stderr, "tatami: shot: %s is neither a scene nor a view name\n", view.c_str());
             return 2;
         }
-        w.first_scene = "GameScene";
+        scene = "GameScene";
         // The view must be a cell of the atlas (an object of that name); Display ignores others.
-        w.setup = "expect visible " + view + " true\nset MoveManager.wallNo \"" + view +
-                  "\"\ncall MoveManager.Display\n";
+        setup = "expect visible " + view + " true\nset MoveManager.wallNo \"" + view + "\"\ncall MoveManager.Display\n";
     }
-    w.register_types = register_game;
-    return run_window(store, settings, w);
+    std::string error;
+    std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true}, error);
+    if (!w) {
+        std::fprintf(stderr, "tatami: %s\n", error.c_str());
+        return 1;
+    }
+    GameHost host(data, settings);  // an in-memory store and the recording backends
+    if (!host.load(scene, std::cerr)) return 1;
+    return WindowLoop::shot(*w, host, setup, o.files[1])->run();
 #else
     (void)o;
     std::fprintf(stderr, "tatami: this build has no window\n");

@@ -10,10 +10,9 @@
 
 #include "app.h"
 #include "flush_report.h"
-#include "game.h"
+#include "host/game_host.h"
 #include "inventory/item_manager.h"
 #include "navigation/move_manager.h"
-#include "platform/scene/engine.h"
 #include "platform/store/sqlite/sqlite_store.h"
 
 namespace fs = std::filesystem;
@@ -33,20 +32,19 @@ int run_crash_play(const Options& o) {
     auto opened = SqliteStore::open(o.save);
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
     if (!opened.store) return 1;
-    SqliteStore& store = *opened.store;
     std::unique_ptr<FlushReport> report;
     if (o.report_flushes >= 0) {
         report = std::make_unique<FlushReport>(o.report_flushes);
-        store.watch_flushes(report.get());
+        opened.store->watch_flushes(report.get());
     }
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Engine e(data, Services{&store, &audio, &browser, &ads, &settings});
-    register_game(e.registry());
+    HostBackends b;
+    b.store = std::move(opened.store);
+    GameHost host(data, settings, std::move(b));
+    Engine& e = host.engine();
+    Store& store = host.store();
     auto load = [&] {
         std::vector<LoadIssue> issues;
-        if (e.load_scene("GameScene", issues)) return true;
+        if (host.load("GameScene", issues)) return true;
         for (auto& i : issues) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
         return false;
     };
@@ -66,7 +64,7 @@ int run_crash_play(const Options& o) {
             store.set(date2, 1);
             e.request_scene("GameScene");
         }
-        e.frame(1.0f / 60.0f);
+        host.step(1.0f / 60.0f);
     }
     return 0;
 }

@@ -8,8 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "game.h"
-#include "platform/scene/engine.h"
+#include "host/game_host.h"
 
 namespace tatami::fuzz {
 
@@ -32,20 +31,11 @@ inline void write_file(const std::filesystem::path& p, const uint8_t* data, size
     if (!out) std::abort();
 }
 
-// The real engine and game types on an in-memory store and the recording backends.
+// The game host on a data folder: an in-memory store, the recording backends, fixed settings.
 struct HeadlessGame {
-    explicit HeadlessGame(const std::filesystem::path& data)
-        : settings{"https://tatami-game.example/store", "https://tatami-game.example/privacy", "banner-unit",
-                   "interstitial-unit"},
-          engine(data, Services{&store, &audio, &browser, &ads, &settings}) {
-        register_game(engine.registry());
-    }
-    MemoryStore store;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Settings settings;
-    Engine engine;
+    explicit HeadlessGame(const std::filesystem::path& data) : host(data, fixed_settings()), engine(host.engine()) {}
+    GameHost host;
+    Engine& engine;
 };
 
 }  // namespace tatami::fuzz

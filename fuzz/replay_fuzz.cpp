@@ -16,8 +16,6 @@ namespace {
 constexpr int kMaxLines = 300;
 constexpr int kFrameBudget = 3000;
 
-struct OutOfFrames {};
-
 // The replay's messages are not wanted: a stream that drops them.
 struct NullBuf : std::streambuf {
     int overflow(int c) override { return c; }
@@ -36,18 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
 
     fuzz::HeadlessGame game(TATAMI_SOURCE_DATA);
-    Engine& e = game.engine;
-
     NullBuf null;
     std::ostream out(&null);
-    Replay r(e, game.audio, game.browser, game.ads, out);
-    int frames = 0;
-    r.after_frame = [&frames] {
-        if (++frames > kFrameBudget) throw OutOfFrames{};
-    };
-    try {
-        r.run("fuzz", script);
-    } catch (const OutOfFrames&) {
+    Replay r = game.host.replay(out);
+    r.start("fuzz", script);
+    for (int frames = 0; frames < kFrameBudget && r.step(); ++frames) {
     }
     return 0;
 }

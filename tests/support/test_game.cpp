@@ -4,25 +4,32 @@
 
 #include <sstream>
 
-#include "game.h"
 
 namespace tatami::test {
 
 std::filesystem::path game_data() { return TATAMI_SOURCE_DATA; }
 std::filesystem::path fixture_data() { return TATAMI_TEST_DATA; }
 
-TestGame::TestGame(std::filesystem::path data, Store* s) : store(s ? s : &memory) {
-    settings.store_page_url = "https://tatami-game.example/store";
-    settings.privacy_url = "https://tatami-game.example/privacy";
-    settings.banner_unit_id = "banner-unit";
-    settings.interstitial_unit_id = "interstitial-unit";
-    engine = std::make_unique<Engine>(data, Services{store, &audio, &browser, &ads, &settings});
-    register_game(engine->registry());
+namespace {
+HostBackends with_store(Store* s) {
+    HostBackends b;
+    b.shared_store = s;
+    return b;
 }
+}  // namespace
+
+TestGame::TestGame(std::filesystem::path data, Store* s)
+    : host(std::move(data), fixed_settings(), with_store(s)),
+      engine(&host.engine()),
+      store(&host.store()),
+      audio(*host.recorded_audio()),
+      browser(*host.recorded_browser()),
+      ads(*host.recorded_ads()),
+      settings(host.settings()) {}
 
 void TestGame::load(const std::string& scene) {
     std::vector<LoadIssue> issues;
-    bool ok = engine->load_scene(scene, issues);
+    bool ok = host.load(scene, issues);
     std::string all;
     for (auto& i : issues)
         if (!i.warning) all += i.text() + "\n";
@@ -30,13 +37,12 @@ void TestGame::load(const std::string& scene) {
 }
 
 void TestGame::frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) engine->frame(dt);
+    for (int i = 0; i < n; ++i) host.step(dt);
 }
 
 ReplayResult TestGame::replay(const std::string& script) {
     std::ostringstream out;
-    Replay r(*engine, audio, browser, ads, out);
-    ReplayResult res = r.run("inline", script);
+    ReplayResult res = host.replay(out).run("inline", script);
     output += out.str();
     return res;
 }

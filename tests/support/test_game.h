@@ -1,12 +1,11 @@
 #pragma once
-// A headless game for tests: the real engine and game types, an in-memory store and the recording
-// sound, browser and advertising backends. Frames run with a fixed dt.
+// A headless game for tests: the game host with an in-memory store (or the one given), the
+// recording sound, browser and advertising backends and fixed settings. Frames run with a fixed dt.
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/replay/replay.h"
-#include "platform/scene/engine.h"
+#include "host/game_host.h"
 
 namespace tatami::test {
 
@@ -16,13 +15,13 @@ std::filesystem::path fixture_data();
 
 struct TestGame {
     explicit TestGame(std::filesystem::path data = game_data(), Store* store = nullptr);
-    MemoryStore memory;
+    GameHost host;
+    Engine* engine;
     Store* store;
-    RecordingAudio audio;
-    RecordingBrowser browser;
-    RecordingAdClient ads;
-    Settings settings;
-    std::unique_ptr<Engine> engine;
+    RecordingAudio& audio;
+    RecordingBrowser& browser;
+    RecordingAdClient& ads;
+    const Settings& settings;
 
     // Loads a scene; fails the test with every problem when it does not load.
     void load(const std::string& scene);

@@ -91,89 +91,115 @@ bool is_list(FieldKind k) {
 
 }  // namespace
 
-void Replay::run_frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        e_.frame(dt_);
-        if (after_frame) after_frame();
-    }
-}
-
 void Replay::sync_pending() {
     for (; seen_sounds_ < audio_.played.size(); ++seen_sounds_) pending_sounds_.push_back(audio_.played[seen_sounds_]);
     for (; seen_urls_ < browser_.opened.size(); ++seen_urls_) pending_urls_.push_back(browser_.opened[seen_urls_]);
     for (; seen_ads_ < ads_.events.size(); ++seen_ads_) pending_ads_.push_back(ads_.events[seen_ads_]);
 }
 
-ReplayResult Replay::run_file(const std::string& path) {
+bool Replay::start_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        start(path, "");
         out_ << path << ": cannot read the replay file\n";
-        ReplayResult r;
-        r.parse_error = true;
-        return r;
+        result_.parse_error = true;
+        return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return run(path, ss.str());
+    start(path, ss.str());
+    return true;
+}
+
+ReplayResult Replay::run_file(const std::string& path) {
+    start_file(path);
+    while (step()) {
+    }
+    return result_;
 }
 
 ReplayResult Replay::run(const std::string& name, const std::string& text) {
-    ReplayResult r;
+    start(name, text);
+    while (step()) {
+    }
+    return result_;
+}
+
+void Replay::start(const std::string& name, const std::string& text) {
+    name_ = name;
+    lines_.clear();
+    next_line_ = 0;
+    frames_due_ = 0;
+    result_ = {};
     std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        Line l;
-        l.file = name;
-        l.number = number;
-        bool bad_quote = false;
-        for (std::size_t i = 0; i < raw.size();) {
-            char c = raw[i];
-            if (c == '#') break;
-            if (c == ' ' || c == '\t' || c == '\r') {
-                ++i;
-                continue;
-            }
-            Line::Token tok;
-            if (c == '"') {
-                tok.quoted = true;
-                std::size_t j = i + 1;
-                while (j < raw.size() && raw[j] != '"') {
-                    if (raw[j] == '\\' && j + 1 < raw.size()) ++j;
-                    tok.text += raw[j++];
-                }
-                if (j >= raw.size()) {
-                    bad_quote = true;
-                    break;
-                }
-                i = j + 1;
-            } else {
-                std::size_t j = i;
-                while (j < raw.size() && raw[j] != ' ' && raw[j] != '\t' && raw[j] != '\r' && raw[j] != '#') ++j;
-                tok.text = raw.substr(i, j - i);
-                i = j;
-            }
-            l.t.push_back(std::move(tok));
-        }
-        std::string where = name + ":" + std::to_string(number) + ": ";
-        if (bad_quote) {
-            out_ << where << "cannot parse: a quote is not closed\n";
-            r.parse_error = true;
+    for (std::string raw; std::getline(in, raw);) lines_.push_back(std::move(raw));
+}
+
+bool Replay::step() {
+    while (frames_due_ == 0) {
+        if (next_line_ == lines_.size()) return false;
+        ++next_line_;
+        exec_line(lines_[next_line_ - 1], static_cast<int>(next_line_));
+    }
+    --frames_due_;
+    if (frame)
+        frame(dt_);
+    else
+        e_.frame(dt_);
+    return true;
+}
+
+void Replay::exec_line(const std::string& raw, int number) {
+    ReplayResult& r = result_;
+    const std::string& name = name_;
+    Line l;
+    l.file = name;
+    l.number = number;
+    bool bad_quote = false;
+    for (std::size_t i = 0; i < raw.size();) {
+        char c = raw[i];
+        if (c == '#') break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
             continue;
         }
-        if (l.t.empty()) continue;
-        try {
-            exec(l, r);
-        } catch (const ParseError& p) {
-            out_ << where << "cannot parse: " << p.msg << "\n";
-            r.parse_error = true;
-        } catch (const Failure& f) {
-            out_ << where << f.msg << "\n";
-            ++r.failed;
+        Line::Token tok;
+        if (c == '"') {
+            tok.quoted = true;
+            std::size_t j = i + 1;
+            while (j < raw.size() && raw[j] != '"') {
+                if (raw[j] == '\\' && j + 1 < raw.size()) ++j;
+                tok.text += raw[j++];
+            }
+            if (j >= raw.size()) {
+                bad_quote = true;
+                break;
+            }
+            i = j + 1;
+        } else {
+            std::size_t j = i;
+            while (j < raw.size() && raw[j] != ' ' && raw[j] != '\t' && raw[j] != '\r' && raw[j] != '#') ++j;
+            tok.text = raw.substr(i, j - i);
+            i = j;
         }
+        l.t.push_back(std::move(tok));
     }
-    return r;
+    std::string where = name + ":" + std::to_string(number) + ": ";
+    if (bad_quote) {
+        out_ << where << "cannot parse: a quote is not closed\n";
+        r.parse_error = true;
+        return;
+    }
+    if (l.t.empty()) return;
+    try {
+        exec(l, r);
+    } catch (const ParseError& p) {
+        out_ << where << "cannot parse: " << p.msg << "\n";
+        r.parse_error = true;
+    } catch (const Failure& f) {
+        out_ << where << f.msg << "\n";
+        ++r.failed;
+    }
 }
 
 void Replay::exec(const Line& l, ReplayResult& r) {

@@ -57,17 +57,26 @@ public:
 
     // Called for `screenshot FILE`; unset headless.
     std::function<bool(const std::string& file)> screenshot;
-    // Called after every frame the replay runs (a window draws it).
-    std::function<void()> after_frame;
+    // How one frame of `dt` runs (a host's step); unset: the engine's frame.
+    std::function<void(float dt)> frame;
 
-    // Runs a script; `name` is used in messages ("FILE:LINE: ...").
+    // Runs a whole script; `name` is used in messages ("FILE:LINE: ...").
     ReplayResult run(const std::string& name, const std::string& text);
     ReplayResult run_file(const std::string& path);
 
+    // The same one frame at a time, for a caller that owns the loop (the window): start() takes the
+    // script, each step() runs its lines up to the next frame and runs that frame, and returns false
+    // once the script has ended (then no frame ran). result() holds the counts so far.
+    void start(const std::string& name, const std::string& text);
+    bool start_file(const std::string& path);  // false (a parse error, said on `out`) if unreadable
+    bool step();
+    const ReplayResult& result() const { return result_; }
+
 private:
     struct Line;
+    void exec_line(const std::string& raw, int number);
     void exec(const Line& l, ReplayResult& r);
-    void run_frames(int n);
+    void run_frames(int n) { frames_due_ += n; }
     void sync_pending();
 
     Engine& e_;
@@ -79,6 +88,12 @@ private:
     std::size_t seen_sounds_ = 0, seen_urls_ = 0, seen_ads_ = 0;
     std::vector<const Clip*> pending_sounds_;
     std::vector<std::string> pending_urls_, pending_ads_;
+
+    std::string name_;
+    std::vector<std::string> lines_;  // the script, line by line
+    std::size_t next_line_ = 0;
+    long long frames_due_ = 0;  // frames the lines run so far asked for and that have not run yet
+    ReplayResult result_;
 };
 
 }  // namespace tatami

@@ -1,35 +1,90 @@
 #pragma once
-// The window: SDL2 drawing (SVG pictures through librsvg), input as taps, SDL_mixer sound.
+// The window backend: an SDL window and renderer that a frame loop drives, one frame at a time.
+// Presses come in as taps on the engine and keys as taps on the controls they stand for (docs/
+// window.md); a frame is drawn from the engine's draw list and presented; what was drawn can be
+// saved as a PNG. Which mode plays in it (play, a screenshot, replays) is the caller's: the window
+// knows no game, no store and no replay.
+//
+//     std::string error;
+//     auto w = Window::open(WindowConfig{}, error);   // nullptr: no display (error says why)
+//     w->attach(engine);                              // after the first scene loaded
+//     for (;;) {
+//         w->begin_frame();
+//         WindowInput in = w->poll(engine);
+//         if (in.quit) break;
+//         engine.frame(dt);
+//         w->sync(); w->draw(); w->present();
+//         dt = w->end_frame();
+//     }
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/scene/registry.h"
-#include "platform/settings.h"
-#include "platform/store/store.h"
+#include "platform/scene/engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
 
 namespace tatami {
 
-struct WindowOptions {
-    std::filesystem::path data;
-    std::string first_scene;
-    // Set: run one frame, save the canvas there as a PNG and quit. Drawn off screen (SDL's offscreen
-    // or dummy video driver unless SDL_VIDEODRIVER names another) at 720 x 1280 pixels.
-    std::filesystem::path screenshot;
-    // Replay lines run after the first scene has run a frame, before the screenshot's frame
-    // ("set MoveManager.wallNo \"DESK\"" to shoot one view).
-    std::string setup;
-    // Set: play these replay scripts in the window instead (recording sound, browser and ads; the
-    // store given), printing "N passed, M failed"; their `screenshot` lines save what is drawn.
-    std::vector<std::string> replays;
-    bool replay_store_shared = false;     // false: each script gets a fresh in-memory store, as headless
-    bool quit_after_first_frame = false;  // play: print "first frame" once it is presented, and quit
-    int width = 450, height = 800;
-    std::function<void(Registry&)> register_types;  // the game's behaviours
+struct WindowConfig {
+    // Hidden, at canvas size (720 x 1280 pixels), drawn off screen: SDL's offscreen video driver,
+    // else its dummy one, unless SDL_VIDEODRIVER names another. For `tatami shot`.
+    bool offscreen = false;
+    // Present in step with the display where the renderer can (play); without it frames are capped
+    // at 60 a second by end_frame().
+    bool vsync = true;
+    int width = 450, height = 800;  // the window's first size, in screen units
 };
 
-// Opens the window and plays until it is closed; returns the process exit status.
-int run_window(Store& store, const Settings& settings, const WindowOptions& o);
+// What the events of a frame asked of the loop.
+struct WindowInput {
+    bool quit = false;        // the window was closed (or SIGINT/SIGTERM)
+    bool screenshot = false;  // Ctrl+S: save this frame (at screenshot_path())
+};
+
+class Window {
+public:
+    // Opens SDL's video, the window and a renderer; nullptr with `error` ("no display: ...") when
+    // it cannot. One window per process.
+    static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Draws this engine from now on (a new engine: a new picture cache). Then sync().
+    bool attach(Engine& e);
+    // Follows the engine after scene loads: parses the new pictures and finds the keys' controls;
+    // one comparison on an ordinary frame. false when a picture is broken (said on stderr).
+    bool sync();
+
+    // The start of a frame, for end_frame()'s pacing.
+    void begin_frame();
+    // Takes the events that arrived: presses become taps on the attached engine, keys tap their
+    // controls; F11 fullscreen and H the outline are the window's own.
+    WindowInput poll();
+    // Takes and drops the events (a script plays, not the mouse); a resize still rescales.
+    void discard_events();
+    // Clears the output and draws the attached engine's scene (after its frame). Does not present.
+    void draw();
+    void present();
+    // Saves what draw() last drew (before present()) as a PNG; false with `error`.
+    bool save_screenshot(const std::filesystem::path& file, std::string& error);
+    // Waits out the rest of the frame where the display does not (no vsync: a 60 a second cap) and
+    // returns the next frame's dt: the time since the last end_frame(), clamped to 0.1 s so a stall
+    // never fires a burst of timed calls. A later "wait for an event or the next due call" goes here.
+    float end_frame();
+
+private:
+    Window() = default;
+    void rescale();
+    struct Stage;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    std::unique_ptr<Stage> stage_;
+    unsigned long long frame_start_ = 0, last_ = 0;
+};
 
 }  // namespace tatami

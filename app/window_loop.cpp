@@ -1,0 +1,129 @@
+#ifdef TATAMI_HAVE_WINDOW
+#include "window_loop.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/sdl/screenshot.h"
+
+namespace tatami {
+
+std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, bool first_frame) {
+    std::unique_ptr<WindowLoop> l(new WindowLoop(Mode::Play, w));
+    l->host_ = &host;
+    l->first_frame_ = first_frame;
+    return l;
+}
+
+std::unique_ptr<WindowLoop> WindowLoop::shot(Window& w, GameHost& host, std::string setup, std::filesystem::path png) {
+    std::unique_ptr<WindowLoop> l(new WindowLoop(Mode::Shot, w));
+    l->host_ = &host;
+    l->setup_ = std::move(setup);
+    l->png_ = std::move(png);
+    return l;
+}
+
+std::unique_ptr<WindowLoop> WindowLoop::replays(Window& w, ReplayRun& run) {
+    std::unique_ptr<WindowLoop> l(new WindowLoop(Mode::Replays, w));
+    l->run_ = &run;
+    WindowLoop* loop = l.get();
+    run.screenshot = [loop](GameHost&, const std::string& png) {
+        loop->follow_script();
+        loop->w_.sync();
+        loop->w_.draw();
+        std::string error;
+        bool ok = loop->w_.save_screenshot(png, error);
+        if (!ok) std::fprintf(stderr, "tatami: %s\n", error.c_str());
+        loop->w_.present();
+        return ok;
+    };
+    return l;
+}
+
+bool WindowLoop::end(int status) {
+    done_ = true;
+    status_ = status;
+    return false;
+}
+
+bool WindowLoop::frame() {
+    if (done_) return false;
+    switch (mode_) {
+        case Mode::Play:
+            return play_frame();
+        case Mode::Shot:
+            return shot_frame();
+        case Mode::Replays:
+            return replay_frame();
+    }
+    return end(1);
+}
+
+bool WindowLoop::play_frame() {
+    if (!started_) {
+        started_ = true;
+        if (!w_.attach(host_->engine())) return end(1);  // a broken picture before the first frame
+    }
+    w_.begin_frame();
+    WindowInput in = w_.poll();
+    if (in.quit) {
+        host_->store().flush();
+        return end(0);
+    }
+    host_->step(dt_);
+    w_.sync();
+    w_.draw();
+    if (in.screenshot) {
+        std::filesystem::path file = screenshot_path();
+        std::string error;
+        if (w_.save_screenshot(file, error))
+            std::fprintf(stderr, "tatami: screenshot saved to %s\n", file.c_str());
+        else
+            std::fprintf(stderr, "tatami: no screenshot: %s\n", error.c_str());
+    }
+    w_.present();
+    if (first_frame_) {
+        std::printf("first frame\n");
+        std::fflush(stdout);
+        host_->store().flush();
+        return end(0);
+    }
+    dt_ = w_.end_frame();
+    return true;
+}
+
+bool WindowLoop::shot_frame() {
+    if (!w_.attach(host_->engine())) return end(1);
+    if (!setup_.empty()) {
+        host_->step(dt_);  // the scene starts first (its managers place the first view), then the setup
+        if (!host_->replay(std::cerr).run("setup", setup_).ok()) return end(1);
+    }
+    host_->step(dt_);
+    if (!w_.sync()) return end(1);
+    w_.draw();
+    std::string error;
+    if (!w_.save_screenshot(png_, error)) {
+        std::fprintf(stderr, "tatami: no screenshot: %s\n", error.c_str());
+        return end(1);
+    }
+    return end(0);
+}
+
+void WindowLoop::follow_script() {
+    if (run_->started() == script_ || !run_->host()) return;
+    script_ = run_->started();  // a new script, on a new host
+    w_.attach(run_->host()->engine());
+}
+
+bool WindowLoop::replay_frame() {
+    w_.discard_events();
+    if (!run_->step()) return end(run_->finish());
+    follow_script();
+    w_.sync();
+    w_.draw();
+    w_.present();
+    return true;
+}
+
+}  // namespace tatami
+#endif

@@ -1,0 +1,117 @@
+#include "host/game_host.h"
+
+#include <ostream>
+
+#include "game.h"
+#include "platform/ads/local_ad_client.h"
+
+namespace fs = std::filesystem;
+
+namespace tatami {
+
+namespace {
+
+// The backend given, else a recording stand-in, whose address goes to `rec`.
+template <class Base, class Recording>
+std::unique_ptr<Base> or_recording(std::unique_ptr<Base> given, Recording*& rec) {
+    if (given) return given;
+    auto own = std::make_unique<Recording>();
+    rec = own.get();
+    return own;
+}
+
+}  // namespace
+
+GameHost::GameHost(fs::path data, Settings settings, HostBackends b) : settings_(std::move(settings)) {
+    own_store_ = std::move(b.store);
+    if (b.shared_store)
+        store_ = b.shared_store;
+    else if (own_store_)
+        store_ = own_store_.get();
+    else
+        store_ = (own_store_ = std::make_unique<MemoryStore>()).get();
+    audio_ = or_recording<Audio, RecordingAudio>(std::move(b.audio), rec_audio_);
+    browser_ = or_recording<Browser, RecordingBrowser>(std::move(b.browser), rec_browser_);
+    if (!b.local_ads) ads_ = or_recording<AdClient, RecordingAdClient>(std::move(b.ads), rec_ads_);
+    engine_ = std::make_unique<Engine>(std::move(data),
+                                       Services{store_, audio_.get(), browser_.get(), ads_.get(), &settings_});
+    register_game(engine_->registry());
+    // The stand-in puts itself in as the engine's advertising client.
+    if (b.local_ads) local_ads_ = std::make_unique<LocalAdClient>(*engine_);
+}
+
+GameHost::~GameHost() = default;
+
+std::string GameHost::first_scene() const {
+    std::error_code ec;
+    return fs::exists(engine_->data_dir() / "scenes" / "TitleScene.json", ec) ? "TitleScene" : "GameScene";
+}
+
+bool GameHost::load(std::string_view scene, std::vector<LoadIssue>& issues) {
+    return engine_->load_scene(scene, issues);
+}
+
+bool GameHost::load(std::string_view scene, std::ostream& out) {
+    std::vector<LoadIssue> issues;
+    bool ok = engine_->load_scene(scene, issues);
+    for (auto& i : issues) out << "tatami: " << i.text() << "\n";
+    return ok;
+}
+
+void GameHost::step(float dt) {
+    engine_->frame(dt);
+}
+
+Replay GameHost::replay(std::ostream& out) {
+    Replay r(*engine_, *rec_audio_, *rec_browser_, *rec_ads_, out);
+    r.frame = [this](float dt) { step(dt); };
+    return r;
+}
+
+Settings fixed_settings() {
+    Settings s;
+    s.store_page_url = "https://tatami-game.example/store";
+    s.privacy_url = "https://tatami-game.example/privacy";
+    s.banner_unit_id = "banner-unit";
+    s.interstitial_unit_id = "interstitial-unit";
+    return s;
+}
+
+ReplayRun::ReplayRun(std::vector<std::string> files, std::function<std::unique_ptr<GameHost>()> make_host,
+                     std::ostream& out)
+    : files_(std::move(files)), make_host_(std::move(make_host)), out_(out) {}
+
+ReplayRun::~ReplayRun() = default;
+
+bool ReplayRun::begin_next() {
+    if (next_ == files_.size()) return false;
+    host_ = make_host_();
+    replay_ = std::make_unique<Replay>(host_->replay(out_));
+    if (screenshot) replay_->screenshot = [this](const std::string& f) { return screenshot(*host_, f); };
+    replay_->start_file(files_[next_++]);
+    return true;
+}
+
+void ReplayRun::end_current() {
+    const ReplayResult& r = replay_->result();
+    totals_.passed += r.passed;
+    totals_.failed += r.failed;
+    totals_.parse_error |= r.parse_error;
+    replay_.reset();
+    host_.reset();
+}
+
+bool ReplayRun::step() {
+    for (;;) {
+        if (!replay_ && !begin_next()) return false;
+        if (replay_->step()) return true;
+        end_current();
+    }
+}
+
+int ReplayRun::finish() {
+    out_ << totals_.passed << " passed, " << totals_.failed << " failed\n";
+    return totals_.ok() ? 0 : 1;
+}
+
+}  // namespace tatami
