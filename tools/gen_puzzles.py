@@ -1,88 +1,40 @@
 #!/usr/bin/env python3
-"""Writes the puzzle board's scene data until the drawn game replaces it:
+"""Writes the puzzle board's scene data:
   data/scenes/GameScene/puzzles.json  the controls, overlays and panels, children of their close-up cells
   data/scenes/GameScene/board.json    ButtonPassManager with its lists and sounds
-  data/pictures/puzzles/**.svg        plain placeholder pictures, a distinct one for every state
-Every dial, switch and tile starts on entry 0 of its cycle and every overlay starts hidden.
-The lower right corner of each close-up (x > 180, y < -190) is left to the lock's open control.
-Which close-up holds which puzzle: see docs/puzzles.md."""
-import json, math, os
+Every dial, switch and tile starts on entry 0 of its cycle and every overlay starts hidden. Which
+control sits where and which drawn part it shows comes from the art (tools/art/layout.json, through
+puzzle_art() of tools/art/dress.py). Which close-up holds which puzzle: see docs/puzzles.md.
+A step of tools/regen.sh, after tools/art/gen_art.py."""
+import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PICS = os.path.join(ROOT, "data/pictures/puzzles")
+import gen_common as G
+
+sys.path.insert(0, os.path.join(G.ROOT, "tools", "art"))
+import dress  # noqa: E402
+
+PROGRAM = "tools/gen_puzzles.py"
 SIZE = 64       # drawn size and tap rectangle of a small control
 STEP = 80       # distance between neighbouring controls
 # A lock's open control, when the candle lock reads the candle order on the same tap.
 CANDLE_OPEN = "MoveManager.AButton_Pass_Open9"
 
-COLOURS = ["#d03030", "#e09020", "#e0d030", "#40a040", "#3070d0", "#8040b0"]
-
-
-def svg(name, body, w=100, h=100):
-    path = os.path.join(PICS, name + ".svg")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h))
-        f.write(body)
-        f.write("</svg>\n")
-    return "puzzles/" + name
-
-
-def text(x, y, s, size=28, fill="#222"):
-    return ('  <text x="%g" y="%g" font-family="sans-serif" font-size="%d" text-anchor="middle" '
-            'fill="%s">%s</text>\n' % (x, y, size, fill, s))
-
 
 def pictures():
+    """Names for every state the board's controls show. They stand in until dress.puzzle_art()
+    gives each control its drawn part; none of them is written to the data."""
     p = {}
-    for k in range(6):  # dial faces: a pointer at k * 60 degrees and the numeral
-        a = math.radians(90 - 60 * k)
-        x, y = 50 + 34 * math.cos(a), 50 - 34 * math.sin(a)
-        p["dial%d" % k] = svg("dial/%d" % k,
-                              '  <circle cx="50" cy="50" r="46" fill="#f2e6c8" stroke="#5a4630" stroke-width="4"/>\n'
-                              '  <line x1="50" y1="50" x2="%.1f" y2="%.1f" stroke="#a02020" stroke-width="6"/>\n'
-                              % (x, y) + text(50, 62, str(k + 1), 30))
-    p["switch0"] = svg("switch/off", '  <rect x="30" y="4" width="40" height="92" rx="8" fill="#555"/>\n'
-                                     '  <rect x="36" y="54" width="28" height="36" fill="#ddd"/>\n')
-    p["switch1"] = svg("switch/on", '  <rect x="30" y="4" width="40" height="92" rx="8" fill="#555"/>\n'
-                                    '  <rect x="36" y="10" width="28" height="36" fill="#fc3"/>\n')
-    for k, c in enumerate(COLOURS):
-        p["colour%d" % k] = svg("colour/%d" % k, '  <rect x="4" y="4" width="92" height="92" fill="%s" '
-                                                 'stroke="#222" stroke-width="4"/>\n' % c)
-    keys = {1: 2, 2: 3, 3: 4}
-    for b, n in keys.items():  # Button panels: entry 0 at rest, entry k with key k held down
-        w = 100 * n
+    for k in range(6):
+        p["dial%d" % k] = "puzzles/dial/%d" % k
+        p["colour%d" % k] = "puzzles/colour/%d" % k
+    p["switch0"], p["switch1"] = "puzzles/switch/off", "puzzles/switch/on"
+    for b, n in {1: 2, 2: 3, 3: 4}.items():  # Button panels: entry 0 at rest, entry k with key k held
         for k in range(n + 1):
-            body = '  <rect width="%d" height="100" fill="#7a5a3a"/>\n' % w
-            for i in range(n):
-                down = i + 1 == k
-                body += ('  <rect x="%d" y="%d" width="80" height="80" rx="10" fill="%s" stroke="#222" '
-                         'stroke-width="3"/>\n' % (100 * i + 10, 14 if down else 6, "#b08040" if down else "#e8c890"))
-                body += text(100 * i + 50, 60 if down else 55, str(i + 1))
-            p["button%d_%d" % (b, k)] = svg("button%d/%d" % (b, k), body, w, 100)
-    p["lamp"] = svg("lamp/off", '  <circle cx="50" cy="50" r="42" fill="#444" stroke="#222" stroke-width="4"/>\n')
-    p["lamp_on"] = svg("lamp/on", '  <circle cx="50" cy="50" r="42" fill="#ffe060" stroke="#c90" stroke-width="4"/>\n')
-    p["tika"] = svg("tika/up", '  <rect x="6" y="6" width="88" height="88" rx="12" fill="#c8b48c" stroke="#5a4630" '
-                               'stroke-width="4"/>\n')
-    p["tika_down"] = svg("tika/down", '  <rect x="10" y="10" width="80" height="80" rx="12" fill="#6a5030"/>\n')
-    p["cup"] = svg("cup/empty", '  <path d="M10 30 L90 30 L70 80 L30 80 Z" fill="#b02020" stroke="#222" '
-                                'stroke-width="4"/>\n')
-    p["cup_water"] = svg("cup/water", '  <path d="M18 36 L82 36 L68 72 L32 72 Z" fill="#5090e0"/>\n')
-    p["candle"] = svg("candle/unlit", '  <rect x="36" y="40" width="28" height="56" fill="#f4f0e0" stroke="#888" '
-                                      'stroke-width="3"/>\n  <line x1="50" y1="40" x2="50" y2="30" stroke="#222" '
-                                      'stroke-width="3"/>\n')
-    p["flame"] = svg("candle/flame", '  <path d="M50 4 C66 20 62 34 50 36 C38 34 34 20 50 4 Z" fill="#ff9020"/>\n')
-    p["face"] = svg("face/front", '  <circle cx="50" cy="50" r="44" fill="#f0d8b0" stroke="#5a4630" stroke-width="4"/>\n'
-                                  '  <circle cx="36" cy="42" r="5"/>\n  <circle cx="64" cy="42" r="5"/>\n')
-    p["face_back"] = svg("face/back", '  <circle cx="50" cy="50" r="44" fill="#303050" stroke="#5a4630" '
-                                      'stroke-width="4"/>\n')
-    p["ok"] = svg("ok/up", '  <rect x="4" y="20" width="92" height="60" rx="10" fill="#40a040" stroke="#222" '
-                           'stroke-width="4"/>\n' + text(50, 60, "OK"))
-    p["ok_down"] = svg("ok/down", '  <rect x="8" y="24" width="84" height="52" rx="10" fill="#206020"/>\n'
-                                  + text(50, 60, "OK", fill="#ddd"))
-    p["plate"] = svg("plate", '  <circle cx="50" cy="50" r="46" fill="#8a7a60" stroke="#5a4630" stroke-width="4"/>\n')
-    p["reset"] = svg("reset", '  <rect x="4" y="4" width="92" height="92" rx="10" fill="#aaa" stroke="#222" '
-                              'stroke-width="4"/>\n' + text(50, 62, "R"))
+            p["button%d_%d" % (b, k)] = "puzzles/button%d/%d" % (b, k)
+    for key in ("lamp", "lamp_on", "tika", "tika_down", "cup", "cup_water", "candle", "flame", "face",
+                "face_back", "ok", "ok_down", "plate", "reset"):
+        p[key] = "puzzles/" + key
     return p
 
 
@@ -137,7 +89,7 @@ def tiles(puzzle, cell, n, op_stem, y, x0):
     names = []
     for i in range(n):
         name = "%s_Tile%d" % (puzzle, i + 1)
-        colours = [P["colour%d" % ((i + k) % 6)] for k in range(6)]  # each tile its own order
+        colours = [P["colour%d" % c] for c in G.tile_colours(i)]
         control(name, cell, x0 + STEP * i, y, colours[0], "%s%d" % (op_stem, i + 1))
         names.append(name)
         FIELDS["%s_%d_Sp" % (puzzle, i + 1)] = colours
@@ -199,7 +151,7 @@ def build():
 
     # Lock 5 (TURUPASSUP): Iroiro1, three tiles.
     FIELDS["Iroiro1_Go"] = tiles("Iroiro1", "TURUPASSUP", 3, "APush_Iroiro1_", 60, -STEP)
-    FIELDS["Iroiro1_4_Sp"] = [P["colour%d" % ((3 + k) % 6)] for k in range(6)]
+    FIELDS["Iroiro1_4_Sp"] = [P["colour%d" % c] for c in G.tile_colours(3)]
 
     # Lock 7 (SENRYOPASSUP): Tentou1, two rows of four lamps.
     c = "SENRYOPASSUP"
@@ -235,35 +187,22 @@ def build():
     button_panel(3, "TUKIPASSUP", 4, ["ButtonPass3_%d" % k for k in (1, 2, 3, 4)], -80)
 
 
-def write(rel, doc):
-    path = os.path.join(ROOT, rel)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-    print("wrote", path)
-
-
-def dress():
-    """Once the drawn art exists, its pictures and places replace the placeholders."""
-    import sys
-    sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
-    import dress as art
-    art.puzzle_art(OBJECTS, FIELDS)
-
-
 def main():
     build()
-    dress()
-    write("data/scenes/GameScene/puzzles.json",
-          {"comment": "generated by tools/gen_puzzles.py; puzzle controls, overlays and panels inside their "
-                      "close-up cells", "objects": OBJECTS})
+    dress.puzzle_art(OBJECTS, FIELDS)
+    left = [p for p in str([OBJECTS, FIELDS]).split("'") if p.startswith("puzzles/")]
+    if left:
+        raise SystemExit("gen_puzzles: no drawn part for " + " ".join(sorted(set(left))))
+    edit = "the puzzles in tools/gen_puzzles.py, their drawn parts and rectangles in tools/art/"
+    G.write_json(G.SCENES + "/puzzles.json", G.scene_doc(
+        PROGRAM, edit, "The puzzle controls, overlays and panels inside their close-up cells.", OBJECTS))
     fields = dict(FIELDS)
     fields.update({"push1": "push1", "push2": "push2", "unlock": "unlock", "open": "open", "get": "get",
                    "fire_Oto": "fire", "water_Oto": "water"})
-    write("data/scenes/GameScene/board.json",
-          {"comment": "generated by tools/gen_puzzles.py; the puzzle board",
-           "objects": [{"name": "ButtonPassManager",
-                        "behaviours": [{"type": "ButtonPassManager", "fields": fields}]}]})
+    G.write_json(G.SCENES + "/board.json", G.scene_doc(
+        PROGRAM, edit, "The puzzle board.",
+        [{"name": "ButtonPassManager", "behaviours": [{"type": "ButtonPassManager", "fields": fields}]}]))
+    print("gen_puzzles: %d controls" % len(OBJECTS))
 
 
 if __name__ == "__main__":

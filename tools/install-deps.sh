@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev librsvg2-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
   clang libclang-rt-14-dev
 )
 missing=()

@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
-"""Dresses the scene data in the drawn art: gives the controls and objects of the other fragments
-the drawn pictures and moves them onto the places that data/pictures/art/layout.json records.
-Only pictures, positions, sizes and (for items lying in views and item-use targets) the view they
-lie on change; names, bindings and everything else stay as their owners wrote them.
+"""Dresses scene data in the drawn art: gives the controls and objects the drawn pictures and moves
+them onto the places that tools/art/layout.json records (the marks of tools/art/views_*.py). Only
+pictures, positions, sizes and (for items lying in views and item-use targets) the view they lie on
+change; names, bindings and everything else stay as their owners wrote them.
 
-  tools/art/dress.py inventory   items in views, item-use targets, flag objects, doll stands, the bar
-  tools/art/dress.py move        the moon and the progress objects of the navigation manager
-  tools/art/dress.py fragment F  hotspots and open controls of GameScene/F on their drawn places
-The puzzle fragment is dressed by tools/gen_puzzles.py itself through puzzle_art() below."""
-import json
+  tools/art/dress.py inventory   items in views, item-use targets, flag objects, doll stands
+                                 (data/scenes/GameScene/inventory_views.json, rewritten in place)
+The puzzle fragment is dressed by tools/gen_puzzles.py itself through puzzle_art() below.
+A step of tools/regen.sh, after tools/art/gen_art.py."""
 import os
-import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SCENES = os.path.join(ROOT, "data/scenes/GameScene")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import gen_common as G  # noqa: E402
+
+INVENTORY = G.SCENES + "/inventory_views.json"
+# The file is written by hand but for the places of what lies in the views, which this keeps in
+# step with the art; its comment says so.
+INVENTORY_COMMENT = (
+    "The items lying in the views (pickup controls), the targets of item use, the objects shown from "
+    "the object flags and the three doll stands, each a child of the cell of its view. Names, bindings "
+    "and shown flags are edited here; parent, pos, sizes and pictures are rewritten by "
+    "tools/art/dress.py inventory (run tools/regen.sh) from the marks in tools/art/views_*.py: "
+    "move things there.")
 
 
 def layout():
-    path = os.path.join(ROOT, "data/pictures/art/layout.json")
-    return json.load(open(path)) if os.path.exists(path) else None
+    return G.load_json(G.LAYOUT)
 
 
 def where(lay, key):
@@ -28,23 +35,6 @@ def where(lay, key):
         if key in marks:
             return view, marks[key]
     return None
-
-
-def load(name):
-    return json.load(open(os.path.join(SCENES, name)))
-
-
-def save(name, doc, compact=False):
-    path = os.path.join(SCENES, name)
-    with open(path, "w") as f:
-        if compact:
-            # one object a line, as the inventory's fragments are written
-            f.write('{\n "comment": %s,\n "objects": [\n' % json.dumps(doc["comment"]))
-            f.write(",\n".join("  " + json.dumps(o) for o in doc["objects"]))
-            f.write("\n ]\n}\n")
-        else:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
 
 
 def place(o, view, rect, picture=None, square=False):
@@ -66,15 +56,8 @@ def tap_op(o):
 
 # ---- inventory ---------------------------------------------------------------------------------
 
-# Item uses that share their place with a hotspot: one control calls both, the hotspot first, so that
-# a tap with the item selected only uses the item (each hotspot gives way while its item is selected)
-# and any other tap opens the close-up.
-CARRIES = {"AKumi_ari": "AAAHuneup", "AIsu_ari": "AAAkokesi", "Akugi_ari": "AAAIsuhakoopen",
-           "AYogore_ari": "AAAHanahudaback"}
-
-
 def inventory(lay):
-    doc = load("inventory_views.json")
+    doc = G.load_json(INVENTORY)
     missing = []
     for o in doc["objects"]:
         name = o["name"]
@@ -101,8 +84,6 @@ def inventory(lay):
                 missing.append(name)
                 continue
             place(o, w[0], w[1])
-            if op in CARRIES:
-                o["control"]["tap"] = ["MoveManager." + CARRIES[op], "ItemManager." + op]
         elif name.endswith("_Go"):
             w = where(lay, name)
             if w:
@@ -110,25 +91,8 @@ def inventory(lay):
             else:
                 # a flag object the drawn rooms give no look of its own: it follows its flag unseen
                 o["image"]["picture"] = "art/objects/none"
-    save("inventory_views.json", doc, compact=True)
-
-    # the bar and the manager's picture lists: only the picture ids change, in place
-    ids = {"items/slot_empty": "art/items/empty", "ui/bar/cover": "art/items/cover",
-           "ui/bar/frame": "art/ui/select", "ui/bar/zoom": "art/ui/magnifier",
-           "ui/bar/panel": "art/ui/panel", "ui/bar/modori": "art/ui/panel_back",
-           "ui/bar/back": "art/ui/bar", "items/about/none": "art/about/about0",
-           "items/stand_empty": "art/parts/stand_empty", "items/stand_doll1": "art/parts/stand_3",
-           "items/stand_doll2": "art/parts/stand_4", "items/stand_doll3": "art/parts/stand_5"}
-    for n in range(1, 31):
-        ids["items/item%02d" % n] = "art/items/item%d" % n
-    for n in range(0, 40):
-        ids["items/about/%02d" % n] = "art/about/about%d" % n
-    for name in ("inventory_bar.json", "item_manager.json"):
-        path = os.path.join(SCENES, name)
-        text = open(path).read()
-        text = re.sub(r'"(items/[a-z0-9_/]+|ui/bar/[a-z]+)"', lambda m: '"%s"' % ids.get(m.group(1), m.group(1)),
-                      text)
-        open(path, "w").write(text)
+    doc["comment"] = INVENTORY_COMMENT
+    G.write_json(INVENTORY, doc, compact=True)
     if missing:
         print("no place drawn for:", " ".join(missing))
 
@@ -149,10 +113,8 @@ def _pic(pid):
 
 def puzzle_art(objects, fields):
     """Called by tools/gen_puzzles.py before it writes: the same objects and lists, in the drawn
-    pictures and on the drawn places of layout.json. Without a layout nothing changes."""
+    pictures and on the drawn places of the layout."""
     lay = layout()
-    if not lay:
-        return
     views = lay["views"]
     for o in objects:
         cell, name = o.get("parent"), o["name"]
@@ -225,99 +187,10 @@ def puzzle_art(objects, fields):
                          for i, p in enumerate(v)]
 
 
-# ---- the navigation manager's objects ----------------------------------------------------------
-
-def move(lay):
-    """The moon and the progress objects that the navigation manager shows and hides."""
-    doc = load("move_manager.json")
-    for o in doc["objects"]:
-        name = o["name"]
-        if name == "PMoon_Go":
-            o["image"] = {"picture": "art/moon", "size": [110, 110]}
-        elif name.endswith("_Go") and where(lay, name):
-            view, rect = where(lay, name)
-            x, y, w, h = rect
-            o["parent"] = view
-            o["pos"] = [x, y]
-            o["image"] = {"picture": lay["objects"][name], "size": [w, h]}
-            if name == "Hune_Go":
-                o["children"] = [mended_close(o)]
-    save("move_manager.json", doc)
-
-
-def cell_pos(view):
-    for o in load("atlas.json")["objects"]:
-        for w in o.get("children", []):
-            for cell in w.get("children", []):
-                if cell["name"] == view:
-                    return cell["pos"]
-    raise KeyError(view)
-
-
-def mended_close(boat):
-    """The boat's close-up once it is mended: the close-up of the last nail step over the whole of
-    "HUNEUP", carried by the mended boat on "HUNE", so it shows exactly while that does (the atlas
-    draws HUNE after HUNEUP for it)."""
-    here, there = cell_pos(boat["parent"]), cell_pos("HUNEUP")
-    return {"name": "Hune_Go_Close",
-            "pos": [there[0] - here[0] - boat["pos"][0], there[1] - here[1] - boat["pos"][1]],
-            "image": {"picture": "views/HUNEUP3", "size": [700, 600]}}
-
-
-# ---- any fragment of hotspots and open controls --------------------------------------------------
-
-def ops_of(o):
-    return [t.split(".", 1)[1] for t in o.get("control", {}).get("tap", [])]
-
-
-def fragment(lay, name):
-    """Hotspots, open controls and other plain tap controls: each goes onto the drawn rectangle of
-    the first of its operations that the layout knows (in the view it sits on, else the one view
-    whose layout holds it). Their placeholder pictures go: the view itself draws what they sit on."""
-    doc = load(name)
-    moved = []
-
-    def visit(o, view, ox=0.0, oy=0.0, top=True):
-        for op in ops_of(o):
-            here = lay["views"].get(view, {})
-            if op in here:
-                rect = here[op]
-            else:
-                hits = [v for v, m in lay["views"].items() if op in m]
-                if len(hits) != 1 or not top:
-                    continue
-                rect = lay["views"][hits[0]][op]
-                moved.append("%s: %s -> %s" % (o["name"], view, hits[0]))
-                o["parent"] = view = hits[0]
-            x, y, w, h = rect
-            o["pos"] = [x - ox, y - oy]
-            o["control"]["rect"] = [w, h]
-            img = o.get("image")
-            if img and not img["picture"].startswith(("art/", "views/")):
-                del o["image"]
-            break
-        px, py = (o.get("pos") or [0, 0])[:2]
-        for k in o.get("children", []):
-            visit(k, view, ox + px, oy + py, False)
-    for o in doc["objects"]:
-        if o.get("parent") in lay["views"]:
-            visit(o, o["parent"])
-    save(name, doc)
-    for m in moved:
-        print("moved", m)
-
-
 def main():
-    lay = layout()
-    what = sys.argv[1] if len(sys.argv) > 1 else ""
-    if what == "inventory":
-        inventory(lay)
-    elif what == "move":
-        move(lay)
-    elif what == "fragment":
-        fragment(lay, sys.argv[2])
-    else:
+    if sys.argv[1:] != ["inventory"]:
         sys.exit(__doc__)
+    inventory(layout())
 
 
 if __name__ == "__main__":

@@ -1,34 +1,33 @@
 #!/usr/bin/env python3
 """Writes the game's pictures: every view of the atlas (data/pictures/views/NAME.svg), the objects
 shown from progress flags (art/objects/), items, puzzle parts, the screen's fixed parts, the title
-scene and the ending (art/...), and data/pictures/art/layout.json with the rectangles of every
-drawn thing that a control sits on, in each view's own units (centre x, y from the view's centre,
-y up; w, h). Run from anywhere; then run tools/gen_atlas.py to put the views on the cells."""
-import json
+scene and the ending (art/...), and tools/art/layout.json with the rectangles of every drawn thing
+that a control sits on, in each view's own units (centre x, y from the view's centre, y up; w, h).
+The first step of tools/regen.sh; reads only the art code and the C++ sources."""
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import gen_common as G  # noqa: E402
 from svgkit import Canvas  # noqa: E402
 import views_room  # noqa: E402
 import views_garden  # noqa: E402,F401
 import pieces  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PICS = os.path.join(ROOT, "data", "pictures")
+PROGRAM = "tools/art/gen_art.py"
 
 
-def atlas_names():
-    src = open(os.path.join(ROOT, "src/navigation/atlas.h")).read()
-    return [n for n, _, _ in re.findall(r'\{"([A-Z0-9_]+)", (\d+), (\d+)\}', src)]
+def source_of(fn):
+    """Where a picture is drawn: the art module (and function, when it has a name) to edit."""
+    fn = getattr(fn, "func", fn)  # functools.partial
+    module = "tools/art/%s.py" % fn.__module__
+    name = getattr(fn, "__qualname__", "").split(".<locals>")[0]  # a closure: the function making it
+    return "%s() in %s" % (name, module) if name.isidentifier() else module
 
 
-def write(pid, svg):
-    path = os.path.join(PICS, pid + ".svg")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(svg)
+def write(pid, svg, fn):
+    G.write_text("%s/%s.svg" % (G.PICTURES, pid), G.svg_with_note(svg, PROGRAM, source_of(fn)))
 
 
 def spare(c):
@@ -37,40 +36,54 @@ def spare(c):
     c.rect(30, 430, 640, 140, "tatami_dark", sw=3)
 
 
-def main():
-    names = atlas_names()
+def none(c):
+    """The blank picture of flag objects the rooms give no look of their own."""
+
+
+def draw_views(names, layout):
     views = views_room.VIEWS
-    layout = {"views": {}, "objects": {}, "pictures": {}}
-    drawn = 0
     for name in names:
-        if name not in views:
-            continue
-        c = Canvas()
-        views[name](c)
-        write("views/" + name, c.svg())
-        layout["views"][name] = c.layout()
-        drawn += 1
-    write("art/objects/none", Canvas(8, 8).svg())
+        if name in views:
+            c = Canvas()
+            views[name](c)
+            write("views/" + name, c.svg(), views[name])
+            layout["views"][name] = c.layout()
     c = Canvas()
     spare(c)
-    write("views/spare", c.svg())
-    missing = [n for n in names if n not in views]
+    write("views/spare", c.svg(), spare)
+    return [n for n in names if n not in views]
+
+
+def draw_objects(layout):
+    write("art/objects/none", Canvas(8, 8).svg(), none)
     for name, (w, h, fn) in sorted(views_room.OVERLAYS.items()):
         c = Canvas(max(1, round(w)), max(1, round(h)))
         c.w, c.h = w, h
         fn(c)
-        write("art/objects/" + name, c.svg())
+        write("art/objects/" + name, c.svg(), fn)
         layout["objects"][name] = "art/objects/" + name
+
+
+def draw_pieces(layout):
     for pid, w, h, fn in pieces.PIECES:
         c = Canvas(w, h)
         fn(c)
-        write(pid, c.svg())
+        write(pid, c.svg(), fn)
         layout["pictures"][pid] = [w, h]
-    with open(os.path.join(PICS, "art", "layout.json"), "w") as f:
-        json.dump(layout, f, indent=1, sort_keys=True)
-        f.write("\n")
-    print("drew %d views; %d left to the plain placeholder: %s" % (drawn, len(missing), " ".join(missing)))
-    print("%d objects, %d pieces" % (len(views_room.OVERLAYS), len(pieces.PIECES)))
+
+
+def main():
+    names = [n for n, _, _ in G.atlas_cells()]
+    layout = {"comment": G.note(PROGRAM, "the marks (c.mark) in tools/art/views_*.py"),
+              "views": {}, "objects": {}, "pictures": {}}
+    G.clear(G.PICTURES + "/views")
+    G.clear(G.PICTURES + "/art")
+    missing = draw_views(names, layout)
+    draw_objects(layout)
+    draw_pieces(layout)
+    G.write_json(G.LAYOUT, layout, sort_keys=True)
+    print("gen_art: %d views drawn, %d cells on the plain view (%s); %d objects, %d pieces"
+          % (len(layout["views"]), len(missing), " ".join(missing), len(views_room.OVERLAYS), len(pieces.PIECES)))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 and the clue that names it always look alike."""
 import math
 
+import gen_common as G
+
 # Seven-segment digits: segments a b c d e f g.
 _SEG = {0: "abcdef", 1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc",
         7: "abc", 8: "abcdefg", 9: "abcfgd"}
@@ -106,10 +108,8 @@ DIAL_FACES = {
     "change6": ["crescent", "wave", "cross", "star"],
     "change7": ["digit0", "digit1", "digit2", "digit3", "digit4", "digit5"],
 }
-DIAL_TARGETS = {
-    "change1": [2, 3, 1], "change2": [3, 0, 2], "change3": [1, 2, 1, 1, 2],
-    "change5": [2, 3, 0, 1], "change6": [0, 1, 3, 2], "change7": [2, 5, 3],
-}
+# The target entries of each dial puzzle, from the dial table of src/puzzles/dials.cpp.
+DIAL_TARGETS = {p: G.targets("k" + p.capitalize(), "dials.cpp") for p in DIAL_FACES}
 DIAL_COLOURS = {"change1": "gold", "change2": "stone_light", "change3": "paper", "change5": "stone_light",
                 "change6": "shoji_glow", "change7": "black"}
 SYMBOL_INK = {"change1": "lacquer", "change2": "indigo", "change3": "cushion", "change5": "ink",

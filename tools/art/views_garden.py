@@ -1,4 +1,5 @@
 """The garden under the moon, the boat and the far shore."""
+import gen_common as G
 from svgkit import P
 from symbols import symbol, dots, digit, target_symbols
 import things as T
@@ -569,7 +570,7 @@ def scaled(o, w, h, fn):
 
 def panel_digits(o):
     o.rect(0, 0, o.w, o.h, "black", sw=2, r=6)
-    for i, d in enumerate([2, 5, 3]):
+    for i, d in enumerate(G.targets("kChange7", "dials.cpp")):
         digit(o, d, o.w / 2 - 90 + i * 90, o.h / 2, 80, on="lamp_on", off="#2c2a22")
 
 

@@ -1,5 +1,6 @@
 """The first room: four walls and every close-up under them."""
-from svgkit import Canvas, P
+import gen_common as G
+from svgkit import Canvas, P, TILE_NAMES
 from symbols import symbol, dots, DIAL_FACES, target_symbols
 import things as T
 import locks as L
@@ -388,7 +389,7 @@ def senryouup(c):
 def senryouopen(c):
     T.close_bg(c, "plaster")
     with c.at(350, 470, 2.6):
-        T.andon(c, lit=True, pattern=[1, 1, 1, 0, 1, 0, 0, 1])
+        T.andon(c, lit=True, pattern=G.targets("kTentou1", "toggles.cpp"))
 
 
 @view("HUSUMA")
@@ -703,21 +704,9 @@ def marudesk(c):
 
 
 def crane_colours():
-    """The colours the crane box's three tiles must show: entries 5, 3, 1 of each tile's own list,
-    read from the puzzle board's data so that the clue always tells the truth."""
-    import json
-    import os
-    names = ["red", "orange", "yellow", "green", "blue", "purple"]
-    path = os.path.join(os.path.dirname(__file__), "..", "..", "data/scenes/GameScene/board.json")
-    try:
-        fields = json.load(open(path))["objects"][0]["behaviours"][0]["fields"]
-        out = []
-        for k, t in zip((1, 2, 3), (5, 3, 1)):
-            pid = fields["Iroiro1_%d_Sp" % k][t]
-            out.append(pid.rsplit("_", 1)[1] if pid.startswith("art/") else names[int(pid.rsplit("/", 1)[1])])
-        return out
-    except (OSError, KeyError, ValueError, IndexError):
-        return [names[5], names[3], names[1]]
+    """The colours the crane box's three tiles must show: each tile's target entry (kIroiro1 in
+    src/puzzles/colours.cpp) in that tile's own colour list, so that the clue always tells the truth."""
+    return [TILE_NAMES[G.tile_colours(k)[t]] for k, t in enumerate(G.targets("kIroiro1", "colours.cpp"))]
 
 
 @view("TURU")
@@ -752,7 +741,7 @@ def zabutonpassopen(c):
     c.crect(350, 300, 420, 220, "#2b141c", sw=3, r=10)
     # a slip with the switch pattern of the lacquer box: up where the square is filled
     c.crect(260, 300, 170, 180, "paper", sw=2)
-    for i, on in enumerate([1, 0, 1, 0, 1, 0, 1, 0, 0]):
+    for i, on in enumerate(G.targets("kChange4Target", "dials.cpp")):
         c.crect(215 + (i % 3) * 45, 255 + (i // 3) * 45, 34, 34, "ink" if on else "paper", sw=2)
 
 
