@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tatami needs to build, play and test.
 # As root it runs apt-get; otherwise it prints the line to run and stops.
+# `install-deps.sh web` adds what the browser build needs (tools/web-build.sh): the WebAssembly
+# compiler, the tools that fetch and build Debian's source packages, and the Debian source entries
+# that `apt-get source` reads.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -10,16 +13,38 @@ packages=(
   python3
   clang libclang-rt-14-dev
 )
+web=0
+if [ "${1:-}" = web ]; then
+  web=1
+  packages+=(emscripten dpkg-dev librsvg2-bin gzip)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# apt-get source needs source entries; Debian's images ship binary entries only.
+src_list=/etc/apt/sources.list.d/tatami-src.sources
+need_src=0
+if [ $web -eq 1 ] && ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_src=1
+fi
+[ ${#missing[@]} -eq 0 ] && [ $need_src -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
-  echo "tatami needs these Debian packages: ${missing[*]}" >&2
-  echo "run: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  [ ${#missing[@]} -ne 0 ] && echo "tatami needs these Debian packages: ${missing[*]}" >&2
+  [ $need_src -eq 1 ] && echo "tatami's browser build needs Debian source entries (deb-src) for apt-get source" >&2
+  echo "run as root: $0 $*" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [ $need_src -eq 1 ]; then
+  . /etc/os-release
+  cat >"$src_list" <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: ${VERSION_CODENAME} ${VERSION_CODENAME}-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+fi
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds the browser version of tatami: tools/web-build.sh [OUT]   (default build-web/site)
+#
+# Everything comes from Debian: the WebAssembly compiler (emscripten), and SDL2 and SDL2_mixer built
+# from Debian's source packages (apt-get source) into a prefix that is kept between runs
+# (build-web/prefix; a library already built there is not built again). Then tatami itself is built
+# for the browser (build-web/game) and for node (build-web/node, the replay runner of
+# tools/web-test.sh), its pictures are prepared for the browser, and OUT is written: a folder any
+# static web server can serve, whose index.html is the game (web/CONTRACT.md lists its files).
+#
+#   TATAMI_JOBS   parallel compile jobs (default 8)
+#   --deps-only   stop once the prefix is built
+#   --no-site     build the prefix and the node runner only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${TATAMI_JOBS:-8}
+deps_only=0
+site=1
+out=
+for a in "$@"; do
+    case "$a" in
+        --deps-only) deps_only=1 ;;
+        --no-site) site=0 ;;
+        -*) echo "web-build.sh: unknown option $a" >&2; exit 2 ;;
+        *) out=$a ;;
+    esac
+done
+[ -n "$out" ] || out=build-web/site
+case "$out" in /*) ;; *) out="$root/$out" ;; esac
+
+tools/install-deps.sh web
+
+web=$root/build-web
+prefix=$web/prefix
+src=$web/src
+mkdir -p "$prefix" "$src"
+# em++ finds its JavaScript parser among Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+# pkg-config must never hand the host's SDL, librsvg or glib headers to the WebAssembly compiler.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=
+cmake_web=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
+
+# fetch PACKAGE DIR: Debian's source package, unpacked once into $src/DIR.
+fetch() {
+    local pkg=$1 dir=$2
+    [ -d "$src/$dir" ] && return 0
+    rm -rf "$src/dl-$dir" && mkdir -p "$src/dl-$dir"
+    (cd "$src/dl-$dir" && apt-get source --download-only "$pkg" >/dev/null 2>&1 &&
+        dpkg-source --no-check -x ./*.dsc "$src/$dir" >/dev/null)
+    rm -rf "$src/dl-$dir"
+}
+
+# SDL2, static, with the emscripten video and audio drivers and no threads.
+if [ ! -f "$prefix/.sdl2-built" ]; then
+    echo "== SDL2 (Debian source, about 4 minutes)"
+    fetch libsdl2 sdl2
+    emcmake cmake -S "$src/sdl2" -B "$web/sdl2-build" "${cmake_web[@]}" \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >/dev/null
+    cmake --build "$web/sdl2-build" -j"$jobs" >/dev/null
+    cmake --install "$web/sdl2-build" >/dev/null
+    touch "$prefix/.sdl2-built"
+fi
+
+# SDL2_mixer with WAVE only: the game synthesises its clips, it decodes no files.
+if [ ! -f "$prefix/.mixer-built" ]; then
+    echo "== SDL2_mixer (Debian source)"
+    fetch libsdl2-mixer mixer
+    emcmake cmake -S "$src/mixer" -B "$web/mixer-build" "${cmake_web[@]}" \
+        -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+        -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+        -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null
+    cmake --build "$web/mixer-build" -j"$jobs" >/dev/null
+    cmake --install "$web/mixer-build" >/dev/null
+    touch "$prefix/.mixer-built"
+fi
+[ $deps_only -eq 1 ] && exit 0
+
+# nlohmann_json is headers only: a copy in the prefix, so that no host include folder reaches the
+# WebAssembly compiler.
+if [ ! -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+    mkdir -p "$prefix/include" "$prefix/share/cmake"
+    cp -r /usr/include/nlohmann "$prefix/include/"
+    cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+fi
+
+# tatami for node (the replay runner) and for the browser, in one build folder.
+echo "== tatami (WebAssembly)"
+emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTATAMI_WEB_PREFIX="$prefix" \
+    -Dnlohmann_json_DIR="$prefix/share/cmake/nlohmann_json" -DBUILD_TESTING=OFF -DTATAMI_BENCH=OFF >/dev/null
+cmake --build "$web/game" -j"$jobs"
+[ $site -eq 1 ] || exit 0
+echo "web-build.sh: the page's folder is not written by this version yet" >&2
