@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "platform/replay/replay.h"
-#include "platform/scene/engine.h"
+#include "host/game_host.h"
 #include "platform/settings.h"
-#include "platform/store/store.h"
 
 namespace fs = std::filesystem;
 using namespace tatami;
@@ -37,21 +35,9 @@ int main(int argc, char** argv) {
     Settings settings = Settings::load(data / "settings.json", {}, errors);
     for (auto& e : errors) std::fprintf(stderr, "tatami: bad setting: %s\n", e.c_str());
     if (!errors.empty()) return 1;
-    int passed = 0, failed = 0;
-    bool parse_error = false;
-    for (const std::string& file : files) {
-        MemoryStore store;
-        RecordingAudio audio;
-        RecordingBrowser browser;
-        RecordingAdClient ads;
-        Engine e(data, Services{&store, &audio, &browser, &ads, &settings});
-        register_game(e.registry());
-        Replay r(e, audio, browser, ads, std::cout);
-        ReplayResult res = r.run_file(file);
-        passed += res.passed;
-        failed += res.failed;
-        parse_error |= res.parse_error;
+    ReplayRun run(
+        files, [&] { return std::make_unique<GameHost>(data, settings); }, std::cout);
+    while (run.step()) {
     }
-    std::cout << passed << " passed, " << failed << " failed\n";
-    return failed == 0 && !parse_error ? 0 : 1;
+    return run.finish();
 }
