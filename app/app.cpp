@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 namespace tatami {
 
 std::string default_save_display() {
-    return default_save_path().string();
+    fs::path p = default_save_path();
+    return p.empty() ? "none: no home folder was found" : p.string();
 }
 
 fs::path find_data(const Options& o) {
@@ -101,10 +102,14 @@ int run_play(const Options& o) {
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
     print_warnings(o, data, settings);
-    fs::path save = o.save.empty() ? default_save_path() : o.save;
-    auto opened = SqliteStore::open(save);
+    std::string where;
+    fs::path save = o.save.empty() ? default_save_path(&where) : o.save;
+    if (!where.empty()) std::fprintf(stderr, "tatami: %s\n", where.c_str());
+    SqliteStore::OpenResult opened;
+    if (!save.empty()) opened = SqliteStore::open(save);
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
-    if (opened.status == SqliteStore::Status::Locked) return 1;
+    // Exactly one copy plays a save, and a save from a newer version is left to that version.
+    if (opened.status == SqliteStore::Status::Locked || opened.status == SqliteStore::Status::Newer) return 1;
     HostBackends b;
     b.store = std::move(opened.store);
     if (!b.store) {

@@ -139,5 +139,84 @@ TEST(FailingDisk, AFailedWriteOrSyncNeverSpoilsTheSaveOrItsBackup) {
         cases, failed_flushes);
 }
 
+// A disk of 200 KB holding a save of a few pages: without a checkpoint the log alone would fill
+// it. When a commit finds the disk full, the log is folded into the save and cut back, and the
+// commit is tried again at once: every frame is saved and nothing is ever said.
+TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
+    test::TempDir dir("fulldisk");
+    std::vector<std::string> said;
+    test::install_fault_vfs();
+    faults().off();
+    faults().space = 200 * 1024;
+    SqliteStore::Options o;
+    o.vfs = "fault";
+    o.backup_thread = false;
+    auto r = SqliteStore::open(dir / "save.db", o);
+    ASSERT_TRUE(r.store) << r.message;
+    SqliteStore& s = *r.store;
+    s.on_message = [&said](const std::string& m) { said.push_back(m); };
+    for (int k = 1; k <= 91; ++k) s.set("KEY_FLAG" + std::to_string(k), 0);
+    for (int frame = 0; frame < 3000; ++frame) {
+        s.set("KEY_KAKURE", frame % 2 ? 2 : 0);  // a change that is no milestone
+        if (frame % 500 == 0) s.set("KEY_FLAG" + std::to_string(1 + frame / 500), 1);
+        s.flush();
+        ASSERT_FALSE(s.dirty()) << "frame " << frame << " was not saved: " << (said.empty() ? "" : said[0]);
+    }
+    EXPECT_GT(faults().full_refusals, 0) << "the log must have filled the disk";
+    EXPECT_EQ(said, std::vector<std::string>{});
+    const Record meant = contents(s);
+    r.store.reset();
+    faults().off();
+    auto again = SqliteStore::open(dir / "save.db");
+    ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
+    EXPECT_EQ(contents(*again.store), meant);
+}
+
+// A disk of 2 MB that another program fills to the last byte, then frees: the message gives the
+// real reason (read before the rollback), and saving resumes within half a second of play.
+TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
+    test::TempDir dir("fulldisk");
+    std::vector<std::string> said;
+    test::install_fault_vfs();
+    faults().off();
+    faults().space = 2 * 1024 * 1024;
+    SqliteStore::Options o;
+    o.vfs = "fault";
+    o.backup_thread = false;
+    auto r = SqliteStore::open(dir / "save.db", o);
+    ASSERT_TRUE(r.store) << r.message;
+    SqliteStore& s = *r.store;
+    s.on_message = [&said](const std::string& m) { said.push_back(m); };
+    int frame = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            s.set("KEY_KAKURE", frame);  // a new value every frame (no milestone)
+            if (frame % 97 == 0) s.set("KEY_HAVEITEM" + std::to_string(1 + frame / 97 % 30), 1);
+            s.flush();
+        }
+    };
+    play(300);
+    ASSERT_TRUE(s.saving());
+    faults().full = true;
+    play(3000);  // fifty seconds of play on a full disk
+    EXPECT_FALSE(s.saving());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0],
+              "progress cannot be saved just now (the disk is full); the game goes on and keeps trying");
+    faults().full = false;
+    int waited = 0;
+    for (; waited < 1000 && s.dirty(); ++waited) play(1);
+    EXPECT_FALSE(s.dirty());
+    EXPECT_LE(waited, 31) << "saving must resume as soon as room is made";
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], "progress is being saved again");
+    const Record meant = contents(s);
+    r.store.reset();
+    faults().off();
+    auto again = SqliteStore::open(dir / "save.db");
+    ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
+    EXPECT_EQ(contents(*again.store), meant);
+}
+
 }  // namespace
 }  // namespace tatami

@@ -1,9 +1,14 @@
 #pragma once
 // A failing disk for the save tests: a SQLite VFS named "fault" that wraps the default one and
-// fails the n-th write or sync, once or for good. Every file SQLite opens through it counts.
+// fails the n-th write or sync, once or for good. Every file SQLite opens through it counts. It
+// also plays a small disk: with `space` set, a write that would make the files of the written
+// file's folder hold more than `space` bytes fails with SQLITE_FULL, as a full disk does; with
+// `full` set, every write fails so (another program took the last byte, on a file system that
+// needs new room even to overwrite).
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace tatami::test {
 
@@ -13,6 +18,9 @@ struct Faults {
     long at = 0;           // the n-th call of that kind fails (1-based); 0: none fails
     bool forever = false;  // and every one after it
     long writes = 0, syncs = 0, failed = 0;
+    std::uintmax_t space = 0;  // bytes the folder may hold; 0: no limit
+    bool full = false;
+    long full_refusals = 0;
     void reset(Kind k, long n, bool always) { *this = Faults{k, n, always}; }
     void off() { *this = Faults{}; }
     bool hit(Kind k) {
@@ -34,7 +42,30 @@ namespace fault_detail {
 struct File {
     sqlite3_file base;
     sqlite3_file* real;  // follows this struct in the same allocation
+    const char* name;    // SQLite keeps it for as long as the file is open
 };
+
+// Bytes held by the regular files of `dir`.
+inline std::uintmax_t used(const std::filesystem::path& dir) {
+    std::uintmax_t n = 0;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec)) n += e.file_size(ec);
+    return n;
+}
+
+// Whether the small disk has room for a write of `n` bytes at `off` into `f`.
+inline bool room(sqlite3_file* f, int n, sqlite3_int64 off) {
+    Faults& fs = faults();
+    const char* name = reinterpret_cast<File*>(f)->name;
+    if (fs.full) return false;
+    if (!fs.space || !name) return true;
+    sqlite3_int64 size = 0;
+    reinterpret_cast<File*>(f)->real->pMethods->xFileSize(reinterpret_cast<File*>(f)->real, &size);
+    const sqlite3_int64 grow = off + n - size;
+    if (grow <= 0) return true;
+    return used(std::filesystem::path(name).parent_path()) + static_cast<std::uintmax_t>(grow) <= fs.space;
+}
 
 inline sqlite3_file* real(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->real;
@@ -49,6 +80,10 @@ inline int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 }
 inline int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     if (faults().hit(Faults::Kind::Write)) return SQLITE_IOERR_WRITE;
+    if (!room(f, n, o)) {
+        ++faults().full_refusals;
+        return SQLITE_FULL;
+    }
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
 inline int truncate(sqlite3_file* f, sqlite3_int64 n) {
@@ -110,6 +145,7 @@ inline sqlite3_vfs*& base() {
 inline int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
     File* w = reinterpret_cast<File*>(f);
     w->real = reinterpret_cast<sqlite3_file*>(w + 1);
+    w->name = name;
     std::memset(w->real, 0, static_cast<std::size_t>(base()->szOsFile));
     int rc = base()->xOpen(base(), name, w->real, flags, out);
     w->base.pMethods = w->real->pMethods ? &kMethods : nullptr;

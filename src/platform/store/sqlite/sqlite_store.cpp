@@ -1,6 +1,6 @@
 #include "platform/store/sqlite/sqlite_store.h"
 
-#include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -9,24 +9,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
 
+#include "platform/store/sqlite/save_files.h"
+
 namespace tatami {
 namespace fs = std::filesystem;
+using namespace save_files;
 namespace {
 
-// "TTM1" in the database header's application id: this file is a tatami save of this format.
+// "TTM1" in the database header's application id: this file is a tatami save.
 constexpr int kMagic = 0x54544d31;
+// The save's format, in the header's user_version. 1: two tables, the save's number in
+// user_version; 2: the number in a table of its own. A newer format is refused, untouched; an
+// older one is brought up to this one in one transaction at open.
+constexpr int kFormat = 2;
 
 constexpr const char* kTables[] = {
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT",
     "CREATE TABLE integrity (id INTEGER PRIMARY KEY CHECK (id = 1), keys INTEGER NOT NULL, sum INTEGER NOT "
     "NULL) STRICT",
+    "CREATE TABLE save (id INTEGER PRIMARY KEY CHECK (id = 1), number INTEGER NOT NULL) STRICT",
 };
+constexpr std::size_t kTablesOfFormat1 = 2;
 
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -53,130 +61,42 @@ bool rows(sqlite3* db, const char* sql, std::string& out) {
 
 const char* kSchemaQuery = "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name";
 
-// What sqlite_schema of a save of this format holds, read from a database made in memory.
-const std::string& expected_schema() {
-    static const std::string schema = [] {
-        sqlite3* db = nullptr;
-        std::string s;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) ==
-            SQLITE_OK) {
-            for (const char* t : kTables) exec(db, t);
-            rows(db, kSchemaQuery, s);
-        }
-        sqlite3_close_v2(db);
-        return s;
-    }();
-    return schema;
-}
-
-std::string stamp() {
-    std::time_t t = std::time(nullptr);
-    char b[32];
-    std::strftime(b, sizeof b, "%Y%m%d-%H%M%S", std::gmtime(&t));
-    return b;
-}
-
-fs::path with(const fs::path& p, const std::string& suffix) {
-    fs::path q = p;
-    q += suffix;
-    return q;
-}
-
-constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
-
-bool sync_path(const fs::path& p, bool dir) {
-    int fd = ::open(p.c_str(), (dir ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// The first look at a save, before SQLite may write to it: a database header in WAL mode, a whole
-// number of pages. Anything else (an empty file, a cut one, another kind of file) is damaged as it lies.
-bool header_ok(const fs::path& file, std::string& why) {
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    unsigned char h[100] = {};
-    if (!ec && size >= sizeof h) {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        bool got = f && std::fread(h, 1, sizeof h, f) == sizeof h;
-        if (f) std::fclose(f);
-        if (!got) size = 0;
+// What sqlite_schema of a save holds with the first `tables` tables, read from a database made in
+// memory.
+std::string schema_of(std::size_t tables) {
+    sqlite3* db = nullptr;
+    std::string s;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK) {
+        for (std::size_t i = 0; i < tables; ++i) exec(db, kTables[i]);
+        rows(db, kSchemaQuery, s);
     }
-    if (ec || size == 0) {
-        why = ec ? ec.message() : "it is empty";
-        return false;
-    }
-    if (size < sizeof h || std::memcmp(h, "SQLite format 3", 16) != 0) {
-        why = "it is not a database";
-        return false;
-    }
-    // Saves are always kept in WAL mode; a file in another mode would be rewritten by the switch.
-    if (h[18] != 2 || h[19] != 2) {
-        why = "its header is damaged";
-        return false;
-    }
-    unsigned page = (h[16] << 8) | h[17];
-    if (page == 1) page = 65536;
-    if (page < 512 || (page & (page - 1)) != 0 || size % page != 0) {
-        why = "it is cut short";
-        return false;
-    }
-    return true;
+    sqlite3_close_v2(db);
+    return s;
+}
+const std::string& schema_now() {
+    static const std::string s = schema_of(std::size(kTables));
+    return s;
+}
+const std::string& schema_of_format1() {
+    static const std::string s = schema_of(kTablesOfFormat1);
+    return s;
 }
 
-fs::path dir_of(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+// The statements that make an empty save numbered `number` (the start of its integrity sum), up
+// to the open transaction's end; the caller adds rows and commits.
+std::string new_save_sql(std::uint64_t number) {
+    return "PRAGMA application_id = " + std::to_string(kMagic) +
+           "; PRAGMA user_version = " + std::to_string(kFormat) + "; BEGIN; " + kTables[0] + "; " +
+           kTables[1] + "; " + kTables[2] + "; INSERT INTO integrity (id, keys, sum) VALUES (1, 0, " +
+           std::to_string(static_cast<std::int64_t>(number)) +
+           "); INSERT INTO save (id, number) VALUES (1, " +
+           std::to_string(static_cast<std::int64_t>(number)) + ")";
 }
 
-// Renames `from` over `to` and makes the rename durable.
-bool durable_rename(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    return !ec && sync_path(dir_of(to), true);
-}
-
-// Moves the save and whichever of its companion files exist aside under one new name; returns it.
-fs::path move_aside(const fs::path& file) {
-    fs::path base = with(file, ".damaged-" + stamp());
-    fs::path target = base;
-    std::error_code ec;
-    for (int i = 1; fs::exists(target, ec) || fs::exists(with(target, "-wal"), ec); ++i)
-        target = with(base, "-" + std::to_string(i));
-    fs::rename(file, target, ec);
-    for (const char* suffix : kCompanions) {
-        fs::path from = with(file, suffix);
-        if (fs::exists(from, ec)) fs::rename(from, with(target, suffix), ec);
-    }
-    sync_path(dir_of(file), true);
-    return target;
-}
-
-void remove_with_companions(const fs::path& file) {
-    std::error_code ec;
-    fs::remove(file, ec);
-    for (const char* suffix : kCompanions) fs::remove(with(file, suffix), ec);
-}
-
-// Copies `from` to `to` safely: a new file beside `to`, synced, renamed over it, the folder synced.
-bool durable_copy(const fs::path& from, const fs::path& to) {
-    fs::path tmp = with(to, ".restore");
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec || !sync_path(tmp, false) || !durable_rename(tmp, to)) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
-// A new, empty save: made beside `file`, synced and renamed into place, so a crash never leaves
-// half a new save under the save's name.
+// A new, empty save: made beside `file` under a name of this process's own, synced and renamed
+// into place, so a crash never leaves half a new save under the save's name.
 bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
-    fs::path tmp = with(file, ".new");
-    remove_with_companions(tmp);
+    fs::path tmp = unique_temp(file, ".new");
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     bool ok = rc == SQLITE_OK;
@@ -184,12 +104,7 @@ bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
         std::random_device rd;
         std::uint32_t id = 0;
         while (id == 0) id = rd() & 0x7fffffffu;
-        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) +
-                          "; PRAGMA user_version = " + std::to_string(id) + "; BEGIN; " + kTables[0] + "; " +
-                          kTables[1] + "; INSERT INTO integrity (id, keys, sum) VALUES (1, 0, " +
-                          std::to_string(static_cast<std::int64_t>(id)) +
-                          "); COMMIT; PRAGMA journal_mode = WAL";
-        ok = exec(db, sql.c_str());
+        ok = exec(db, (new_save_sql(id) + "; COMMIT; PRAGMA journal_mode = WAL").c_str());
     }
     if (!ok) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (sqlite3_close_v2(db) != SQLITE_OK) ok = false;
@@ -201,19 +116,50 @@ bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
     return ok;
 }
 
+// What an error while reading a save says about it: only its bytes make it damaged.
+SqliteStore::Verdict verdict_of(sqlite3* db) {
+    const int e = sqlite3_extended_errcode(db);
+    switch (e & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return SqliteStore::Verdict::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SqliteStore::Verdict::Busy;
+        default:
+            return e == SQLITE_IOERR_SHORT_READ ? SqliteStore::Verdict::Damaged
+                                                : SqliteStore::Verdict::Unusable;
+    }
+}
+
 }  // namespace
 
-fs::path default_save_path() {
+fs::path default_save_path(std::string* note) {
+    // The XDG rules: $XDG_DATA_HOME if it is an absolute path, else $HOME/.local/share; a relative
+    // one is ignored. Without $HOME, the home folder the system's user database gives.
     const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "tatami" / "save.db";
+    std::string said;
+    if (xdg && *xdg)
+        said = "XDG_DATA_HOME (" + std::string(xdg) + ") is not an absolute path, so it is ignored";
+    const char* home = std::getenv("HOME");
     fs::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
+    if (home && *home == '/') {
+        base = home;
     } else {
-        base = ".";
+        if (!said.empty()) said += "; ";
+        said +=
+            home && *home ? "HOME (" + std::string(home) + ") is not an absolute path" : "HOME is not set";
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+            base = pw->pw_dir;
     }
-    return base / "tatami" / "save.db";
+    fs::path p = base.empty() ? fs::path() : base / ".local" / "share" / "tatami" / "save.db";
+    if (note && !said.empty())
+        *note =
+            said + (p.empty() ? "; no home folder was found, so there is no save: give --save FILE to keep "
+                                "progress"
+                              : "; the save is " + p.string());
+    return p;
 }
 
 fs::path SqliteStore::backup_path(const fs::path& file) {
@@ -233,16 +179,13 @@ struct Snapshot {
 // Writes a save holding exactly `snap` to `<save>.backup`: made as `<save>.backup.new`, synced,
 // renamed over the old backup, the folder synced. The old backup stands until the rename.
 bool write_backup_file(const fs::path& backup, const Snapshot& snap, const char* vfs) {
-    const fs::path tmp = with(backup, ".new");
-    remove_with_companions(tmp);
+    const fs::path tmp = unique_temp(backup, ".new");
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) == SQLITE_OK;
     if (ok) {
-        std::string sql = "PRAGMA application_id = " + std::to_string(kMagic) +
-                          "; PRAGMA user_version = " + std::to_string(snap.seed) + "; BEGIN; " + kTables[0] +
-                          "; " + kTables[1] + "; INSERT INTO integrity (id, keys, sum) VALUES (1, " +
-                          std::to_string(snap.keys) + ", " +
-                          std::to_string(static_cast<std::int64_t>(snap.sum)) + ")";
+        std::string sql = new_save_sql(snap.seed) +
+                          "; UPDATE integrity SET keys = " + std::to_string(snap.keys) +
+                          ", sum = " + std::to_string(static_cast<std::int64_t>(snap.sum));
         ok = exec(db, sql.c_str());
         sqlite3_stmt* put = nullptr;
         ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2)", -1, &put,
@@ -338,14 +281,39 @@ void SqliteStore::wait_for_backup() {
     if (backups_) backups_->wait();
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o,
-                                                       std::string& why, bool& locked) {
-    locked = false;
-    if (!header_ok(file, why)) return nullptr;
+std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o, bool read_only,
+                                                       Check& c) {
+    c = Check{};
+    switch (check_header(file, c.why)) {
+        case Header::Ok:
+            break;
+        case Header::Damaged:
+            c.verdict = Verdict::Damaged;
+            return nullptr;
+        case Header::Unreadable:
+            c.verdict = Verdict::Unusable;
+            return nullptr;
+    }
+    // A save that is not taken is left as it was found: an empty log that only our look made goes.
+    struct LeaveAsFound {
+        fs::path wal;
+        bool existed;
+        const Check& c;
+        ~LeaveAsFound() {
+            std::error_code ec;
+            if (c.verdict != Verdict::Good && !existed && fs::is_regular_file(wal, ec) &&
+                fs::file_size(wal, ec) == 0)
+                fs::remove(wal, ec);
+        }
+    } leave{with(file, "-wal"), kind_of(with(file, "-wal")) != Kind::Missing, c};
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, o.vfs);
+    // Read-only: the file as it lies, no lock, no log (the folder cannot hold one).
+    const std::string name = read_only ? "file:" + file.string() + "?immutable=1" : file.string();
+    int rc = sqlite3_open_v2(
+        name.c_str(), &db, read_only ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE, o.vfs);
     if (rc != SQLITE_OK) {
-        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        c.why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        c.verdict = db ? verdict_of(db) : Verdict::Unusable;
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -356,54 +324,79 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
     s->db_ = db;
     s->file_ = file;
     s->options_ = o;
+    s->read_only_ = read_only;
     sqlite3_busy_timeout(db, 0);
-    auto busy = [&] {
-        int e = sqlite3_errcode(db);
-        return e == SQLITE_BUSY || e == SQLITE_LOCKED;
-    };
-    auto fail = [&](const std::string& w) {
-        why = w;
+    // A failed step: its reason, and what that says about the save.
+    auto failed = [&] {
+        c.why = sqlite3_errmsg(db);
+        c.verdict = verdict_of(db);
         return nullptr;
     };
-    // Exclusive locking: the first transaction takes the lock and keeps it while we run.
-    if (!exec(db, "PRAGMA locking_mode=EXCLUSIVE") || !exec(db, "BEGIN IMMEDIATE")) {
-        locked = busy();
-        return fail(sqlite3_errmsg(db));
-    }
-    exec(db, "COMMIT");
+    auto damaged = [&](const std::string& w) {
+        c.why = w;
+        c.verdict = Verdict::Damaged;
+        return nullptr;
+    };
     std::string out;
-    if (!rows(db, "PRAGMA journal_mode=WAL", out) || out != "wal\n") {
-        locked = busy();
-        return fail(out.empty() ? sqlite3_errmsg(db) : "it cannot keep a write-ahead log");
+    if (!read_only) {
+        // Exclusive locking: the first transaction takes the lock and keeps it while we run.
+        if (!exec(db, "PRAGMA locking_mode=EXCLUSIVE") || !exec(db, "BEGIN IMMEDIATE")) return failed();
+        exec(db, "COMMIT");
+        if (!rows(db, "PRAGMA journal_mode=WAL", out)) return failed();
+        if (out != "wal\n") {
+            c.why = "it cannot keep a write-ahead log";
+            c.verdict = Verdict::Unusable;
+            return nullptr;
+        }
+        if (!exec(db, "PRAGMA synchronous=FULL")) return failed();
+        // The log is cut back to this size whenever it restarts after a checkpoint, so that a
+        // nearly full disk keeps room for it.
+        exec(db, ("PRAGMA journal_size_limit=" + std::to_string(o.log_limit_bytes)).c_str());
     }
-    if (!exec(db, "PRAGMA synchronous=FULL")) return fail(sqlite3_errmsg(db));
-    if (!rows(db, "PRAGMA integrity_check", out)) return fail(sqlite3_errmsg(db));
-    if (out != "ok\n") return fail("SQLite's integrity check failed");
-    if (!rows(db, "PRAGMA application_id", out)) return fail(sqlite3_errmsg(db));
-    if (out != std::to_string(kMagic) + "\n") return fail("it is not a tatami save");
-    if (!rows(db, kSchemaQuery, out)) return fail(sqlite3_errmsg(db));
-    if (out != expected_schema()) return fail("its tables are not those of a tatami save");
-    if (!rows(db, "PRAGMA user_version", out)) return fail(sqlite3_errmsg(db));
-    s->seed_ = std::strtoull(out.c_str(), nullptr, 10);
-    if (s->seed_ == 0) return fail("it has no save number");
+    if (!rows(db, "PRAGMA integrity_check", out)) return failed();
+    if (out != "ok\n") return damaged("SQLite's integrity check failed");
+    if (!rows(db, "PRAGMA application_id", out)) return failed();
+    if (out != std::to_string(kMagic) + "\n") return damaged("it is not a tatami save");
+    if (!rows(db, "PRAGMA user_version", out)) return failed();
+    const std::uint64_t version = std::strtoull(out.c_str(), nullptr, 10);
+    std::string schema;
+    if (!rows(db, kSchemaQuery, schema)) return failed();
+    // Format 1 kept the save's number in user_version; it is known by its two tables.
+    const bool format1 = schema == schema_of_format1();
+    if (!format1 && version > static_cast<std::uint64_t>(kFormat)) {
+        c.why = "it was made by a newer version of tatami (save format " + std::to_string(version) +
+                "; this one reads up to " + std::to_string(kFormat) + ")";
+        c.verdict = Verdict::Newer;
+        return nullptr;
+    }
+    if (!format1 && (version != static_cast<std::uint64_t>(kFormat) || schema != schema_now()))
+        return damaged("its tables are not those of a tatami save");
+    if (format1) {
+        s->seed_ = version;
+    } else {
+        if (!rows(db, "SELECT number FROM save", out)) return failed();
+        s->seed_ = std::strtoull(out.c_str(), nullptr, 10);
+        if (out.find('\n') + 1 != out.size()) return damaged("its save number is missing");
+    }
+    if (s->seed_ == 0) return damaged("it has no save number");
 
     // The integrity record, then every row, summed as the flushes summed them.
     sqlite3_stmt* st = nullptr;
     std::int64_t want_keys = -1, want_sum = 0;
     int records = 0;
     if (sqlite3_prepare_v2(db, "SELECT keys, sum FROM integrity", -1, &st, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db));
+        return failed();
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         ++records;
         want_keys = sqlite3_column_int64(st, 0);
         want_sum = sqlite3_column_int64(st, 1);
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(db));
-    if (records != 1) return fail("its integrity record is missing");
+    if (rc != SQLITE_DONE) return failed();
+    if (records != 1) return damaged("its integrity record is missing");
 
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db));
+        return failed();
     std::int64_t keys = 0;
     std::uint64_t sum = s->seed_;
     std::string bad;
@@ -423,12 +416,31 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
         ++keys;
         sum += entry_hash(key, static_cast<std::int32_t>(v));
     }
-    if (bad.empty() && rc != SQLITE_DONE && rc != SQLITE_ROW) bad = sqlite3_errmsg(db);
+    if (bad.empty() && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        sqlite3_finalize(st);
+        return failed();
+    }
     sqlite3_finalize(st);
-    if (!bad.empty()) return fail(bad);
+    if (!bad.empty()) return damaged(bad);
     if (keys != want_keys || static_cast<std::int64_t>(sum) != want_sum)
-        return fail("its contents do not match its integrity record");
+        return damaged("its contents do not match its integrity record");
+    c.verdict = Verdict::Good;
+    if (read_only) return s;
 
+    if (format1) {  // brought up to this format in one transaction: all of it or none
+        const std::string up = std::string("BEGIN IMMEDIATE; ") + kTables[2] +
+                               "; INSERT INTO save (id, number) VALUES (1, " +
+                               std::to_string(static_cast<std::int64_t>(s->seed_)) +
+                               "); PRAGMA user_version = " + std::to_string(kFormat) + "; COMMIT";
+        if (!exec(db, up.c_str())) {
+            c.why = std::string("it could not be brought up to this version's format (") +
+                    sqlite3_errmsg(db) + ")";
+            c.verdict = Verdict::Unusable;
+            if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+            return nullptr;
+        }
+        s->upgraded_ = true;
+    }
     if (sqlite3_prepare_v2(
             db,
             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
@@ -437,8 +449,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
         sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &s->del_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &s->wipe_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "UPDATE integrity SET keys = ?1, sum = ?2 WHERE id = 1", -1, &s->seal_,
-                           nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db));
+                           nullptr) != SQLITE_OK) {
+        c.verdict = Verdict::Unusable;
+        c.why = sqlite3_errmsg(db);
+        return nullptr;
+    }
     sqlite3_wal_hook(db, &SqliteStore::on_wal, s.get());
     if (o.backup) s->backups_ = std::make_unique<Backups>(backup_path(file), o.vfs, o.backup_thread, s.get());
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -449,55 +464,109 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
 
 SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o) {
     OpenResult r;
-    std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    const std::string save = "the save " + file.string();
     const fs::path backup = backup_path(file);
-    std::string why;
-    bool locked = false;
-    auto opened = [&](std::unique_ptr<SqliteStore> s, Status st, std::string msg) {
-        // The save is ours now: what a start or a backup left when it was interrupted goes (never
-        // anything but copies; while another copy held the save they might have been its own).
-        remove_with_companions(with(file, ".new"));
-        fs::remove(with(file, ".restore"), ec);
-        remove_with_companions(with(backup, ".new"));
-        r.store = std::move(s);
+    std::error_code ec;
+    auto done = [&](Status st, std::string msg, std::unique_ptr<SqliteStore> s = nullptr) {
         r.status = st;
         r.message = std::move(msg);
+        r.store = std::move(s);
         return std::move(r);
     };
-    // The backup put in place of the save; if it is no good either, it is moved aside as well.
+    const char* unsaved = "; progress will not be saved this time (nothing was changed)";
+    if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            return done(Status::Untouched, "cannot make the folder " + file.parent_path().string() + " for " +
+                                               save + " (" + ec.message() + ")" + unsaved);
+    }
+    std::string what;
+    if (kind_of(file, &what) == Kind::Other)
+        return done(Status::Untouched, save + " is " + what + ", not a save file" + unsaved);
+    for (const char* suffix : kCompanions)
+        if (kind_of(with(file, suffix), &what) == Kind::Other)
+            return done(Status::Untouched, save + " cannot be used: its log file " +
+                                               with(file, suffix).string() + " is " + what + unsaved);
+
+    // One copy of the game at a time: the lock is taken before any file is made, moved or replaced.
+    auto lock = std::make_unique<Lock>(file);
+    std::string cannot_write;
+    if (lock->state() == Lock::State::Busy)
+        return done(Status::Locked,
+                    save +
+                        " is in use by another copy of tatami (open in another window); close "
+                        "that one first (nothing was changed)");
+    if (lock->state() == Lock::State::Unavailable || !writable(file, cannot_write)) {
+        if (cannot_write.empty()) cannot_write = "its lock file cannot be made (" + lock->why() + ")";
+        // Nothing can be written here: play from the save as it lies, if it is good, and keep nothing.
+        if (kind_of(file) == Kind::Missing)
+            return done(Status::Untouched, save + " cannot be made: " + cannot_write + unsaved);
+        Check c;
+        auto s = open_checked(file, o, true, c);
+        if (s)
+            return done(
+                Status::ReadOnly,
+                save + " cannot be written: " + cannot_write +
+                    "; the game goes on from it, but progress will not be saved this time (nothing was "
+                    "changed)",
+                std::move(s));
+        if (c.verdict == Verdict::Newer)
+            return done(Status::Newer, save + " cannot be used: " + c.why + unsaved);
+        return done(Status::Untouched, save + " cannot be used (" + c.why +
+                                           ") and cannot be written: " + cannot_write + unsaved);
+    }
+    remove_leftovers(file);  // ours now: what an interrupted start or backup left
+
+    auto opened = [&](std::unique_ptr<SqliteStore> s, Status st, std::string msg) {
+        s->lock_ = std::move(lock);
+        return done(st, std::move(msg), std::move(s));
+    };
+    // A check that found no damage but cannot go on: nothing is moved, the game plays unsaved.
+    auto refused = [&](const std::string& whose, const Check& c) {
+        if (c.verdict == Verdict::Busy)
+            return done(Status::Locked, whose + " is in use by another program (" + c.why +
+                                            "); close it first (nothing was changed)");
+        if (c.verdict == Verdict::Newer)
+            return done(Status::Newer, whose + " cannot be used: " + c.why + unsaved);
+        return done(Status::Untouched, whose + " cannot be used (" + c.why + ")" + unsaved);
+    };
+    // The backup put in place of the save. A damaged backup is moved aside as well (note says so);
+    // one that cannot be used for another reason stays as it is.
+    std::optional<OpenResult> backup_refused;
     auto try_backup = [&](std::string& note) -> std::unique_ptr<SqliteStore> {
-        if (!o.backup || !fs::exists(backup, ec)) return nullptr;
+        if (!o.backup || kind_of(backup) != Kind::Regular) return nullptr;
         if (!durable_copy(backup, file)) return nullptr;
-        std::string bwhy;
-        bool block = false;
-        auto s = open_checked(file, o, bwhy, block);
+        Check c;
+        auto s = open_checked(file, o, false, c);
         if (s) return s;
-        s.reset();
         remove_with_companions(file);  // only our copy of the backup
+        if (c.verdict != Verdict::Damaged) {
+            backup_refused = refused("the backup " + backup.string(), c);
+            return nullptr;
+        }
         fs::path moved = move_aside(backup);
-        note = "; the backup " + backup.string() + " is damaged too (" + bwhy + ") and was moved to " +
+        note = "; the backup " + backup.string() + " is damaged too (" + c.why + ") and was moved to " +
                moved.string();
         return nullptr;
     };
     auto fresh = [&](Status st, const std::string& msg) {
         std::string fwhy;
-        bool flock = false;
+        Check c;
         std::unique_ptr<SqliteStore> s;
-        if (create_fresh(file, o.vfs, fwhy)) s = open_checked(file, o, fwhy, flock);
-        if (!s) {
-            r.status = flock ? Status::Locked : Status::Failed;
-            r.message =
-                (msg.empty() ? "" : msg + "; ") + "cannot make a new save at " + file.string() + ": " + fwhy;
-            return std::move(r);
+        if (create_fresh(file, o.vfs, fwhy)) {
+            s = open_checked(file, o, false, c);
+            fwhy = c.why;
         }
+        if (!s)
+            return done(Status::Failed, (msg.empty() ? "" : msg + "; ") + "cannot make a new save at " +
+                                            file.string() + ": " + fwhy);
         return opened(std::move(s), st, msg);
     };
 
-    if (!fs::exists(file, ec)) {
+    if (kind_of(file) == Kind::Missing) {
         std::string note;
         bool strays = false;
-        for (const char* suffix : kCompanions) strays |= fs::exists(with(file, suffix), ec);
+        for (const char* suffix : kCompanions) strays |= kind_of(with(file, suffix)) != Kind::Missing;
         if (strays) {
             fs::path moved = move_aside(file);
             note = "journal files without their save were moved to " + moved.string() + "*";
@@ -505,30 +574,29 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
         std::string bnote;
         if (auto s = try_backup(bnote))
             return opened(std::move(s), Status::Restored,
-                          (note.empty() ? "" : note + "; ") + "the save " + file.string() +
+                          (note.empty() ? "" : note + "; ") + save +
                               " was missing; the progress was restored from the backup " + backup.string());
+        if (backup_refused) return std::move(*backup_refused);
         std::string msg = note;
-        if (!bnote.empty()) msg += (msg.empty() ? "the save " + file.string() + " was missing" : "") + bnote;
+        if (!bnote.empty()) msg += (msg.empty() ? save + " was missing" : "") + bnote;
         return fresh(msg.empty() ? Status::Fresh : Status::MovedAside, msg);
     }
 
-    if (auto s = open_checked(file, o, why, locked)) return opened(std::move(s), Status::Opened, "");
-    if (locked) {
-        r.status = Status::Locked;
-        r.message = "the save " + file.string() +
-                    " is in use by another copy of tatami; close that one first (nothing was changed)";
-        return r;
-    }
+    Check c;
+    if (auto s = open_checked(file, o, false, c)) return opened(std::move(s), Status::Opened, "");
+    if (c.verdict != Verdict::Damaged) return refused(save, c);
     fs::path moved = move_aside(file);
-    std::string msg =
-        "the save " + file.string() + " is damaged (" + why + "); it was moved to " + moved.string();
+    std::string msg = save + " is damaged (" + c.why + "); it was moved to " + moved.string();
     std::string bnote;
     if (auto s = try_backup(bnote))
         return opened(std::move(s), Status::Restored,
                       msg + " and the progress was restored from the backup " + backup.string());
+    if (backup_refused) {
+        backup_refused->message = msg + "; " + backup_refused->message;
+        return std::move(*backup_refused);
+    }
     return fresh(Status::MovedAside, msg + bnote + "; a new game record was started");
 }
-
 SqliteStore::~SqliteStore() {
     backups_.reset();  // the last backup is finished before the save closes
     sqlite3_finalize(put_);
@@ -536,6 +604,7 @@ SqliteStore::~SqliteStore() {
     sqlite3_finalize(wipe_);
     sqlite3_finalize(seal_);
     if (db_) sqlite3_close_v2(db_);
+    lock_.reset();  // the lock goes last, once the save is closed
 }
 
 void SqliteStore::say(const std::string& m) {
@@ -546,7 +615,14 @@ void SqliteStore::say(const std::string& m) {
 }
 
 bool SqliteStore::write(bool wiped, const std::vector<Change>& changes) {
-    if (!exec(db_, "BEGIN IMMEDIATE")) return false;
+    // A failed step: its reason is read before the rollback, which would replace it.
+    auto failed = [&] {
+        error_code_ = sqlite3_extended_errcode(db_);
+        error_ = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        return false;
+    };
+    if (!exec(db_, "BEGIN IMMEDIATE")) return failed();
     bool ok = true;
     if (wiped) {
         ok = sqlite3_step(wipe_) == SQLITE_DONE;
@@ -558,6 +634,7 @@ bool SqliteStore::write(bool wiped, const std::vector<Change>& changes) {
         sqlite3_bind_text(st, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
         if (c.value) sqlite3_bind_int64(st, 2, *c.value);
         ok = sqlite3_step(st) == SQLITE_DONE;
+        if (!ok) error_code_ = sqlite3_extended_errcode(db_);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
     }
@@ -568,25 +645,46 @@ bool SqliteStore::write(bool wiped, const std::vector<Change>& changes) {
         ok = sqlite3_step(seal_) == SQLITE_DONE && sqlite3_changes(db_) == 1;
         sqlite3_reset(seal_);
     }
-    if (ok && exec(db_, "COMMIT")) return true;
-    exec(db_, "ROLLBACK");
-    return false;
+    if (!ok) return failed();
+    if (!exec(db_, "COMMIT")) return failed();
+    return true;
 }
 
+namespace {
+bool out_of_space(int code) {
+    return (code & 0xff) == SQLITE_FULL;
+}
+}  // namespace
+
 bool SqliteStore::persist(bool wiped, const std::vector<Change>& changes) {
+    if (read_only_) return true;  // said at open: nothing of this run is kept
     if (failing_ && wait_ > 0) {  // the disk refused us lately: try again a little later
         --wait_;
         return false;
     }
-    if (!write(wiped, changes)) {
+    bool ok = write(wiped, changes);
+    if (!ok && out_of_space(error_code_)) {
+        // The disk is full: fold the whole log into the save, so that the next commit writes the
+        // log again from its start, over room the log already holds; then try once more.
+        if (FlushWatch* w = flush_watch()) w->housekeeping("checkpoint", false);
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK)
+            ++checkpoints_;
+        if (FlushWatch* w = flush_watch()) w->housekeeping("checkpoint", true);
+        ok = write(wiped, changes);
+    }
+    if (!ok) {
+        const bool space = out_of_space(error_code_);
         if (!failing_) {
             failing_ = true;
-            backoff_ = 30;
-            say(std::string("progress cannot be saved just now (") + sqlite3_errmsg(db_) +
+            backoff_ = kRetryFlushes;
+            say("progress cannot be saved just now (" + (space ? std::string("the disk is full") : error_) +
                 "); the game goes on and keeps trying");
-        } else {
-            backoff_ = std::min(backoff_ * 2, 960);
+        } else if (!space) {
+            backoff_ = std::min(backoff_ * 2, kMaxRetryFlushes);
         }
+        // A full disk is tried again at the same short pace, so saving resumes as soon as room is
+        // made; other failures wait twice as long each time.
+        if (space) backoff_ = kRetryFlushes;
         wait_ = backoff_;
         return false;
     }

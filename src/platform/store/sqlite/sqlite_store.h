@@ -4,12 +4,15 @@
 // together with the integrity record (how many keys, and a sum over every key and value); a frame
 // without a change writes nothing.
 //
-// On open the save must pass SQLite's integrity check, have exactly our schema and match its
-// integrity record; otherwise it is damaged: it is moved aside with its -wal, -journal and -shm
-// files, and the game goes on from the known-good backup (<save>.backup, written at milestones)
-// when there is one, else from a new record, saying which. A save held by another running copy is
-// left alone. When the disk fails during play, the game goes on from memory, says so once, and
-// tries again later; a failed flush never replaces what the save held.
+// One copy of the game uses a save at a time: it holds <save>.lock from before its first look at the
+// files. On open the save must pass SQLite's integrity check, have exactly our schema and match its
+// integrity record; otherwise its bytes are damaged: it is moved aside with its -wal, -journal and
+// -shm files, and the game goes on from the known-good backup (<save>.backup, written at
+// milestones) when there is one, else from a new record, saying which. Everything else that stops
+// a save from being used (another copy holds it, a read-only folder, a file we may not read, a log
+// that is a symbolic link, a newer format) is said as what it is, and the files are left as they
+// are. When the disk fails during play, the game goes on from memory, says so once, and tries
+// again later; a failed flush never replaces what the save held.
 //
 // The format is described in docs/reliability.md.
 #include <cstdint>
@@ -21,6 +24,9 @@
 #include "platform/store/store.h"
 
 struct sqlite3;
+namespace tatami::save_files {
+class Lock;
+}
 struct sqlite3_stmt;
 
 namespace tatami {
@@ -33,16 +39,22 @@ class SqliteStore : public Store {
         MovedAside,  // the save was damaged: moved aside, a new record started
         Restored,    // the save was damaged or missing: moved aside, the backup put in its place
         Locked,      // another copy of the game holds it: nothing was touched
-        Failed,      // no save can be used (no store); the message says why
+        Newer,       // made by a newer version of tatami: nothing was touched
+        ReadOnly,    // good but cannot be written here: played from, nothing is saved
+        Untouched,   // cannot be used, not damaged (unreadable, a linked log...): nothing was touched
+        Failed,      // no save could be made (no store); the message says why
     };
+    // What the checks at open found.
+    enum class Verdict { Good, Damaged, Busy, Newer, Unusable };
     struct Options {
-        const char* vfs = nullptr;  // a SQLite VFS by name; the default one when null
-        bool backup = true;         // keep <save>.backup at milestones
-        bool backup_thread = true;  // write it on a thread of its own (false: inside the flush)
-        int checkpoint_pages = 64;  // fold the WAL back into the save once it holds this many pages
+        const char* vfs = nullptr;        // a SQLite VFS by name; the default one when null
+        bool backup = true;               // keep <save>.backup at milestones
+        bool backup_thread = true;        // write it on a thread of its own (false: inside the flush)
+        int checkpoint_pages = 64;        // fold the WAL back into the save once it holds this many pages
+        int log_limit_bytes = 64 * 1024;  // cut the WAL back to this when it restarts after a checkpoint
     };
     struct OpenResult {
-        std::unique_ptr<SqliteStore> store;  // null when Locked or Failed
+        std::unique_ptr<SqliteStore> store;  // null unless Opened, Fresh, MovedAside, Restored, ReadOnly
         Status status = Status::Failed;
         std::string message;  // what happened, for the player (stderr); empty when all is well
     };
@@ -61,16 +73,22 @@ class SqliteStore : public Store {
     // Waits until the backup thread has written what it was given (tests, benchmarks).
     void wait_for_backup();
     std::uint64_t checkpoints() const { return checkpoints_; }
-    bool saving() const { return !failing_; }  // false while the disk refuses our writes
+    bool saving() const { return !failing_; }    // false while the disk refuses our writes
+    bool upgraded() const { return upgraded_; }  // an older format was brought up to this one at open
 
   protected:
     bool persist(bool wiped, const std::vector<Change>& changes) override;
 
   private:
     SqliteStore() = default;
-    struct Checked;
+    struct Check {
+        Verdict verdict = Verdict::Unusable;
+        std::string why;
+    };
+    // Opens and checks the save; read_only: the file as it lies (immutable), for a folder we
+    // cannot write.
     static std::unique_ptr<SqliteStore> open_checked(const std::filesystem::path& file, const Options& o,
-                                                     std::string& why, bool& locked);
+                                                     bool read_only, Check& c);
     bool write(bool wiped, const std::vector<Change>& changes);
     struct Backups;
     void say(const std::string& m);
@@ -85,14 +103,22 @@ class SqliteStore : public Store {
     sqlite3_stmt* seal_ = nullptr;  // the integrity record
     std::uint64_t seed_ = 0;        // the save's own number, the start of its sum
     int backup_ones_ = -1;          // flags set when the backup was written; -1: none yet
+    bool read_only_ = false;
+    bool upgraded_ = false;
     bool failing_ = false;
+    int error_code_ = 0;  // of the last failed write, read before its rollback
+    std::string error_;
+    static constexpr int kRetryFlushes = 30, kMaxRetryFlushes = 960;
     int wait_ = 0;     // flushes to skip before the next try while failing
     int backoff_ = 0;  // the current wait between tries
     std::uint64_t checkpoints_ = 0;
+    std::unique_ptr<save_files::Lock> lock_;
     std::unique_ptr<Backups> backups_;  // declared last: its thread stops before the rest goes
 };
 
-// The default save file: <per-user data dir>/tatami/save.db ($XDG_DATA_HOME or ~/.local/share).
-std::filesystem::path default_save_path();
+// The default save file: $XDG_DATA_HOME/tatami/save.db when XDG_DATA_HOME is an absolute path,
+// else ~/.local/share/tatami/save.db. `note` says what was ignored or missing and where the save is
+// then; the path is empty when no home folder can be found.
+std::filesystem::path default_save_path(std::string* note = nullptr);
 
 }  // namespace tatami
