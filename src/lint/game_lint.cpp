@@ -8,6 +8,10 @@
 //     "overlap": [{"objects": ["A_Spot", "B_Spot"], "reason": "..."}],   // may overlap each other
 //     "unbound": [{"operation": "MoveManager.AAABack2", "reason": "..."}]  // bound by no control
 //   }
+//
+// Last, every picture under data/pictures must be drawn by something: named by a scene (building
+// a scene interns every picture it names) or drawn by the code itself (the advertising stand-in).
+// One that nothing draws is dead weight, shipped and installed for nothing.
 #include "lint/game_lint.h"
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include "navigation/hotspot_table.h"
 #include "navigation/move_manager.h"
 #include "navigation/turning.h"
+#include "platform/ads/local_ad_client.h"
 #include "sequences/lock_table.h"
 #include "title/ignore_touch.h"
 
@@ -431,6 +436,26 @@ class SceneLint {
     std::set<std::string> lock_views_;
 };
 
+// Every SVG under the picture folder that no scene built so far named and the code does not draw.
+void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
+    namespace fs = std::filesystem;
+    std::set<std::string> used(LocalAdClient::kPictures.begin(), LocalAdClient::kPictures.end());
+    for (const Picture& p : e.pictures().all()) used.insert(p.name);
+    const fs::path& dir = e.pictures().dir();
+    std::vector<std::string> unused;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".svg" || !it->is_regular_file(ec)) continue;
+        std::string name = it->path().lexically_relative(dir).replace_extension().generic_string();
+        if (!used.count(name)) unused.push_back(name);
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const std::string& name : unused)
+        out.push_back({"pictures/" + name + ".svg", "",
+                       "no scene names this picture and no code draws it; remove it, or what writes it",
+                       false});
+}
+
 }  // namespace
 
 std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scenes) {
@@ -440,9 +465,13 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
     std::set<std::string> bound;
     std::map<std::string, std::pair<std::string, std::string>> types;  // type -> where it is
     std::set<std::string> objects;
+    bool all_built = true;
     for (const std::string& scene : scenes) {
         std::vector<LoadIssue> load;  // the loader's own problems: check_scene reports them
-        if (!e.build_scene_for_check(scene, load)) continue;
+        if (!e.build_scene_for_check(scene, load)) {
+            all_built = false;  // its pictures are unknown: none can be called unused
+            continue;
+        }
         SceneLint s(e, allow, out);
         s.run();
         bound.insert(s.bound.begin(), s.bound.end());
@@ -498,6 +527,7 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
             out.push_back({kLintFile, u.path,
                            u.type + "." + u.op + " is bound or in no scene; the entry can go", true});
     }
+    if (all_built) unused_pictures(e, out);
     return out;
 }
 

@@ -171,6 +171,16 @@ const Fault kFaults[] = {
                        "/objects/" + std::to_string(DataCopy::index_of(mm, "MoveManager")) + "/behaviours/0",
                        "MoveManager.AAAPhoto is bound by no control"};
      }},
+    {"picture nothing uses",
+     [](const DataCopy& d) {
+         fs::copy_file(d.dir / "pictures/art/moon.svg", d.dir / "pictures/art/objects/old_moon.svg");
+         return Expect{"pictures/art/objects/old_moon.svg", "", "no scene names this picture"};
+     }},
+    {"picture its one object no longer shows",
+     [](const DataCopy& d) {
+         d.edit("GameScene/navigation.json", "PMoon_Go", [](json& o) { o.erase("image"); });
+         return Expect{"pictures/art/moon.svg", "", "no scene names this picture and no code draws it"};
+     }},
 };
 
 void PrintTo(const Fault& f, std::ostream* os) {

@@ -50,7 +50,7 @@ class Board : public ::testing::Test {
         return -1;
     }
     // A picture that is in no list of the board.
-    const Picture* stranger() { return g.engine->pictures().get("placeholder/box"); }
+    const Picture* stranger() { return g.engine->pictures().get("views/spare"); }
     void wait(double seconds, float dt = 0.01f) { g.frames(static_cast<int>(seconds / dt + 0.5), dt); }
 
     test::TestGame g;
@@ -322,7 +322,7 @@ TEST_F(Board, Change1ConfirmNeverMatchesEntriesTheListLacks) {
     wait(0.21);
     EXPECT_FALSE(obj("Change1_OkDown").shown);
     // A list that holds eight entries can match, lock 1 open or not.
-    b->Change1_Sp.push_back(g.engine->pictures().get("placeholder/view"));
+    b->Change1_Sp.push_back(g.engine->pictures().get("art/objects/none"));
     b->Change1_Sp.push_back(stranger());
     obj("Change1_Plate").image.picture = b->Change1_Sp[7];
     moves->topen[1] = 1;

@@ -198,8 +198,8 @@ def about_blank(c):
     c.rect(0, 0, 400, 400, "paper", sw=4, r=16)
 
 
-for _n in (0, 31, 32, 33, 34, 35, 36):
-    add("art/about/about%d" % _n, 400, 400, about_blank)
+# entry 0 of the close-up list (no item); entries 31 to 36 are empty
+add("art/about/about0", 400, 400, about_blank)
 
 
 # ---- puzzle parts ----------------------------------------------------------------------------------
@@ -253,18 +253,6 @@ for _i, _c in enumerate(TILE_COLOURS):
 def cup_water(c):
     c.ellipse(37, 12, 34, 10, "water_light", sw=1.5)
     c.ellipse(30, 9, 10, 3, "white", stroke=None, extra='opacity="0.6"')
-
-
-@piece("art/parts/cup_full", 92, 100)
-def cup_full(c):
-    with c.at(46, 70, 1.25):
-        T.cup(c, 70, full=True)
-
-
-@piece("art/parts/cup_empty", 92, 100)
-def cup_empty(c):
-    with c.at(46, 70, 1.25):
-        T.cup(c, 70)
 
 
 @piece("art/parts/flame", 60, 84)
@@ -323,7 +311,7 @@ def pressed(r):
     return draw
 
 
-for _name, _r in (("tika1", 60), ("tika2", 50), ("tika3", 44), ("tika4", 46), ("ok", 44)):
+for _name, _r in (("tika1", 60), ("tika2", 50), ("tika3", 44), ("tika4", 46)):
     add("art/parts/%s_pressed" % _name, 2 * _r, 2 * _r, pressed(_r))
 
 
@@ -591,7 +579,6 @@ def loading(c):
 
 
 add("art/title/fade_black", 720, 1280, lambda c: c.rect(0, 0, 720, 1280, "black", stroke=None))
-add("art/title/fade_white", 720, 1280, lambda c: c.rect(0, 0, 720, 1280, "white", stroke=None))
 
 
 # ---- ending ---------------------------------------------------------------------------------------

@@ -101,7 +101,7 @@ def symbol(c, name, cx, cy, r, fill="ink", sw=3):
 
 # The faces of every dial puzzle, in list order; the clue of each lock draws its target faces.
 DIAL_FACES = {
-    "change1": ["circle", "triangle", "square", "star", "diamond", "cross", "crescent", "wave"],
+    "change1": ["circle", "triangle", "square", "star", "diamond", "cross"],
     "change2": ["wave", "mountain", "flower", "moon", "sun", "star"],
     "change3": ["circle", "diamond", "cross", "triangle", "square", "star"],
     "change5": ["sun", "moon", "star", "cloud", "wave", "mountain"],

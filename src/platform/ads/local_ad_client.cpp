@@ -42,15 +42,14 @@ LocalAdClient::LocalAdClient(Engine& e) : e_(e) {
     root->survives = true;
     root->on_top = true;
     overlay_ = ObjRef(root);
-    SceneObject* strip =
-        picture_object(e_, kBanner, root, "ads/banner", kCanvasW, kBannerHeight);
+    SceneObject* strip = picture_object(e_, kBanner, root, kBannerPicture, kCanvasW, kBannerHeight);
     strip->pos = {0, kCanvasH / 2 - kBannerHeight / 2, 0};
     strip->shown = false;
     banner_ = ObjRef(strip);
-    SceneObject* panel = picture_object(e_, kPanel, root, "ads/interstitial", kCanvasW, kCanvasH);
+    SceneObject* panel = picture_object(e_, kPanel, root, kPanelPicture, kCanvasW, kCanvasH);
     panel->shown = false;
     panel_ = ObjRef(panel);
-    SceneObject* close = picture_object(e_, kClose, panel, "ads/close", kCloseSize, kCloseSize);
+    SceneObject* close = picture_object(e_, kClose, panel, kClosePicture, kCloseSize, kCloseSize);
     close->pos = {kCanvasW / 2 - kCloseSize / 2 - 20, kCanvasH / 2 - kCloseSize / 2 - 20, 0};
     close_obj_ = ObjRef(close);
     close_ = static_cast<AdStandInButton*>(e_.add_behaviour(*close, "AdStandInButton"));

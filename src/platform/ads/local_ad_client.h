@@ -9,6 +9,7 @@
 // engine's advertising client and hands back the previous one when it goes:
 //     Engine e(data, Services{store, &audio, &browser, nullptr, &settings});
 //     LocalAdClient ads(e);
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,13 @@ public:
     static constexpr const char* kPanel = "AdStandIn_Panel";
     static constexpr const char* kClose = "AdStandIn_Close";
     static constexpr float kBannerHeight = 100;  // canvas units, across the full width at the top
+    // The pictures it draws (ids under data/pictures), which no scene names: lint counts them used.
+    static constexpr const char* kBannerPicture = "ads/banner";
+    static constexpr const char* kPanelPicture = "ads/interstitial";
+    static constexpr const char* kClosePicture = "ads/close";
+    static constexpr std::array<const char*, 3> kPictures{kBannerPicture, kPanelPicture, kClosePicture};
 
-private:
+  private:
     struct Ad {
         AdHandle handle = 0;
         bool interstitial = false;
