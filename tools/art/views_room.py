@@ -54,7 +54,7 @@ def wall_front(c):
             T.inkstone(c)
         with c.at(120, -38, 0.2):
             T.chest(c, 260, 190, "lacquer", "gold", None, plate=False)
-    c.mark("ADesk", 320, 450, 400, 100)
+    c.mark("ADesk", 320, 446, 404, 128)
     # floor hatch: its lid propped against the wall, the opening beside it
     c.poly([(550, 528), (670, 528), (690, 572), (530, 572)], "#1c140e", sw=2)
     with c.at(610, 468, 0.9):
