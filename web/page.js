@@ -1,0 +1,192 @@
+// The page around the game's WebAssembly build: one copy of the game per browser, the canvas
+// inside the safe area, sound unlocked by the first touch and paused while the page is hidden, the
+// save flushed when the page goes away, links opened on the tap that asked for them, and the
+// service worker that keeps the game playable offline. web/CONTRACT.md lists what the module
+// provides; this file only reaches it through `game` below.
+'use strict';
+
+(function () {
+  // The game's Web Lock: one copy of the game per origin holds it.
+  const LOCK = 'tatami-game';
+
+  const canvas = document.getElementById('canvas');
+  const notice = document.getElementById('notice');
+  const noticeText = document.getElementById('notice-text');
+
+  function say(text) {
+    noticeText.textContent = text;
+    notice.hidden = false;
+  }
+
+  // ---- Sound -------------------------------------------------------------------------------
+  // Browsers keep audio locked until a gesture, and some unlock it only from certain touch
+  // events, so each of them asks the game to resume its AudioContext. Capturing on the window, so
+  // no handler under it can keep the event from us.
+  let game = null;
+  function resumeSound() {
+    if (game && document.visibilityState !== 'hidden') game.tatamiResumeAudio();
+  }
+  for (const type of ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'click', 'keydown']) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  }
+
+  // ---- The page takes no gesture of its own ------------------------------------------------
+  // touch-action: none (the style sheet) already stops pan, pinch and double-tap zoom where it is
+  // supported; these cover what it does not: the long-press menu, a drag that would scroll or
+  // refresh, and the older gesture events of some phone browsers.
+  const stop = (e) => { if (e.cancelable) e.preventDefault(); };
+  document.addEventListener('contextmenu', stop);
+  document.addEventListener('touchmove', stop, { passive: false });
+  document.addEventListener('gesturestart', stop);
+  document.addEventListener('selectstart', stop);
+  document.addEventListener('dragstart', stop);
+  // A second finger is not a tap: the module's touch handling follows the first finger only;
+  // here a multi-finger touch is kept from starting any browser gesture.
+  document.addEventListener('touchstart', (e) => { if (e.touches.length > 1) stop(e); }, { passive: false });
+
+  // ---- Links -------------------------------------------------------------------------------
+  // The game opens the privacy, review and store pages itself (window.open with noopener, from
+  // the end of the tap when the browser refuses a tab while the finger is still down). Nothing on
+  // this page stops those events from reaching it: every listener here is passive or only cancels
+  // the browser's default, never the event's way to the game.
+
+  // ---- The module --------------------------------------------------------------------------
+  function call(name) {
+    if (!game) return;
+    try {
+      game[name]();
+    } catch (e) {
+      console.error('tatami: ' + name + ' failed', e);
+    }
+  }
+  // A change of the last frame is written now: the page may be gone before the next frame.
+  const flushSave = () => call('tatamiFlush');
+  let paused = false;
+  function hide() {
+    flushSave();
+    if (!paused) { paused = true; call('tatamiPause'); }
+  }
+  function show() {
+    if (paused) { paused = false; call('tatamiResume'); }
+    resumeSound();
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') hide(); else show();
+  });
+  // pagehide comes where visibilitychange may not (a tab closed, the page left for another);
+  // a page kept in the back-forward cache comes back with pageshow.
+  window.addEventListener('pagehide', hide);
+  window.addEventListener('pageshow', (e) => { if (e.persisted && document.visibilityState !== 'hidden') show(); });
+  // A page frozen in the background may be discarded without another event.
+  document.addEventListener('freeze', flushSave);
+
+  function stopped(what) {
+    game = null;
+    say('The game stopped (' + what + '). Reload the page to play on: your progress is saved.');
+  }
+
+  async function startGame() {
+    if (typeof window.createTatami !== 'function') {
+      say('The game could not be loaded. Check the connection and reload the page.');
+      return;
+    }
+    try {
+      game = await window.createTatami({
+        canvas,
+        onAbort: stopped,
+      });
+    } catch (e) {
+      stopped(e && e.message ? e.message : String(e));
+      return;
+    }
+    // For the browser tests and the console: the game's status and its test hooks.
+    window.tatamiGame = game;
+    notice.hidden = true;
+    canvas.focus({ preventScroll: true });
+    if (document.visibilityState === 'hidden') hide();
+    keepOffline();
+  }
+
+  // ---- One copy of the game ----------------------------------------------------------------
+  // Two tabs on one save would each write their own progress over the other's. The first tab holds
+  // a Web Lock for as long as it lives; another tab finds it taken, says so and starts nothing, so
+  // it changes nothing; it starts the game by itself once the other tab has closed. Where the API
+  // is missing (an older browser, or a page served over plain http, which is no secure context)
+  // the tabs ask each other through localStorage instead.
+  function openElsewhere() {
+    say('tatami is already open in another tab or window. Play there, or close it and this page starts the game.');
+  }
+
+  const hold = () => new Promise(() => {});  // a lock held until the page goes away
+
+  function lockWithWebLocks() {
+    return new Promise((resolve) => {
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        resolve(!!lock);
+        return lock ? hold() : undefined;
+      }).catch(() => lockWithStorage().then(resolve));
+    });
+  }
+  function waitForWebLock() {
+    navigator.locks.request(LOCK, () => { startGame(); return hold(); }).catch(() => {});
+  }
+
+  // The storage event reaches every other tab of the origin at once, hidden ones too (unlike
+  // timers, which a hidden tab runs rarely), so the tab that plays answers a newcomer's question
+  // at once. Silence means nobody plays; two newcomers at once both claim, and the later claim
+  // wins for both.
+  const ASK = LOCK + '-ask', ANSWER = LOCK + '-answer';
+  function lockWithStorage() {
+    let storage;
+    try {
+      storage = window.localStorage;
+      storage.getItem(LOCK);
+    } catch (_) {
+      return Promise.resolve(true);  // no storage shared between tabs: nothing to agree with
+    }
+    const me = Math.random().toString(36).slice(2) + '-' + Date.now().toString(36);
+    const later = (ms) => new Promise((r) => setTimeout(r, ms));
+    return (async () => {
+      let answered = false;
+      const listen = (e) => { if (e.key === ANSWER && e.newValue === me) answered = true; };
+      window.addEventListener('storage', listen);
+      storage.setItem(ASK, me);
+      await later(400);
+      window.removeEventListener('storage', listen);
+      if (answered) return false;
+      storage.setItem(LOCK, me);
+      await later(100);
+      if (storage.getItem(LOCK) !== me) return false;
+      window.addEventListener('storage', (e) => {
+        if (e.key === ASK && e.newValue) storage.setItem(ANSWER, e.newValue);
+      });
+      return true;
+    })();
+  }
+
+  const webLocks = !!(navigator.locks && typeof navigator.locks.request === 'function');
+  (webLocks ? lockWithWebLocks() : lockWithStorage()).then((mine) => {
+    if (mine) {
+      startGame();
+    } else {
+      openElsewhere();
+      if (webLocks) waitForWebLock();
+    }
+  });
+
+  // ---- Offline -----------------------------------------------------------------------------
+  // The service worker keeps every file of the build, so a second visit plays without the
+  // network. It is registered once the title has all its pictures, so its downloads never
+  // compete with the first screen's.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const started = performance.now();
+    const poll = setInterval(() => {
+      const s = game ? game.tatamiStatus() : null;
+      const ready = s && s.picturesPending === 0 && s.frame > 0;
+      if (!ready && performance.now() - started < 10000) return;
+      clearInterval(poll);
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('tatami: no offline play:', e));
+    }, 250);
+  }
+})();
