@@ -66,6 +66,10 @@ export async function launch({ profile = freshProfile(), args = [] } = {}) {
     handleSIGTERM: false,
     handleSIGHUP: false,
     protocolTimeout: 120000,
+    // The game must open its links past a real popup blocker, and a hidden tab must be throttled
+    // as on a phone.
+    ignoreDefaultArgs: ['--disable-popup-blocking', '--disable-background-timer-throttling',
+      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
   });
   browser.profile = profile;
   return browser;

@@ -1,0 +1,88 @@
+// Plays a replay script (docs/replay language) in the browser as a player would: every `tap` is a
+// real touch at the control's point on the screen, once that control takes a tap; `wait` and
+// `frames` run the game's own clock on; `ad close` taps the advertisement's close control.
+// Expectations the page can see are checked: `expect scene` and `expect MANAGER.FIELD`, each as
+// soon as it holds (within two seconds, for the frames a browser runs at its own pace); the
+// others (sounds, stored keys, positions, ...) are the native and node replay runs' business.
+// `screenshot NAME` writes the page's picture into `shots` when it is given.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { CANVAS_H, CANVAS_W, field, status, tapCanvas, tapControl, waitFrames, waitGameTime } from './browser.mjs';
+
+// The close control of the full-screen advertisement stand-in (src/platform/ads/local_ad_client.h).
+export const AD_CLOSE = 'AdStandIn_Close';
+
+export function parseReplay(file) {
+  const steps = [];
+  readFileSync(file, 'utf8').split('\n').forEach((raw, i) => {
+    const line = raw.replace(/#.*$/, '').trim();
+    if (!line) return;
+    const words = line.match(/"[^"]*"|\S+/g);
+    steps.push({ line: i + 1, words, text: line });
+  });
+  return steps;
+}
+
+function expectedValue(word) {
+  if (word.startsWith('"')) return word.slice(1, -1);
+  if (word === 'true') return true;
+  if (word === 'false') return false;
+  return Number(word);
+}
+
+function same(actual, expected) {
+  if (typeof expected === 'number' && typeof actual === 'number') return Math.abs(actual - expected) <= 1e-4;
+  if (typeof expected === 'boolean' && typeof actual === 'number') return actual === (expected ? 1 : 0);
+  return actual === expected;
+}
+
+async function expectSoon(page, read, expected, what) {
+  let actual;
+  const until = Date.now() + 2000;
+  for (;;) {
+    actual = await read();
+    if (same(actual, expected)) return;
+    if (Date.now() > until) break;
+    await waitFrames(page, 1);
+  }
+  throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+}
+
+// Runs `steps` (or those from `from` to before `to`, line numbers of the file); `log(step)` is told
+// of each. Returns how many expectations were checked.
+export async function playReplay(page, steps, { shots = null, from = 0, to = Infinity, log = null } = {}) {
+  let checked = 0;
+  for (const step of steps) {
+    if (step.line < from || step.line >= to) continue;
+    const [cmd, ...rest] = step.words;
+    if (log) log(step);
+    try {
+      if (cmd === 'tap' && rest.length === 1) {
+        await tapControl(page, rest[0]);
+      } else if (cmd === 'tap' && rest.length === 2) {
+        // canvas units: origin at the centre, y up
+        await tapCanvas(page, Number(rest[0]) + CANVAS_W / 2, CANVAS_H / 2 - Number(rest[1]));
+        await waitFrames(page, 2);
+      } else if (cmd === 'wait') {
+        await waitGameTime(page, Number(rest[0]));
+      } else if (cmd === 'frames') {
+        await waitFrames(page, Number(rest[0]));
+      } else if (cmd === 'ad' && rest[0] === 'close') {
+        await tapControl(page, AD_CLOSE);
+      } else if (cmd === 'expect' && rest[0] === 'scene') {
+        await expectSoon(page, async () => (await status(page)).scene, rest[1], 'scene');
+        checked++;
+      } else if (cmd === 'expect' && rest.length === 2 && /^[A-Za-z_]\w*\.\w+(\[\d+\])?$/.test(rest[0])) {
+        await expectSoon(page, () => field(page, rest[0]), expectedValue(rest[1]), rest[0]);
+        checked++;
+      } else if (cmd === 'screenshot') {
+        if (shots) await page.screenshot({ path: join(shots, rest[0]) });
+      }
+      // load, dt, call, set and the other expectations: not a player's business
+    } catch (e) {
+      e.message = `replay line ${step.line} (${step.text}): ${e.message}`;
+      throw e;
+    }
+  }
+  return checked;
+}

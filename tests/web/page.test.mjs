@@ -1,0 +1,249 @@
+// The page around the game, in Debian's Chromium as a phone: gestures kept off the page, taps
+// exact at any size, one copy of the game per browser, sound and the save when the page is hidden,
+// links in a new tab, installable.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  CANVAS_H, CANVAS_W, PHONE, canvasToPage, launch, phonePage, removeProfile, status, tapCanvas,
+  touchDown, touchUp, waitForStatus, waitForTitle, waitFrames,
+} from './lib/browser.mjs';
+import { ROOT, closeServer, serveSite, siteDir } from './lib/site.mjs';
+
+let server;
+before(async () => { server = await serveSite(); });
+after(async () => { await closeServer(server); });
+
+// A browser on a fresh profile with the game's title on screen in one phone tab.
+async function openGame(t, { setup = null } = {}) {
+  const browser = await launch();
+  t.after(async () => { await browser.close(); removeProfile(browser.profile); });
+  const page = await phonePage(browser);
+  if (setup) await setup(page);
+  await page.goto(server.url);
+  await waitForTitle(page);
+  return { browser, page };
+}
+
+// Waits for the press that a touch gave and returns the new status.
+async function afterTap(page, before) {
+  return waitForStatus(page, new Function('s', `return s.taps > ${before.taps} || s.frame > ${before.frame + 30};`),
+    'the press');
+}
+
+describe('the page', () => {
+  test('keeps the browser\'s own gestures off the page', async (t) => {
+    const { page } = await openGame(t);
+    const css = await page.evaluate(() => {
+      const c = (el) => getComputedStyle(el);
+      const canvas = document.getElementById('canvas');
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      const select = new Event('selectstart', { bubbles: true, cancelable: true });
+      document.body.dispatchEvent(select);
+      return {
+        touch: [c(document.documentElement).touchAction, c(document.body).touchAction, c(canvas).touchAction],
+        overscroll: [c(document.documentElement).overscrollBehaviorY, c(document.body).overscrollBehaviorY],
+        select: c(document.body).userSelect,
+        viewport: document.querySelector('meta[name=viewport]').content,
+        menuPrevented: menu.defaultPrevented,
+        selectPrevented: select.defaultPrevented,
+      };
+    });
+    assert.deepEqual(css.touch, ['none', 'none', 'none']);
+    assert.deepEqual(css.overscroll, ['none', 'none']);
+    assert.equal(css.select, 'none');
+    for (const part of ['user-scalable=no', 'maximum-scale=1', 'viewport-fit=cover']) {
+      assert.ok(css.viewport.includes(part), `viewport meta has ${part}: ${css.viewport}`);
+    }
+    assert.ok(css.menuPrevented, 'the long-press menu is prevented');
+    assert.ok(css.selectPrevented, 'text selection is prevented');
+
+    // A pinch, a double tap and a drag down (pull to refresh) leave the page as it was.
+    const scale = () => page.evaluate(() => [visualViewport.scale, scrollY, performance.getEntriesByType('navigation').length]);
+    const start = await scale();
+    await touchDown(page, [{ x: 150, y: 300, id: 0 }, { x: 210, y: 340, id: 1 }]);
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 60, y: 200, id: 0 }, { x: 300, y: 440, id: 1 }] });
+    await touchUp(page);
+    for (let i = 0; i < 2; i++) await tapCanvas(page, 100, 200);
+    await touchDown(page, [{ x: 180, y: 40 }]);
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 180, y: 500 }] });
+    await touchUp(page);
+    await waitFrames(page, 3);
+    assert.deepEqual(await scale(), start);
+  });
+
+  test('keeps the canvas in the safe area, clear of a notch', async (t) => {
+    const insets = { top: 32, topMax: 32, bottom: 20, bottomMax: 20, left: 0, leftMax: 0, right: 0, rightMax: 0 };
+    let emulated = true;
+    const { page } = await openGame(t, {
+      setup: (p) => p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets }).catch(() => { emulated = false; }),
+    });
+    if (!emulated) { t.skip('this Chromium cannot emulate safe areas'); return; }
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { top: r.top, bottom: innerHeight - r.bottom, height: r.height, width: r.width };
+    });
+    assert.deepEqual(box, { top: 32, bottom: 20, height: PHONE.height - 52, width: PHONE.width });
+  });
+
+  // Each size: a tap at canvas points near the corners, at the centre and at the advertisement's
+  // close spot reaches the game at that point; a touch in a letterbox bar reaches nothing.
+  const sizes = [
+    { name: 'phone, portrait', width: 360, height: 640 },
+    { name: 'rotated to landscape', width: 640, height: 360 },
+    { name: 'a tall phone', width: 412, height: 915 },
+    { name: 'back to portrait', width: 360, height: 640 },
+  ];
+  test('a tap reaches the canvas point under the finger, at any size and after a rotation', async (t) => {
+    const { page } = await openGame(t);
+    const points = [[12, 12], [708, 12], [12, 1268], [708, 1268], [360, 640], [645, 75]];
+    for (const size of sizes) {
+      await page.setViewport({ ...PHONE, width: size.width, height: size.height });
+      await waitFrames(page, 3).catch((e) => { throw new Error(`${size.name}: ${e.message} ${JSON.stringify(page.messages)}`); });
+      const cssPerUnit = Math.min(size.width / CANVAS_W, size.height / CANVAS_H);
+      // SDL reads a touch in whole CSS pixels of the canvas box
+      const slack = 1.5 / cssPerUnit;
+      for (const [x, y] of points) {
+        const before = await status(page);
+        await tapCanvas(page, x, y);
+        const s = await afterTap(page, before);
+        assert.equal(s.taps, before.taps + 1, `${size.name}: one press for (${x}, ${y})`);
+        assert.ok(Math.abs(s.lastTap[0] - x) <= slack && Math.abs(s.lastTap[1] - y) <= slack,
+          `${size.name}: tap at (${x}, ${y}) arrived at (${s.lastTap})`);
+      }
+      if (size.width > size.height) {
+        // the bars left and right of the canvas
+        const left = await canvasToPage(page, 0, 640);
+        const before = await status(page);
+        await touchDown(page, [{ x: left.x / 2, y: left.y }]);
+        await touchUp(page);
+        await waitFrames(page, 3);
+        assert.equal((await status(page)).taps, before.taps, `${size.name}: a touch in the bar is no tap`);
+      }
+    }
+  });
+
+  test('a second finger is ignored, and a mouse click is one tap', async (t) => {
+    const { page } = await openGame(t);
+    const a = await canvasToPage(page, 200, 300);
+    const b = await canvasToPage(page, 500, 900);
+    const before = await status(page);
+    await touchDown(page, [{ ...a, id: 1 }]);
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...a, id: 1 }, { ...b, id: 2 }] });
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ ...b, id: 2 }] });
+    await touchUp(page);
+    await waitFrames(page, 4);
+    let s = await status(page);
+    assert.equal(s.taps, before.taps + 1, 'two fingers: one press');
+    assert.ok(Math.abs(s.lastTap[0] - 200) <= 3 && Math.abs(s.lastTap[1] - 300) <= 3, `the first finger's point: ${s.lastTap}`);
+
+    const c = await canvasToPage(page, 600, 1100);
+    await page.mouse.click(c.x, c.y);
+    s = await afterTap(page, s);
+    assert.equal(s.taps, before.taps + 2, 'a click: one press');
+    assert.ok(Math.abs(s.lastTap[0] - 600) <= 3 && Math.abs(s.lastTap[1] - 1100) <= 3, `the click's point: ${s.lastTap}`);
+  });
+
+  test('a second tab says the game is open elsewhere, changes nothing, and plays once the first is closed', async (t) => {
+    const { browser, page } = await openGame(t);
+    const second = await phonePage(browser);
+    await second.goto(server.url);
+    await second.waitForFunction(() => !document.getElementById('notice').hidden &&
+      /open in another tab/.test(document.getElementById('notice-text').textContent), { timeout: 10000 });
+    assert.equal(await second.evaluate(() => typeof window.tatamiGame), 'undefined', 'no game in the second tab');
+    const before = await status(page);
+    assert.ok(before.frame > 0);
+    await page.close();
+    await waitForTitle(second);
+  });
+
+  test('without the Web Locks API the second tab still steps back', async (t) => {
+    const noLocks = (p) => p.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
+    const { browser, page } = await openGame(t, { setup: noLocks });
+    assert.equal(await page.evaluate(() => 'locks' in navigator), false);
+    const second = await phonePage(browser);
+    await noLocks(second);
+    await second.goto(server.url);
+    await second.waitForFunction(() => /open in another tab/.test(document.getElementById('notice-text').textContent),
+      { timeout: 10000 });
+    assert.equal(await second.evaluate(() => typeof window.tatamiGame), 'undefined');
+    assert.ok((await status(page)).frame > 0, 'the first tab plays on');
+  });
+
+  test('sound starts on the first touch, and the page stops sound and writes the save when hidden', async (t) => {
+    const { browser, page } = await openGame(t);
+    // Count the page's calls into the game.
+    await page.evaluate(() => {
+      const g = window.tatamiGame;
+      window.calls = { tatamiFlush: 0, tatamiPause: 0, tatamiResume: 0 };
+      for (const name of Object.keys(window.calls)) {
+        const f = g[name].bind(g);
+        g[name] = () => { window.calls[name]++; return f(); };
+      }
+    });
+    // (Headless Chromium lets an AudioContext run without a gesture, so the lock itself cannot be
+    // seen here; that the page asks for sound on every kind of touch event is what is checked.)
+    await tapCanvas(page, 360, 200);
+    await waitForStatus(page, (s) => s.audio === 'running', 'sound after the first touch');
+
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden');
+    let calls = await page.evaluate(() => window.calls);
+    assert.ok(calls.tatamiFlush >= 1, 'the save is written when hidden');
+    assert.equal(calls.tatamiPause, 1, 'sound and frames stop when hidden');
+    await page.waitForFunction(() => window.tatamiGame.tatamiStatus().audio !== 'running');
+
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible');
+    calls = await page.evaluate(() => window.calls);
+    assert.equal(calls.tatamiResume, 1, 'and start again when shown');
+    await waitFrames(page, 2);
+
+    // Leaving the page writes the save too.
+    await page.evaluate(() => {
+      const f = window.tatamiGame.tatamiFlush;
+      window.tatamiGame.tatamiFlush = () => { localStorage.setItem('flushed-on-the-way-out', '1'); return f(); };
+    });
+    await page.goto(server.url + 'files.json');
+    assert.equal(await page.evaluate(() => localStorage.getItem('flushed-on-the-way-out')), '1');
+  });
+
+  test('the privacy link opens a new tab without a way back to the game', async (t) => {
+    const { browser, page } = await openGame(t);
+    const opened = new Promise((resolve) => {
+      browser.on('targetcreated', (target) => { if (target.type() === 'page') resolve(target); });
+    });
+    // The new tab comes to the front and hides the game's, whose frames then stop: the tap is
+    // not followed by a wait for frames.
+    await page.waitForFunction(() => { const c = window.tatamiGame.tatamiControl('Privacy'); return c && c.takes; },
+      { polling: 'raf', timeout: 20000 });
+    const c = await page.evaluate(() => window.tatamiGame.tatamiControl('Privacy'));
+    await tapCanvas(page, c.x + c.w / 2, c.y + c.h / 2);
+    const target = await Promise.race([opened, new Promise((r) => setTimeout(() => r(null), 10000))]);
+    assert.ok(target, 'a new tab opened');
+    await browser.waitForTarget((x) => x === target && x.url().startsWith('https://'), { timeout: 10000 });
+    const settings = JSON.parse(readFileSync(join(ROOT, 'data', 'settings.json'), 'utf8'));
+    assert.equal(target.url(), settings.privacy_url);
+    const cdp = await browser.target().createCDPSession();
+    const { targetInfo } = await cdp.send('Target.getTargetInfo', { targetId: target._targetId });
+    assert.equal(targetInfo.canAccessOpener, false, 'opened with noopener');
+  });
+
+  test('can be installed: manifest, icons and a service worker', async (t) => {
+    const { page } = await openGame(t);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const errors = await page.cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(errors.installabilityErrors, []);
+    const manifest = JSON.parse(readFileSync(join(siteDir(), 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    for (const icon of manifest.icons) {
+      const png = readFileSync(join(siteDir(), icon.src));
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+    }
+  });
+});
