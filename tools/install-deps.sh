@@ -2,8 +2,8 @@
 # Installs the Debian packages tatami needs to build, play and test.
 # As root it runs apt-get; otherwise it prints the line to run and stops.
 # `install-deps.sh web` adds what the browser build needs (tools/web-build.sh): the WebAssembly
-# compiler, the tools that fetch and build Debian's source packages, and the Debian source entries
-# that `apt-get source` reads.
+# compiler, the tools that fetch and build Debian's source packages, the Debian source entries
+# that `apt-get source` reads, and the browser the page's tests drive (tests/web).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -16,7 +16,7 @@ packages=(
 web=0
 if [ "${1:-}" = web ]; then
   web=1
-  packages+=(emscripten dpkg-dev librsvg2-bin gzip)
+  packages+=(emscripten dpkg-dev librsvg2-bin gzip chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do
