@@ -15,7 +15,8 @@ std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, bool fir
     return l;
 }
 
-std::unique_ptr<WindowLoop> WindowLoop::shot(Window& w, GameHost& host, std::string setup, std::filesystem::path png) {
+std::unique_ptr<WindowLoop> WindowLoop::shot(Window& w, GameHost& host, std::string setup,
+                                             std::filesystem::path png) {
     std::unique_ptr<WindowLoop> l(new WindowLoop(Mode::Shot, w));
     l->host_ = &host;
     l->setup_ = std::move(setup);

@@ -22,13 +22,14 @@
 namespace tatami {
 
 class WindowLoop {
-public:
+  public:
     // Play `host` (its first scene loaded) until the window closes. `first_frame`: print
     // "first frame" once the first frame is presented and end (the start-up benchmark).
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, bool first_frame);
     // Draw one frame of `host` (its scene loaded) after running `setup` (replay lines, may be
     // empty) and save it to `png`.
-    static std::unique_ptr<WindowLoop> shot(Window& w, GameHost& host, std::string setup, std::filesystem::path png);
+    static std::unique_ptr<WindowLoop> shot(Window& w, GameHost& host, std::string setup,
+                                            std::filesystem::path png);
     // Play the scripts of `run`, drawing each frame.
     static std::unique_ptr<WindowLoop> replays(Window& w, ReplayRun& run);
 
@@ -41,7 +42,7 @@ public:
     }
     int status() const { return status_; }
 
-private:
+  private:
     enum class Mode { Play, Shot, Replays };
     WindowLoop(Mode m, Window& w) : mode_(m), w_(w) {}
     bool play_frame();

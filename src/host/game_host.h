@@ -42,7 +42,7 @@ struct HostBackends {
 };
 
 class GameHost {
-public:
+  public:
     GameHost(std::filesystem::path data, Settings settings, HostBackends backends = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -74,7 +74,7 @@ public:
     RecordingBrowser* recorded_browser() { return rec_browser_; }
     RecordingAdClient* recorded_ads() { return rec_ads_; }
 
-private:
+  private:
     // Members in the order they must be built; they end in reverse (the stand-in advertising
     // client before the engine it built on, the engine before the backends it calls).
     Settings settings_;
@@ -97,7 +97,7 @@ Settings fixed_settings();
 // totals; the same loop serves the headless run (`while (r.step()) {}`) and the window, which
 // draws the current host after each step.
 class ReplayRun {
-public:
+  public:
     // `make_host` builds the host for each script (the same data, settings and store policy).
     ReplayRun(std::vector<std::string> files, std::function<std::unique_ptr<GameHost>()> make_host,
               std::ostream& out);
@@ -116,7 +116,7 @@ public:
     std::size_t started() const { return next_; }
     const ReplayResult& totals() const { return totals_; }
 
-private:
+  private:
     bool begin_next();
     void end_current();
 

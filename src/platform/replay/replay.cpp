@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 namespace tatami {
 
@@ -92,8 +94,10 @@ bool is_list(FieldKind k) {
 }  // namespace
 
 void Replay::sync_pending() {
-    for (; seen_sounds_ < audio_.played.size(); ++seen_sounds_) pending_sounds_.push_back(audio_.played[seen_sounds_]);
-    for (; seen_urls_ < browser_.opened.size(); ++seen_urls_) pending_urls_.push_back(browser_.opened[seen_urls_]);
+    for (; seen_sounds_ < audio_.played.size(); ++seen_sounds_)
+        pending_sounds_.push_back(audio_.played[seen_sounds_]);
+    for (; seen_urls_ < browser_.opened.size(); ++seen_urls_)
+        pending_urls_.push_back(browser_.opened[seen_urls_]);
     for (; seen_ads_ < ads_.events.size(); ++seen_ads_) pending_ads_.push_back(ads_.events[seen_ads_]);
 }
 
@@ -192,7 +196,7 @@ void Replay::exec_line(const std::string& raw, int number) {
     }
     if (l.t.empty()) return;
     try {
-        exec(l, r);
+        exec(l);
     } catch (const ParseError& p) {
         out_ << where << "cannot parse: " << p.msg << "\n";
         r.parse_error = true;
@@ -202,341 +206,412 @@ void Replay::exec_line(const std::string& raw, int number) {
     }
 }
 
-void Replay::exec(const Line& l, ReplayResult& r) {
-    const auto& t = l.t;
-    const std::string& cmd = t[0].text;
-    auto need = [&](std::size_t n) {
-        if (t.size() != n) throw ParseError{"\"" + cmd + "\" takes " + std::to_string(n - 1) + " argument(s)"};
+// The commands and the expectations, one small function each, found by their first word(s).
+struct ReplayCommands {
+    using Line = Replay::Line;
+    using Fn = void (*)(Replay&, const Line&);
+    struct Entry {
+        const char* name;
+        Fn fn;
     };
-    auto need_num = [&](std::size_t i) {
-        auto v = to_number(t[i].text);
-        if (!v || t[i].quoted) throw ParseError{"\"" + t[i].text + "\" is not a number"};
-        return *v;
-    };
-    auto need_bool = [&](std::size_t i) {
-        if (t[i].text == "true") return true;
-        if (t[i].text == "false") return false;
-        throw ParseError{"\"" + t[i].text + "\" is not true or false"};
-    };
-    // OBJECT: a name, or a field holding an object, or a list entry.
-    auto object = [&](const std::string& s) -> SceneObject* {
-        if (s.find('.') != std::string::npos) {
-            FieldRef f = *parse_field_ref(e_, s, true);
-            void* p = f.info->ptr(*f.beh);
-            ObjRef ref;
-            if (f.info->kind == FieldKind::Object && f.index < 0)
-                ref = *static_cast<ObjRef*>(p);
-            else if (f.info->kind == FieldKind::ObjectList && f.index >= 0)
-                ref = list_at(*static_cast<ObjectList*>(p), static_cast<std::size_t>(f.index));
-            else
-                throw ParseError{"\"" + s + "\" does not hold an object"};
-            if (!ref.get()) throw Failure{"expected " + s + " to hold an object, got none"};
-            return ref.get();
-        }
-        SceneObject* o = e_.find(s);
-        if (!o) throw Failure{"expected an object named \"" + s + "\", got none"};
-        return o;
-    };
-    auto picture = [&](const std::string& s) -> const Picture* {
-        if (s == "none") return nullptr;
-        if (s.find('.') != std::string::npos) {
-            FieldRef f = *parse_field_ref(e_, s, true);
-            if (f.info->kind != FieldKind::PictureList || f.index < 0)
-                throw ParseError{"\"" + s + "\" is not an entry of a picture list"};
-            const auto& l2 = *static_cast<PictureList*>(f.info->ptr(*f.beh));
-            if (static_cast<std::size_t>(f.index) >= l2.size())
-                throw Failure{"expected " + s + " to exist, got a list of " + std::to_string(l2.size())};
-            return l2[static_cast<std::size_t>(f.index)];
-        }
-        const Picture* p = e_.pictures().get(s);
-        if (!p) throw Failure{"expected a picture \"" + s + "\", got none"};
-        return p;
-    };
-    auto pic_name = [](const Picture* p) { return p ? p->name : std::string("none"); };
+    static const Entry kCommands[];
+    static const Entry kExpectations[];  // `expect WHAT ...`; a MANAGER.FIELD is `field`
 
-    if (cmd == "load") {
-        need(2);
-        std::vector<LoadIssue> issues;
-        if (!e_.load_scene(t[1].text, issues)) {
-            for (auto& i : issues) out_ << l.file << ":" << l.number << ": " << i.text() << "\n";
-            throw Failure{"expected scene \"" + t[1].text + "\" to load, got " + std::to_string(issues.size()) +
-                          " problem(s)"};
+    // --- arguments --------------------------------------------------------------------------
+    static void need(const Line& l, std::size_t n) {
+        if (l.t.size() != n)
+            throw ParseError{"\"" + l.t[0].text + "\" takes " + std::to_string(n - 1) + " argument(s)"};
+    }
+    static double number(const Line& l, std::size_t i) {
+        auto v = to_number(l.t[i].text);
+        if (!v || l.t[i].quoted) throw ParseError{"\"" + l.t[i].text + "\" is not a number"};
+        return *v;
+    }
+    static bool boolean(const Line& l, std::size_t i) {
+        if (l.t[i].text == "true") return true;
+        if (l.t[i].text == "false") return false;
+        throw ParseError{"\"" + l.t[i].text + "\" is not true or false"};
+    }
+    // OBJECT: a name, or a field holding an object, or a list entry.
+    static SceneObject* object(Replay& rp, const std::string& s) {
+        if (s.find('.') == std::string::npos) {
+            SceneObject* o = rp.e_.find(s);
+            if (!o) throw Failure{"expected an object named \"" + s + "\", got none"};
+            return o;
         }
-    } else if (cmd == "tap") {
-        if (t.size() == 3 && to_number(t[1].text) && to_number(t[2].text)) {
-            e_.tap(static_cast<float>(need_num(1)), static_cast<float>(need_num(2)));
-            run_frames(1);
+        FieldRef f = *parse_field_ref(rp.e_, s, true);
+        void* p = f.info->ptr(*f.beh);
+        ObjRef ref;
+        if (f.info->kind == FieldKind::Object && f.index < 0)
+            ref = *static_cast<ObjRef*>(p);
+        else if (f.info->kind == FieldKind::ObjectList && f.index >= 0)
+            ref = list_at(*static_cast<ObjectList*>(p), static_cast<std::size_t>(f.index));
+        else
+            throw ParseError{"\"" + s + "\" does not hold an object"};
+        if (!ref.get()) throw Failure{"expected " + s + " to hold an object, got none"};
+        return ref.get();
+    }
+    // PICTURE: "none", a picture id, or an entry of a picture list.
+    static const Picture* picture(Replay& rp, const std::string& s) {
+        if (s == "none") return nullptr;
+        if (s.find('.') == std::string::npos) {
+            const Picture* p = rp.e_.pictures().get(s);
+            if (!p) throw Failure{"expected a picture \"" + s + "\", got none"};
+            return p;
+        }
+        FieldRef f = *parse_field_ref(rp.e_, s, true);
+        if (f.info->kind != FieldKind::PictureList || f.index < 0)
+            throw ParseError{"\"" + s + "\" is not an entry of a picture list"};
+        const auto& list = *static_cast<PictureList*>(f.info->ptr(*f.beh));
+        return entry(list, f, s);
+    }
+    static SceneObject* with_image(Replay& rp, const std::string& s) {
+        SceneObject* o = object(rp, s);
+        if (!o->has_image) fail(s + " to have an image", "none");
+        return o;
+    }
+    // The list entry a FieldRef names; a failure past the end.
+    template <class List>
+    static auto entry(List& list, const FieldRef& f, const std::string& s) -> decltype(list[0]) {
+        auto i = static_cast<std::size_t>(f.index);
+        if (i >= list.size()) fail(s + " to exist", "a list of " + std::to_string(list.size()));
+        return list[i];
+    }
+    static std::string pic_name(const Picture* p) { return p ? p->name : std::string("none"); }
+    [[noreturn]] static void fail(const std::string& expected, const std::string& got) {
+        throw Failure{"expected " + expected + ", got " + got};
+    }
+    // What is pending on a list of sounds, addresses or advertising events: "a, b" or `none`.
+    template <class T>
+    static std::string pending(const std::vector<T>& list, const char* none) {
+        std::string got;
+        for (const T& x : list) {
+            if (!got.empty()) got += ", ";
+            if constexpr (std::is_pointer_v<T>)
+                got += x->name;
+            else
+                got += x;
+        }
+        return got.empty() ? none : got;
+    }
+
+    // --- commands ---------------------------------------------------------------------------
+    static void load(Replay& rp, const Line& l) {
+        need(l, 2);
+        std::vector<LoadIssue> issues;
+        if (rp.e_.load_scene(l.t[1].text, issues)) return;
+        for (auto& i : issues) rp.out_ << l.file << ":" << l.number << ": " << i.text() << "\n";
+        throw Failure{"expected scene \"" + l.t[1].text + "\" to load, got " + std::to_string(issues.size()) +
+                      " problem(s)"};
+    }
+    static void tap(Replay& rp, const Line& l) {
+        if (l.t.size() == 3 && to_number(l.t[1].text) && to_number(l.t[2].text)) {
+            rp.e_.tap(static_cast<float>(number(l, 1)), static_cast<float>(number(l, 2)));
+            rp.run_frames(1);
             return;
         }
-        need(2);
-        SceneObject* o = object(t[1].text);
-        if (!o->control) throw Failure{"expected " + t[1].text + " to have a control, got none"};
-        Vec3 c = e_.control_centre(*o);
-        SceneObject* hit = e_.hit_test(c.x, c.y);
+        need(l, 2);
+        const std::string& name = l.t[1].text;
+        SceneObject* o = object(rp, name);
+        if (!o->control) fail(name + " to have a control", "none");
+        Vec3 c = rp.e_.control_centre(*o);
+        SceneObject* hit = rp.e_.hit_test(c.x, c.y);
         if (hit != o)
-            throw Failure{"expected " + t[1].text + " to take the tap at (" + fmt_float(c.x) + ", " + fmt_float(c.y) +
-                          "), got " + (hit ? hit->name : std::string(o->visible() ? "nothing" : "nothing (hidden)"))};
-        e_.tap(c.x, c.y);
-        run_frames(1);
-    } else if (cmd == "call") {
-        need(2);
-        auto dot = t[1].text.find('.');
+            fail(name + " to take the tap at (" + fmt_float(c.x) + ", " + fmt_float(c.y) + ")",
+                 hit ? hit->name : std::string(o->visible() ? "nothing" : "nothing (hidden)"));
+        rp.e_.tap(c.x, c.y);
+        rp.run_frames(1);
+    }
+    static void call(Replay& rp, const Line& l) {
+        need(l, 2);
+        auto dot = l.t[1].text.find('.');
         if (dot == std::string::npos) throw ParseError{"call takes MANAGER.OPERATION"};
-        std::string obj = t[1].text.substr(0, dot), op = t[1].text.substr(dot + 1);
-        SceneObject* o = object(obj);
+        std::string obj = l.t[1].text.substr(0, dot), op = l.t[1].text.substr(dot + 1);
+        SceneObject* o = object(rp, obj);
         for (auto& b : o->behaviours)
             if (const OpInfo* info = b->type().op(op); info && info->is_public) {
                 (b.get()->*info->fn)();
                 return;
             }
-        throw Failure{"expected \"" + obj + "\" to have a public operation \"" + op + "\", got none"};
-    } else if (cmd == "set") {
-        if (t.size() >= 2 && t[1].text == "picture") {
-            need(4);
-            SceneObject* o = object(t[2].text);
-            if (!o->has_image) throw Failure{"expected " + t[2].text + " to have an image, got none"};
-            o->image.picture = picture(t[3].text);
-        } else if (t.size() >= 2 && t[1].text == "store") {
-            need(4);
-            auto v = to_int(t[3].text);
-            if (!v || *v < INT32_MIN || *v > INT32_MAX) throw ParseError{"a store value is a 32-bit integer"};
-            e_.store().set(t[2].text, static_cast<std::int32_t>(*v));
-        } else {
-            need(3);
-            FieldRef f = *parse_field_ref(e_, t[1].text, true);
-            void* p = f.info->ptr(*f.beh);
-            const std::string& v = t[2].text;
-            switch (f.info->kind) {
-                case FieldKind::Int: {
-                    auto i = to_int(v);
-                    if (!i || t[2].quoted) throw ParseError{"\"" + v + "\" is not an integer"};
-                    *static_cast<std::int32_t*>(p) = static_cast<std::int32_t>(*i);
-                    break;
-                }
-                case FieldKind::Float: *static_cast<float*>(p) = static_cast<float>(need_num(2)); break;
-                case FieldKind::Text:
-                    if (!t[2].quoted) throw ParseError{"text values are written in double quotes"};
-                    *static_cast<std::string*>(p) = v;
-                    break;
-                case FieldKind::IntList: {
-                    auto& list = *static_cast<IntList*>(p);
-                    auto i = to_int(v);
-                    if (f.index < 0 || !i) throw ParseError{"set LIST[i] INTEGER"};
-                    if (static_cast<std::size_t>(f.index) >= list.size())
-                        throw Failure{"expected " + t[1].text + " to exist, got a list of " + std::to_string(list.size())};
-                    list[static_cast<std::size_t>(f.index)] = static_cast<std::int32_t>(*i);
-                    break;
-                }
-                default: throw ParseError{t[1].text + " is " + kind_name(f.info->kind) + "; set takes numbers and text"};
+        fail("\"" + obj + "\" to have a public operation \"" + op + "\"", "none");
+    }
+    static void set(Replay& rp, const Line& l) {
+        if (l.t.size() >= 2 && l.t[1].text == "picture") return set_picture(rp, l);
+        if (l.t.size() >= 2 && l.t[1].text == "store") return set_store(rp, l);
+        need(l, 3);
+        FieldRef f = *parse_field_ref(rp.e_, l.t[1].text, true);
+        void* p = f.info->ptr(*f.beh);
+        const std::string& v = l.t[2].text;
+        switch (f.info->kind) {
+            case FieldKind::Int:
+                *static_cast<std::int32_t*>(p) = integer(l, 2);
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(p) = static_cast<float>(number(l, 2));
+                break;
+            case FieldKind::Text:
+                if (!l.t[2].quoted) throw ParseError{"text values are written in double quotes"};
+                *static_cast<std::string*>(p) = v;
+                break;
+            case FieldKind::IntList: {
+                auto& list = *static_cast<IntList*>(p);
+                if (f.index < 0 || !to_int(v)) throw ParseError{"set LIST[i] INTEGER"};
+                entry(list, f, l.t[1].text) = static_cast<std::int32_t>(*to_int(v));
+                break;
             }
+            default:
+                throw ParseError{l.t[1].text + " is " + kind_name(f.info->kind) +
+                                 "; set takes numbers and text"};
         }
-    } else if (cmd == "dt") {
-        need(2);
-        double v = need_num(1);
+    }
+    static std::int32_t integer(const Line& l, std::size_t i) {
+        auto v = to_int(l.t[i].text);
+        if (!v || l.t[i].quoted) throw ParseError{"\"" + l.t[i].text + "\" is not an integer"};
+        return static_cast<std::int32_t>(*v);
+    }
+    static void set_picture(Replay& rp, const Line& l) {
+        need(l, 4);
+        SceneObject* o = object(rp, l.t[2].text);
+        if (!o->has_image) fail(l.t[2].text + " to have an image", "none");
+        o->image.picture = picture(rp, l.t[3].text);
+    }
+    static void set_store(Replay& rp, const Line& l) {
+        need(l, 4);
+        auto v = to_int(l.t[3].text);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX) throw ParseError{"a store value is a 32-bit integer"};
+        rp.e_.store().set(l.t[2].text, static_cast<std::int32_t>(*v));
+    }
+    static void dt(Replay& rp, const Line& l) {
+        need(l, 2);
+        double v = number(l, 1);
         if (v <= 0) throw ParseError{"dt must be greater than 0"};
-        dt_ = static_cast<float>(v);
-    } else if (cmd == "frames") {
-        need(2);
-        auto n = to_int(t[1].text);
+        rp.dt_ = static_cast<float>(v);
+    }
+    static void frames(Replay& rp, const Line& l) {
+        need(l, 2);
+        auto n = to_int(l.t[1].text);
         if (!n || *n < 0) throw ParseError{"frames takes a whole number"};
         if (*n > kMaxFrames) throw ParseError{"frames takes at most " + std::to_string(kMaxFrames)};
-        run_frames(static_cast<int>(*n));
-    } else if (cmd == "wait") {
-        need(2);
-        double s = need_num(1);
-        if (s < 0) throw ParseError{"wait takes seconds >= 0"};
-        double n = std::ceil(s / dt_ - 1e-6);
-        if (n > static_cast<double>(kMaxFrames))
-            throw ParseError{"wait runs at most " + std::to_string(kMaxFrames) + " frames; this one would run " +
-                             fmt_float(n)};
-        run_frames(static_cast<int>(n));
-    } else if (cmd == "ad") {
-        if (t.size() != 2 || t[1].text != "close") throw ParseError{"the only ad command is \"ad close\""};
-        ads_.close_interstitial();
-    } else if (cmd == "screenshot") {
-        need(2);
-        if (screenshot) {
-            if (!screenshot(t[1].text)) throw Failure{"expected a screenshot in " + t[1].text + ", got none"};
-        } else {
-            out_ << l.file << ":" << l.number << ": screenshot skipped: no renderer in a headless run\n";
-        }
-    } else if (cmd == "expect") {
-        if (t.size() < 2) throw ParseError{"expect what?"};
-        sync_pending();
-        const std::string& what = t[1].text;
-        auto pass = [&] { ++r.passed; };
-        auto fail = [&](const std::string& expected, const std::string& got) {
-            throw Failure{"expected " + expected + ", got " + got};
-        };
-        if (what == "shown" || what == "visible") {
-            need(4);
-            SceneObject* o = object(t[2].text);
-            bool want = need_bool(3);
-            bool is = what == "shown" ? o->shown : o->visible();
-            if (is != want) fail(t[2].text + " " + what + " " + t[3].text, is ? "true" : "false");
-            pass();
-        } else if (what == "pos") {
-            need(6);
-            SceneObject* o = object(t[2].text);
-            Vec3 want{static_cast<float>(need_num(3)), static_cast<float>(need_num(4)), static_cast<float>(need_num(5))};
-            if (std::fabs(o->pos.x - want.x) > 1e-3 || std::fabs(o->pos.y - want.y) > 1e-3 ||
-                std::fabs(o->pos.z - want.z) > 1e-3)
-                fail("pos of " + t[2].text + " (" + t[3].text + ", " + t[4].text + ", " + t[5].text + ")",
-                     "(" + fmt_float(o->pos.x) + ", " + fmt_float(o->pos.y) + ", " + fmt_float(o->pos.z) + ")");
-            pass();
-        } else if (what == "alpha") {
-            need(4);
-            SceneObject* o = object(t[2].text);
-            if (!o->has_image) fail(t[2].text + " to have an image", "none");
-            double a = std::clamp(static_cast<double>(o->image.color.a), 0.0, 1.0);
-            double want = need_num(3);
-            if (std::fabs(a - want) > 1e-3) fail("alpha of " + t[2].text + " " + t[3].text, fmt_float(a));
-            pass();
-        } else if (what == "picture") {
-            need(4);
-            SceneObject* o = object(t[2].text);
-            if (!o->has_image) fail(t[2].text + " to have an image", "none");
-            const Picture* want = picture(t[3].text);
-            if (o->image.picture != want)
-                fail("picture of " + t[2].text + " " + pic_name(want), pic_name(o->image.picture));
-            pass();
-        } else if (what == "scene") {
-            need(3);
-            if (e_.scene_name() != t[2].text) fail("scene " + t[2].text, e_.scene_name().empty() ? "none" : e_.scene_name());
-            pass();
-        } else if (what == "store") {
-            need(4);
-            auto got = e_.store().find(t[2].text);
-            std::string gs = got ? std::to_string(*got) : "absent";
-            if (t[3].text == "absent") {
-                if (got) fail("store " + t[2].text + " absent", gs);
-            } else {
-                auto v = to_int(t[3].text);
-                if (!v) throw ParseError{"a store value is an integer or absent"};
-                if (!got || *got != *v) fail("store " + t[2].text + " " + t[3].text, gs);
-            }
-            pass();
-        } else if (what == "sound") {
-            need(3);
-            const Clip* want = nullptr;
-            std::string label = t[2].text;
-            if (label.find('.') != std::string::npos) {
-                FieldRef f = *parse_field_ref(e_, label, true);
-                if (f.info->kind != FieldKind::Sound) throw ParseError{label + " is not a sound clip field"};
-                want = *static_cast<const Clip**>(f.info->ptr(*f.beh));
-                if (!want) fail(label + " to hold a clip", "none");
-            } else {
-                want = e_.clips().get(label);
-                if (!want) fail("a sound clip \"" + label + "\"", "none");
-            }
-            auto it = std::find(pending_sounds_.begin(), pending_sounds_.end(), want);
-            if (it == pending_sounds_.end()) {
-                std::string got;
-                for (const Clip* c : pending_sounds_) got += (got.empty() ? "" : ", ") + c->name;
-                fail("sound " + want->name, got.empty() ? "no pending sound" : got);
-            }
-            pending_sounds_.erase(it);
-            pass();
-        } else if (what == "nosound") {
-            need(2);
-            std::string got;
-            for (const Clip* c : pending_sounds_) got += (got.empty() ? "" : ", ") + c->name;
-            pending_sounds_.clear();
-            if (!got.empty()) fail("no sound", got);
-            pass();
-        } else if (what == "url" || what == "ad") {
-            need(3);
-            auto& pend = what == "url" ? pending_urls_ : pending_ads_;
-            auto it = std::find(pend.begin(), pend.end(), t[2].text);
-            if (it == pend.end()) {
-                std::string got;
-                for (auto& s : pend) got += (got.empty() ? "" : ", ") + s;
-                fail(what + " " + t[2].text, got.empty() ? "none pending" : got);
-            }
-            pend.erase(it);
-            pass();
-        } else if (what == "nourl" || what == "noad") {
-            need(2);
-            auto& pend = what == "nourl" ? pending_urls_ : pending_ads_;
-            std::string got;
-            for (auto& s : pend) got += (got.empty() ? "" : ", ") + s;
-            pend.clear();
-            if (!got.empty()) fail(what == "nourl" ? "no url" : "no ad event", got);
-            pass();
-        } else if (what.find('.') != std::string::npos) {
-            need(3);
-            FieldRef f = *parse_field_ref(e_, what, true);
-            void* p = f.info->ptr(*f.beh);
-            const std::string& v = t[2].text;
-            if (is_list(f.info->kind) && f.index < 0) throw ParseError{what + " is a list: expect " + what + "[i]"};
-            if (!is_list(f.info->kind) && f.index >= 0) throw ParseError{what + " is not a list"};
-            auto idx = static_cast<std::size_t>(f.index);
-            switch (f.info->kind) {
-                case FieldKind::Int:
-                case FieldKind::IntList: {
-                    std::int32_t got;
-                    if (f.info->kind == FieldKind::Int) {
-                        got = *static_cast<std::int32_t*>(p);
-                    } else {
-                        auto& list = *static_cast<IntList*>(p);
-                        if (idx >= list.size()) fail(what + " to exist", "a list of " + std::to_string(list.size()));
-                        got = list[idx];
-                    }
-                    long long want;
-                    if (v == "true" || v == "false")
-                        want = v == "true";
-                    else if (auto i = to_int(v); i && !t[2].quoted)
-                        want = *i;
-                    else
-                        throw ParseError{"\"" + v + "\" is not an integer"};
-                    if (got != want) fail(what + " " + v, std::to_string(got));
-                    break;
-                }
-                case FieldKind::Float: {
-                    float got = *static_cast<float*>(p);
-                    if (std::fabs(got - need_num(2)) > 1e-4) fail(what + " " + v, fmt_float(got));
-                    break;
-                }
-                case FieldKind::Text: {
-                    if (!t[2].quoted) throw ParseError{"text values are written in double quotes"};
-                    const std::string& got = *static_cast<std::string*>(p);
-                    if (got != v) fail(what + " \"" + v + "\"", "\"" + got + "\"");
-                    break;
-                }
-                case FieldKind::Object:
-                case FieldKind::ObjectList: {
-                    ObjRef ref;
-                    if (f.info->kind == FieldKind::Object) {
-                        ref = *static_cast<ObjRef*>(p);
-                    } else {
-                        auto& list = *static_cast<ObjectList*>(p);
-                        if (idx >= list.size()) fail(what + " to exist", "a list of " + std::to_string(list.size()));
-                        ref = list[idx];
-                    }
-                    std::string got = ref.get() ? ref->name : "none";
-                    if (got != v) fail(what + " " + v, got);
-                    break;
-                }
-                case FieldKind::PictureList: {
-                    auto& list = *static_cast<PictureList*>(p);
-                    if (idx >= list.size()) fail(what + " to exist", "a list of " + std::to_string(list.size()));
-                    if (list[idx] != picture(v)) fail(what + " " + v, pic_name(list[idx]));
-                    break;
-                }
-                case FieldKind::Sound: {
-                    const Clip* got = *static_cast<const Clip**>(p);
-                    std::string gs = got ? got->name : "none";
-                    if (gs != v) fail(what + " " + v, gs);
-                    break;
-                }
-            }
-            pass();
-        } else {
-            throw ParseError{"unknown expectation \"" + what + "\""};
-        }
-    } else {
-        throw ParseError{"unknown command \"" + cmd + "\""};
+        rp.run_frames(static_cast<int>(*n));
     }
+    static void wait(Replay& rp, const Line& l) {
+        need(l, 2);
+        double s = number(l, 1);
+        if (s < 0) throw ParseError{"wait takes seconds >= 0"};
+        double n = std::ceil(s / rp.dt_ - 1e-6);
+        if (n > static_cast<double>(kMaxFrames))
+            throw ParseError{"wait runs at most " + std::to_string(kMaxFrames) +
+                             " frames; this one would run " + fmt_float(n)};
+        rp.run_frames(static_cast<int>(n));
+    }
+    static void ad(Replay& rp, const Line& l) {
+        if (l.t.size() != 2 || l.t[1].text != "close")
+            throw ParseError{"the only ad command is \"ad close\""};
+        rp.ads_.close_interstitial();
+    }
+    static void screenshot(Replay& rp, const Line& l) {
+        need(l, 2);
+        if (!rp.screenshot) {
+            rp.out_ << l.file << ":" << l.number << ": screenshot skipped: no renderer in a headless run\n";
+            return;
+        }
+        if (!rp.screenshot(l.t[1].text)) fail("a screenshot in " + l.t[1].text, "none");
+    }
+    static void expect(Replay& rp, const Line& l);
+    static Fn lookup(const Entry* table, std::size_t n, const std::string& name) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (name == table[i].name) return table[i].fn;
+        return nullptr;
+    }
+
+    // --- expectations (each throws a Failure when it does not hold) ---------------------------
+    static void shown(Replay& rp, const Line& l) {
+        need(l, 4);
+        SceneObject* o = object(rp, l.t[2].text);
+        bool want = boolean(l, 3);
+        bool is = l.t[1].text == "shown" ? o->shown : o->visible();
+        if (is != want) fail(l.t[2].text + " " + l.t[1].text + " " + l.t[3].text, is ? "true" : "false");
+    }
+    static void pos(Replay& rp, const Line& l) {
+        need(l, 6);
+        SceneObject* o = object(rp, l.t[2].text);
+        Vec3 want{static_cast<float>(number(l, 3)), static_cast<float>(number(l, 4)),
+                  static_cast<float>(number(l, 5))};
+        if (std::fabs(o->pos.x - want.x) > 1e-3 || std::fabs(o->pos.y - want.y) > 1e-3 ||
+            std::fabs(o->pos.z - want.z) > 1e-3)
+            fail("pos of " + l.t[2].text + " (" + l.t[3].text + ", " + l.t[4].text + ", " + l.t[5].text + ")",
+                 "(" + fmt_float(o->pos.x) + ", " + fmt_float(o->pos.y) + ", " + fmt_float(o->pos.z) + ")");
+    }
+    static void alpha(Replay& rp, const Line& l) {
+        need(l, 4);
+        SceneObject* o = with_image(rp, l.t[2].text);
+        double a = std::clamp(static_cast<double>(o->image.color.a), 0.0, 1.0);
+        if (std::fabs(a - number(l, 3)) > 1e-3)
+            fail("alpha of " + l.t[2].text + " " + l.t[3].text, fmt_float(a));
+    }
+    static void picture_of(Replay& rp, const Line& l) {
+        need(l, 4);
+        SceneObject* o = with_image(rp, l.t[2].text);
+        const Picture* want = picture(rp, l.t[3].text);
+        if (o->image.picture != want)
+            fail("picture of " + l.t[2].text + " " + pic_name(want), pic_name(o->image.picture));
+    }
+    static void scene(Replay& rp, const Line& l) {
+        need(l, 3);
+        const std::string& now = rp.e_.scene_name();
+        if (now != l.t[2].text) fail("scene " + l.t[2].text, now.empty() ? "none" : now);
+    }
+    static void store(Replay& rp, const Line& l) {
+        need(l, 4);
+        auto got = rp.e_.store().find(l.t[2].text);
+        std::string gs = got ? std::to_string(*got) : "absent";
+        if (l.t[3].text == "absent") {
+            if (got) fail("store " + l.t[2].text + " absent", gs);
+            return;
+        }
+        auto v = to_int(l.t[3].text);
+        if (!v) throw ParseError{"a store value is an integer or absent"};
+        if (!got || *got != *v) fail("store " + l.t[2].text + " " + l.t[3].text, gs);
+    }
+    static void sound(Replay& rp, const Line& l) {
+        need(l, 3);
+        const std::string& label = l.t[2].text;
+        const Clip* want = nullptr;
+        if (label.find('.') != std::string::npos) {
+            FieldRef f = *parse_field_ref(rp.e_, label, true);
+            if (f.info->kind != FieldKind::Sound) throw ParseError{label + " is not a sound clip field"};
+            want = *static_cast<const Clip**>(f.info->ptr(*f.beh));
+            if (!want) fail(label + " to hold a clip", "none");
+        } else {
+            want = rp.e_.clips().get(label);
+            if (!want) fail("a sound clip \"" + label + "\"", "none");
+        }
+        take(rp.pending_sounds_, want, "sound " + want->name, "no pending sound");
+    }
+    static void url(Replay& rp, const Line& l) {
+        need(l, 3);
+        take(rp.pending_urls_, l.t[2].text, "url " + l.t[2].text, "none pending");
+    }
+    static void ad_event(Replay& rp, const Line& l) {
+        need(l, 3);
+        take(rp.pending_ads_, l.t[2].text, "ad " + l.t[2].text, "none pending");
+    }
+    // Takes the first pending `want` off the list; a failure naming what is pending when none.
+    template <class T>
+    static void take(std::vector<T>& list, const T& want, const std::string& expected, const char* none) {
+        auto it = std::find(list.begin(), list.end(), want);
+        if (it == list.end()) fail(expected, pending(list, none));
+        list.erase(it);
+    }
+    // Empties the list; a failure naming what was on it.
+    template <class T>
+    static void nothing(std::vector<T>& list, const Line& l, const std::string& expected) {
+        need(l, 2);
+        std::string got = pending(list, "");
+        list.clear();
+        if (!got.empty()) fail(expected, got);
+    }
+    static void nosound(Replay& rp, const Line& l) { nothing(rp.pending_sounds_, l, "no sound"); }
+    static void nourl(Replay& rp, const Line& l) { nothing(rp.pending_urls_, l, "no url"); }
+    static void noad(Replay& rp, const Line& l) { nothing(rp.pending_ads_, l, "no ad event"); }
+
+    // expect MANAGER.FIELD VALUE (FIELD[i] for a list entry).
+    static void field(Replay& rp, const Line& l) {
+        need(l, 3);
+        const std::string& what = l.t[1].text;
+        FieldRef f = *parse_field_ref(rp.e_, what, true);
+        if (is_list(f.info->kind) && f.index < 0)
+            throw ParseError{what + " is a list: expect " + what + "[i]"};
+        if (!is_list(f.info->kind) && f.index >= 0) throw ParseError{what + " is not a list"};
+        Got got = field_value(rp, f, what, l.t[2]);
+        if (got.ok) return;
+        if (f.info->kind == FieldKind::Text) fail(what + " \"" + l.t[2].text + "\"", "\"" + got.text + "\"");
+        fail(what + " " + l.t[2].text, got.text);
+    }
+    struct Got {
+        bool ok;           // the field holds the expected value
+        std::string text;  // what it holds, as a message shows it
+    };
+    static Got field_value(Replay& rp, const FieldRef& f, const std::string& what, const Line::Token& v) {
+        void* p = f.info->ptr(*f.beh);
+        switch (f.info->kind) {
+            case FieldKind::Int:
+                return int_value(*static_cast<std::int32_t*>(p), v);
+            case FieldKind::IntList:
+                return int_value(entry(*static_cast<IntList*>(p), f, what), v);
+            case FieldKind::Float: {
+                float got = *static_cast<float*>(p);
+                auto want = to_number(v.text);
+                if (!want || v.quoted) throw ParseError{"\"" + v.text + "\" is not a number"};
+                return {std::fabs(got - *want) <= 1e-4, fmt_float(got)};
+            }
+            case FieldKind::Text: {
+                if (!v.quoted) throw ParseError{"text values are written in double quotes"};
+                const std::string& got = *static_cast<std::string*>(p);
+                return {got == v.text, got};
+            }
+            case FieldKind::Object:
+                return name_value(*static_cast<ObjRef*>(p), v);
+            case FieldKind::ObjectList:
+                return name_value(entry(*static_cast<ObjectList*>(p), f, what), v);
+            case FieldKind::PictureList: {
+                const Picture* got = entry(*static_cast<PictureList*>(p), f, what);
+                return {got == picture(rp, v.text), pic_name(got)};
+            }
+            case FieldKind::Sound: {
+                const Clip* got = *static_cast<const Clip**>(p);
+                std::string name = got ? got->name : "none";
+                return {name == v.text, name};
+            }
+        }
+        return {false, "?"};
+    }
+    static Got name_value(const ObjRef& ref, const Line::Token& v) {
+        std::string name = ref.get() ? ref->name : "none";
+        return {name == v.text, name};
+    }
+    // An integer against an expected integer, or true / false (1 / 0).
+    static Got int_value(std::int32_t got, const Line::Token& v) {
+        long long want;
+        if (v.text == "true" || v.text == "false")
+            want = v.text == "true";
+        else if (auto i = to_int(v.text); i && !v.quoted)
+            want = *i;
+        else
+            throw ParseError{"\"" + v.text + "\" is not an integer"};
+        return {got == want, std::to_string(got)};
+    }
+};
+
+const ReplayCommands::Entry ReplayCommands::kCommands[] = {
+    {"load", load},     {"tap", tap}, {"call", call},
+    {"set", set},       {"dt", dt},   {"frames", frames},
+    {"wait", wait},     {"ad", ad},   {"screenshot", screenshot},
+    {"expect", expect},
+};
+
+const ReplayCommands::Entry ReplayCommands::kExpectations[] = {
+    {"shown", shown}, {"visible", shown}, {"pos", pos},     {"alpha", alpha},     {"picture", picture_of},
+    {"scene", scene}, {"store", store},   {"sound", sound}, {"nosound", nosound}, {"url", url},
+    {"nourl", nourl}, {"ad", ad_event},   {"noad", noad},
+};
+
+void ReplayCommands::expect(Replay& rp, const Line& l) {
+    if (l.t.size() < 2) throw ParseError{"expect what?"};
+    rp.sync_pending();
+    const std::string& what = l.t[1].text;
+    Fn fn = lookup(kExpectations, std::size(kExpectations), what);
+    if (!fn && what.find('.') != std::string::npos) fn = field;
+    if (!fn) throw ParseError{"unknown expectation \"" + what + "\""};
+    fn(rp, l);
+    ++rp.result_.passed;
+}
+
+void Replay::exec(const Line& l) {
+    using C = ReplayCommands;
+    C::Fn fn = C::lookup(C::kCommands, std::size(C::kCommands), l.t[0].text);
+    if (!fn) throw ParseError{"unknown command \"" + l.t[0].text + "\""};
+    fn(*this, l);
 }
 
 }  // namespace tatami

@@ -51,8 +51,9 @@ struct ReplayResult {
 };
 
 class Replay {
-public:
-    Replay(Engine& e, RecordingAudio& audio, RecordingBrowser& browser, RecordingAdClient& ads, std::ostream& out)
+  public:
+    Replay(Engine& e, RecordingAudio& audio, RecordingBrowser& browser, RecordingAdClient& ads,
+           std::ostream& out)
         : e_(e), audio_(audio), browser_(browser), ads_(ads), out_(out) {}
 
     // Called for `screenshot FILE`; unset headless.
@@ -72,10 +73,11 @@ public:
     bool step();
     const ReplayResult& result() const { return result_; }
 
-private:
+  private:
     struct Line;
+    friend struct ReplayCommands;  // the commands and expectations, one function each (replay.cpp)
     void exec_line(const std::string& raw, int number);
-    void exec(const Line& l, ReplayResult& r);
+    void exec(const Line& l);
     void run_frames(int n) { frames_due_ += n; }
     void sync_pending();
 

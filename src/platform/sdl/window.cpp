@@ -68,8 +68,8 @@ bool key_action(SDL_Keycode k, KeyAction& a) {
 }
 
 bool resized(const SDL_Event& ev) {
-    return ev.type == SDL_WINDOWEVENT &&
-           (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
+    return ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED);
 }
 
 }  // namespace
@@ -91,7 +91,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
     std::unique_ptr<Window> w(new Window);
     Uint32 flags = c.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int width = c.offscreen ? kCanvasW : c.width, height = c.offscreen ? kCanvasH : c.height;
-    w->window_ = SDL_CreateWindow("tatami", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->window_ =
+        SDL_CreateWindow("tatami", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

@@ -44,7 +44,7 @@ struct WindowInput {
 };
 
 class Window {
-public:
+  public:
     // Opens SDL's video, the window and a renderer; nullptr with `error` ("no display: ...") when
     // it cannot. One window per process.
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
@@ -75,7 +75,7 @@ public:
     // never fires a burst of timed calls. A later "wait for an event or the next due call" goes here.
     float end_frame();
 
-private:
+  private:
     Window() = default;
     void rescale();
     struct Stage;
