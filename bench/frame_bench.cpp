@@ -1,6 +1,11 @@
 // One whole frame of the game scene (taps, timed calls, every visible behaviour's update, music,
-// the store's flush) on a MemoryStore and on a real save, with heap allocations counted.
+// the store's flush) on a MemoryStore and on a real save, with heap allocations counted; and the
+// hit test of a tap.
 //   build/bench/frame_bench
+// TapHitTest: the hit test of a tap on the front wall's first hotspot, the layout unchanged since
+//   the last tap (the list of tappable controls kept). TapHitTestAfterChange: the same right after
+//   the layout changed (an object shown or hidden), which rebuilds that list first: the first tap
+//   after a frame that moved something.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -51,6 +56,40 @@ void GameSceneFrameSave(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(GameSceneFrameSave)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The centre of the first control on the front wall that a tap there reaches.
+Vec3 first_hotspot(Engine& e) {
+    std::vector<DrawItem> on;
+    e.controls_on_screen(on);
+    for (const DrawItem& d : on) {
+        Vec3 c = e.control_centre(*d.obj);
+        if (d.clipped && e.hit_test(c.x, c.y) == d.obj) return c;
+    }
+    return {};
+}
+
+void TapHitTest(benchmark::State& state) {
+    MemoryStore store;
+    bench::BenchGame g(store);
+    Vec3 c = first_hotspot(*g.engine);
+    g.engine->hit_test(c.x, c.y);
+    for (auto _ : state) benchmark::DoNotOptimize(g.engine->hit_test(c.x, c.y));
+}
+BENCHMARK(TapHitTest)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void TapHitTestAfterChange(benchmark::State& state) {
+    MemoryStore store;
+    bench::BenchGame g(store);
+    Vec3 c = first_hotspot(*g.engine);
+    SceneObject* bar = g.engine->find("LeftRightBack");
+    bool flip = false;
+    for (auto _ : state) {
+        bar->set_pos(flip ? 0.0f : 0.5f, -170, 0);  // a layout change, so the list is rebuilt
+        flip = !flip;
+        benchmark::DoNotOptimize(g.engine->hit_test(c.x, c.y));
+    }
+}
+BENCHMARK(TapHitTestAfterChange)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace tatami

@@ -17,7 +17,7 @@ void show(const ObjRef& r, bool on) {
     if (SceneObject* o = r.get()) o->set_shown(on);
 }
 void give_picture(const ObjRef& r, const Picture* p) {
-    if (SceneObject* o = r.get()) o->image.picture = p;
+    if (SceneObject* o = r.get()) o->set_picture(p);
 }
 
 // Where the selection frame stands for each value of item_Flame_Set: two rows of five slots,

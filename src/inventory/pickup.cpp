@@ -33,7 +33,7 @@ void ItemManager::open_panel() {
 }
 
 void ItemManager::show_about(std::size_t entry) {
-    if (SceneObject* a = About_Item.get()) a->image.picture = list_at(about_Item, entry);
+    if (SceneObject* a = About_Item.get()) a->set_picture(list_at(about_Item, entry));
 }
 
 void ItemManager::Push_About_Item() {
@@ -58,9 +58,9 @@ void ItemManager::Push_About_Item_Change() {
     const Picture* first = list_at(about_Item, 1);
     const Picture* second = list_at(about_Item, 2);
     if (second && a->image.picture == second)
-        a->image.picture = list_at(about_Item, kAboutItem2Second);
+        a->set_picture(list_at(about_Item, kAboutItem2Second));
     else if (first && a->image.picture == first)
-        a->image.picture = list_at(about_Item, kAboutItem1Second);
+        a->set_picture(list_at(about_Item, kAboutItem1Second));
 }
 
 void ItemManager::Push_About_Item_End() {

@@ -34,7 +34,7 @@ bool shows_targets(const ObjectList& controls, const PictureList* lists, const R
 void set_picture(const ObjRef& control, const PictureList& list, std::size_t entry) {
     SceneObject* o = control.get();
     const Picture* p = list_at(list, entry);
-    if (o && p) o->image.picture = p;
+    if (o && p) o->set_picture(p);
 }
 
 void set_shown(const ObjRef& o, bool shown) {

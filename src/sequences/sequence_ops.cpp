@@ -74,7 +74,7 @@ constexpr std::size_t fade_picture(int step) {
 }
 
 void set_picture(const ObjRef& o, const PictureList& list, std::size_t i) {
-    if (SceneObject* s = o.get()) s->image.picture = list_at(list, i);
+    if (SceneObject* s = o.get()) s->set_picture(list_at(list, i));
 }
 
 void show(const ObjRef& r) {

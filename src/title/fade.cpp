@@ -14,11 +14,11 @@ void check_fadetime(const F& f, ValueProblems& p) {
                               std::to_string(f.fadetime));
 }
 
-Image* own_image(SceneObject* o) { return o && o->has_image ? &o->image : nullptr; }
+SceneObject* with_image(SceneObject* o) { return o && o->has_image ? o : nullptr; }
 
 // The image keeps its red, green and blue; only alpha follows the clock, unclamped.
-void set_alpha(Image* image, float time, float fadetime) {
-    if (image) image->color.a = time / fadetime;
+void set_alpha(SceneObject* image, float time, float fadetime) {
+    if (image) image->set_alpha(time / fadetime);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void fadein::describe(TypeBuilder<fadein>& t) {
 
 void fadein::start() {
     time = fadetime;
-    image_ = own_image(object());
+    image_ = with_image(object());
 }
 
 void fadein::update(float dt) {
@@ -43,7 +43,7 @@ void fadeout::describe(TypeBuilder<fadeout>& t) {
 
 void fadeout::start() {
     time = 0;
-    image_ = own_image(object());
+    image_ = with_image(object());
 }
 
 void fadeout::update(float dt) {

@@ -18,7 +18,7 @@ public:
     void update(float dt) override;
 
 private:
-    Image* image_ = nullptr;  // the own object's image, found at start
+    SceneObject* image_ = nullptr;  // the own object when it has an image, found at start
 };
 
 // Fade-out: alpha = time / fadetime with time counting up from 0.
@@ -31,7 +31,7 @@ public:
     void update(float dt) override;
 
 private:
-    Image* image_ = nullptr;
+    SceneObject* image_ = nullptr;
 };
 
 }  // namespace tatami

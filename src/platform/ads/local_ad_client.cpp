@@ -62,7 +62,7 @@ LocalAdClient::LocalAdClient(Engine& e) : e_(e) {
 LocalAdClient::~LocalAdClient() {
     // The overlay stays in the engine (it ends with it) but no longer shows or calls back.
     if (close_obj_.get()) close_->client = nullptr;
-    if (SceneObject* o = overlay_.get()) o->shown = false;
+    if (SceneObject* o = overlay_.get()) o->set_shown(false);
     e_.set_ads(previous_);
 }
 
@@ -81,8 +81,8 @@ void LocalAdClient::refresh() {
     bool strip = false;
     for (const Ad& a : ads_)
         if (!a.interstitial && a.loaded && a.shown) strip = true;
-    if (SceneObject* o = banner_.get()) o->shown = strip;
-    if (SceneObject* o = panel_.get()) o->shown = shown_interstitial_ != 0;
+    if (SceneObject* o = banner_.get()) o->set_shown(strip);
+    if (SceneObject* o = panel_.get()) o->set_shown(shown_interstitial_ != 0);
 }
 
 AdHandle LocalAdClient::create_banner(const std::string&) {

@@ -373,7 +373,7 @@ struct ReplayCommands {
         need(l, 4);
         SceneObject* o = object(rp, l.t[2].text);
         if (!o->has_image) fail(l.t[2].text + " to have an image", "none");
-        o->image.picture = picture(rp, l.t[3].text);
+        o->set_picture(picture(rp, l.t[3].text));
     }
     static void set_store(Replay& rp, const Line& l) {
         need(l, 4);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 namespace tatami {
 
@@ -48,6 +49,8 @@ SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
     *o = SceneObject();
     o->generation = gen;
     o->alive = true;
+    o->changes = &changes_;
+    ++changes_.layout;
     o->name = std::move(name);
     o->parent = parent;
     if (parent)
@@ -87,6 +90,7 @@ void Engine::end_object(SceneObject* o) {
     if (it != by_name_.end() && it->second == o) by_name_.erase(it);
     o->alive = false;
     ++o->generation;
+    ++changes_.layout;
     o->parent = nullptr;
     free_.push_back(o);
 }
@@ -109,14 +113,20 @@ void Engine::end_scene() {
 
 void Engine::rebuild_order() {
     order_.clear();
+    music_.clear();
     struct Walk {
         std::vector<Behaviour*>& out;
+        std::vector<SceneObject*>& music;
         void operator()(SceneObject* o) {
             for (auto& b : o->behaviours) out.push_back(b.get());
+            if (o->music) music.push_back(o);
             for (SceneObject* c : o->children) (*this)(c);
         }
-    } walk{order_};
+    } walk{order_, music_};
     for (SceneObject* r : roots_) walk(r);
+    unstarted_ = static_cast<std::size_t>(
+        std::count_if(order_.begin(), order_.end(), [](const Behaviour* b) { return !b->started_; }));
+    ++changes_.layout;  // the tree itself changed (a scene load, code's objects)
 }
 
 SceneObject* Engine::find(std::string_view name) const {
@@ -134,15 +144,25 @@ void Engine::schedule(Behaviour* b, OpFn fn, double delay) {
 
 void Engine::tap(float x, float y) { taps_.push_back({x, y}); }
 
-void Engine::start_pass() {
+bool Engine::start_pass() {
+    if (unstarted_ == 0) return false;  // the usual frame: everything started long ago
+    bool any = false;
     // Index loop: a start may not add behaviours, but stay safe if order_ is rebuilt.
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Behaviour* b = order_[i];
         if (!b->started_ && b->object_->visible()) {
             b->started_ = true;
+            --unstarted_;
             b->start();
+            any = true;
         }
     }
+    return any;
+}
+
+double Engine::next_call_in() const {
+    if (calls_.empty()) return -1;
+    return std::max(0.0, calls_.front().due - clock_);  // sorted by due time
 }
 
 void Engine::run_bindings(SceneObject& o) {
@@ -156,7 +176,10 @@ void Engine::run_bindings(SceneObject& o) {
 }
 
 void Engine::frame(float dt) {
+    const std::uint64_t rev = revision();
+    bool busy = !taps_.empty();
     if (!pending_scene_.empty()) {
+        busy = true;
         std::string name = std::move(pending_scene_);
         pending_scene_.clear();
         last_issues_.clear();
@@ -165,7 +188,7 @@ void Engine::frame(float dt) {
     }
     clock_ += dt;
     ++frames_;
-    start_pass();
+    busy |= start_pass();
 
     for (std::size_t i = 0; i < taps_.size(); ++i) {
         if (SceneObject* o = hit_test(taps_[i].x, taps_[i].y)) run_bindings(*o);
@@ -184,30 +207,29 @@ void Engine::frame(float dt) {
         Call c = calls_[i];
         calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
         if (c.owner.get()) (c.target->*c.fn)();
+        busy = true;
     }
 
-    start_pass();
+    busy |= start_pass();
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Behaviour* b = order_[i];
         if (b->started_ && b->object_->visible()) b->update(dt);
     }
 
+    // The first visible music object in tree order plays.
     const Clip* music = nullptr;
-    struct FindMusic {
-        const Clip*& out;
-        void operator()(const SceneObject* o) {
-            if (out || !o->shown) return;
-            if (o->music) {
-                out = o->music;
-                return;
-            }
-            for (const SceneObject* c : o->children) (*this)(c);
+    for (const SceneObject* o : music_)
+        if (o->visible()) {
+            music = o->music;
+            break;
         }
-    } find_music{music};
-    for (const SceneObject* r : roots_) find_music(r);
     if (services_.audio) services_.audio->set_music(music);
 
-    if (services_.store) services_.store->flush();
+    if (services_.store) {
+        busy |= services_.store->dirty();
+        services_.store->flush();
+    }
+    still_ = !busy && revision() == rev;
 }
 
 namespace {
@@ -245,15 +267,38 @@ void for_each_root(const std::vector<SceneObject*>& roots, Fn&& fn) {
 
 }  // namespace
 
-SceneObject* Engine::hit_test(float x, float y) const {
-    const SceneObject* best = nullptr;
-    auto fn = [&](const SceneObject* o, float ox, float oy, bool clipped, const Rect& clip) {
+void Engine::rebuild_tappable() const {
+    tappable_.clear();
+    // A plain control takes a tap only inside its rectangle: one wholly outside its clip (the
+    // controls of every view but the one in the view window) can take none. The margin keeps any
+    // control that float rounding could still let a point reach. Other controls (IgnoreTouch) have
+    // their own hit tests and always stay.
+    constexpr float kMargin = 0.01f;
+    auto fn = [&](const SceneObject* o, float x, float y, bool clipped, const Rect& clip) {
         if (!o->control) return;
-        if (clipped && !clip.contains(x, y)) return;
-        if (o->control->hit(x - ox, y - oy)) best = o;
+        if (clipped && typeid(*o->control) == typeid(Control)) {
+            const Rect& r = o->control->rect;
+            float cx = x + r.x, cy = y + r.y;
+            float w =
+                std::min(cx + r.w / 2, clip.x + clip.w / 2) - std::max(cx - r.w / 2, clip.x - clip.w / 2);
+            float h =
+                std::min(cy + r.h / 2, clip.y + clip.h / 2) - std::max(cy - r.h / 2, clip.y - clip.h / 2);
+            if (w < -kMargin || h < -kMargin) return;
+        }
+        tappable_.push_back({o, x, y, clipped, clip});
     };
     for_each_root(roots_, [&](const SceneObject* r) { walk_visible(r, 0, 0, false, Rect{}, fn); });
-    return const_cast<SceneObject*>(best);
+    tappable_rev_ = changes_.layout;
+}
+
+SceneObject* Engine::hit_test(float x, float y) const {
+    if (tappable_rev_ != changes_.layout) rebuild_tappable();
+    // The front-most control whose hit test accepts the point: the last in tap order.
+    for (auto it = tappable_.rbegin(); it != tappable_.rend(); ++it) {
+        if (it->clipped && !it->clip.contains(x, y)) continue;
+        if (it->obj->control->hit(x - it->x, y - it->y)) return const_cast<SceneObject*>(it->obj);
+    }
+    return nullptr;
 }
 
 Vec3 Engine::control_centre(const SceneObject& o) const {
@@ -266,6 +311,8 @@ Vec3 Engine::control_centre(const SceneObject& o) const {
 }
 
 const std::vector<DrawItem>& Engine::draw_list() {
+    if (draw_rev_ == revision()) return draw_;
+    draw_rev_ = revision();
     draw_.clear();
     auto fn = [&](const SceneObject* o, float x, float y, bool clipped, const Rect& clip) {
         if (o->has_image && o->image.picture) draw_.push_back({o, x, y, clipped, clip});

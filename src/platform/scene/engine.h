@@ -90,6 +90,22 @@ public:
     double clock() const { return clock_; }
     std::uint64_t frame_count() const { return frames_; }
 
+    // What the picture depends on moved on: compare with the value of the last drawn frame. Counts
+    // objects shown, hidden, moved, made or ended, pictures given and drawn colours changed (the
+    // setters of SceneObject), and scene loads.
+    std::uint64_t revision() const { return changes_.layout + changes_.look; }
+    // The last frame changed nothing: no scene load, no start, no tap, no timed call, nothing drawn
+    // differently and no store key. With no tap queued and no call due, the next frame would change
+    // nothing either (every update is a function of state that only taps, calls and starts
+    // change; a fade past its end no longer changes what is drawn), so a loop may skip frames.
+    bool still() const { return still_ && taps_.empty() && pending_scene_.empty(); }
+    // Seconds of game time until the next timed call is due (0 when one is due now), or a negative
+    // value when none is pending.
+    double next_call_in() const;
+    // Lets `seconds` of game time pass without frames while still() holds and no call falls due in
+    // them: the frames skipped would have changed nothing, so only the clock moves.
+    void pass_idle(double seconds) { clock_ += seconds; }
+
     // Queues a tap at a canvas point, delivered at the start of the next frame.
     void tap(float x, float y);
     // The object whose control takes a tap at the canvas point now, or nullptr.
@@ -120,8 +136,9 @@ private:
     void end_object(SceneObject* o);
     void end_scene();
     void end_all();  // survivors too
-    void start_pass();
+    bool start_pass();  // whether anything started
     void rebuild_order();
+    void rebuild_tappable() const;
 
     std::filesystem::path data_dir_;
     Services services_;
@@ -133,6 +150,8 @@ private:
     std::vector<SceneObject*> free_;
     std::vector<SceneObject*> roots_;    // tree order
     std::vector<Behaviour*> order_;      // every behaviour in scene (tree) order
+    std::size_t unstarted_ = 0;          // behaviours in order_ not started yet
+    std::vector<SceneObject*> music_;    // objects with music, in tree order: the first visible plays
     std::unordered_map<std::string, SceneObject*> by_name_;
 
     struct Call {
@@ -149,6 +168,15 @@ private:
     };
     std::vector<Tap> taps_;
     std::vector<DrawItem> draw_;
+    std::uint64_t draw_rev_ = ~std::uint64_t{0};  // revision() draw_ was built at
+
+    // The controls that can take a tap now, in tap order (front-most last), with their canvas place
+    // and clip: every visible control but those wholly outside their clip. Built on the first hit
+    // test after the layout changed, so a tap tests a few dozen rectangles, not the whole tree.
+    mutable std::vector<DrawItem> tappable_;
+    mutable std::uint64_t tappable_rev_ = ~std::uint64_t{0};  // changes_.layout it was built at
+    Changes changes_;
+    bool still_ = false;
 
     std::string scene_name_;
     std::string pending_scene_;

@@ -34,6 +34,16 @@ struct Rect {
     }
 };
 
+// What changed in a world since someone last looked: the setters of SceneObject count every change
+// of what is drawn, so a frame that changes nothing can skip drawing and the hit test can keep its
+// list of tappable controls. Counters only grow.
+struct Changes {
+    std::uint64_t layout = 0;  // shown or hidden, moved, objects made or ended: where things are
+    std::uint64_t look = 0;    // a picture given, a colour or a drawn alpha changed
+};
+// Objects built outside an engine (tests) count here.
+inline Changes g_detached_changes;
+
 struct Image {
     const Picture* picture = nullptr;
     Color color;
@@ -76,6 +86,8 @@ public:
 
 class SceneObject {
 public:
+    // pos, shown and image are read freely but written only through the setters below (the loader
+    // fills a new object directly: a new object counts as a change already).
     std::string name;
     Vec3 pos;
     bool shown = true;
@@ -94,8 +106,40 @@ public:
     std::vector<SceneObject*> children;
     std::vector<std::unique_ptr<Behaviour>> behaviours;
 
-    void set_shown(bool s) { shown = s; }
-    void set_pos(float x, float y, float z) { pos = {x, y, z}; }
+    // Change the picture through these, never by writing the fields: they count what changed (and
+    // are cheap when nothing does: the per-frame upkeep sets a hundred states every frame).
+    void set_shown(bool s) {
+        if (shown == s) return;
+        shown = s;
+        ++changes->layout;
+    }
+    void set_pos(float x, float y, float z) {
+        Vec3 p{x, y, z};
+        if (pos == p) return;
+        pos = p;
+        ++changes->layout;
+    }
+    void set_picture(const Picture* p) {
+        if (image.picture == p) return;
+        image.picture = p;
+        ++changes->look;
+    }
+    // Alpha is kept unclamped (a fade runs past 0 and 1); only a change of the drawn, clamped
+    // value counts.
+    void set_alpha(float a) {
+        float was = image.color.a;
+        image.color.a = a;
+        if (clamp01(was) != clamp01(a)) ++changes->look;
+    }
+    void set_color(const Color& c) {
+        const Color& o = image.color;
+        if (o.r == c.r && o.g == c.g && o.b == c.b && clamp01(o.a) == clamp01(c.a)) {
+            image.color = c;
+            return;
+        }
+        image.color = c;
+        ++changes->look;
+    }
     // Drawn and tappable: it and all its parents are shown.
     bool visible() const {
         for (const SceneObject* o = this; o; o = o->parent)
@@ -121,6 +165,10 @@ public:
     // Slot bookkeeping of the world's object pool.
     std::uint32_t generation = 1;
     bool alive = false;
+    Changes* changes = &g_detached_changes;  // the engine's, for objects it made
+
+private:
+    static float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 };
 
 inline ObjRef::ObjRef(SceneObject* o) : p_(o), gen_(o ? o->generation : 0) {}
