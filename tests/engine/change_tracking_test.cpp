@@ -143,7 +143,10 @@ TEST(ChangeTracking, EveryReplayDrawsAndTapsAsTheTreeSays) {
         std::ostringstream out;
         Replay r(*g.engine, g.audio, g.browser, g.ads, out);
         Checker check{*g.engine, f.filename().string(), ~std::uint64_t{0}, {}, 0, 0};
-        r.after_frame = [&] { check(); };
+        r.frame = [&](float dt) {
+            g.engine->frame(dt);
+            check();
+        };
         ReplayResult res = r.run_file(f.string());
         EXPECT_EQ(res.failed, 0) << f << "\n" << out.str();
         EXPECT_GT(check.frames, 0) << f;
