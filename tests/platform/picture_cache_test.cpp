@@ -1,4 +1,4 @@
-// Pictures as textures: parsed when their scene loads, rasterised once per scale on first draw,
+// Pictures as textures: parsed when their scene loads, rasterised once per pixel size on first draw,
 // never again on later frames; broken files named; images drawn with clamped alpha and their clip.
 #ifdef TATAMI_HAVE_WINDOW
 #include "platform/sdl/picture_cache.h"
@@ -16,7 +16,7 @@ std::filesystem::path data() {
     return std::filesystem::path(TATAMI_TEST_DATA).parent_path() / "platform" / "data";
 }
 
-TEST(PictureCache, RasterisesEachPictureOncePerScale) {
+TEST(PictureCache, RasterisesEachPictureOncePerPixelSize) {
     test::DummyVideo v;
     ASSERT_TRUE(v.ok());
     PictureTable table(data() / "pictures", ".svg");
@@ -31,23 +31,36 @@ TEST(PictureCache, RasterisesEachPictureOncePerScale) {
     SDL_Texture* ta = cache.texture(*a, 100, 100);
     ASSERT_NE(ta, nullptr);
     EXPECT_EQ(cache.texture(*a, 100, 100), ta);
-    EXPECT_EQ(cache.texture(*a, 50, 50), ta);  // cached by picture, whatever size draws it next
     EXPECT_EQ(cache.rasterisations(), 1);
     int w = 0, h = 0;
     SDL_QueryTexture(ta, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 63);  // 100 units at 0.625 pixels each, rounded up
     EXPECT_EQ(h, 63);
-    ASSERT_NE(cache.texture(*b, 100, 100), nullptr);
+    // The same picture at another size gets a texture of its own, at that size, kept beside the
+    // first; a size that comes to the same pixels shares it.
+    SDL_Texture* small = cache.texture(*a, 50, 80);
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, ta);
+    SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 31);
+    EXPECT_EQ(h, 50);
+    EXPECT_EQ(cache.texture(*a, 50.2f, 80), small);
+    EXPECT_EQ(cache.texture(*a, 100, 100), ta);
     EXPECT_EQ(cache.rasterisations(), 2);
+    ASSERT_NE(cache.texture(*b, 100, 100), nullptr);
+    EXPECT_EQ(cache.rasterisations(), 3);
+    EXPECT_EQ(cache.texture_bytes(), (2u * 63 * 63 + 31 * 50) * 4);
 
     cache.set_scale(0.625f);  // the same scale keeps everything
     cache.texture(*a, 100, 100);
-    EXPECT_EQ(cache.rasterisations(), 2);
+    cache.texture(*a, 50, 80);
+    EXPECT_EQ(cache.rasterisations(), 3);
     cache.set_scale(1.25f);  // a new scale draws again, at the new size
     SDL_Texture* big = cache.texture(*a, 100, 100);
-    EXPECT_EQ(cache.rasterisations(), 3);
+    EXPECT_EQ(cache.rasterisations(), 4);
     SDL_QueryTexture(big, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 125);
+    EXPECT_EQ(cache.texture_bytes(), 125u * 125 * 4);
 }
 
 TEST(PictureCache, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
@@ -139,7 +152,7 @@ TEST_F(Drawing, FramesDrawFromTheCacheOnly) {
         drawer.draw(*g.engine, i % 2 == 0);
         EXPECT_EQ(drawer.drawn(), 3);  // Red, InView, Stripe; the faded and the clipped-out skipped
     }
-    EXPECT_EQ(cache.rasterisations(), 2);  // white and a; b is never on screen
+    EXPECT_EQ(cache.rasterisations(), 3);  // white at two sizes and a; b is never on screen
 }
 
 TEST_F(Drawing, ColourClampedAlphaAndClip) {

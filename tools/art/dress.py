@@ -140,9 +140,11 @@ def puzzle_art(objects, fields):
         elif "_Switch" in name:
             img["picture"] = "art/parts/switch_down"
         elif name.endswith("_OkButton"):
+            # the button in its own proportions, over a tap area of the mark's
             img["picture"] = "art/parts/ok_up"
+            img["size"] = lay["pictures"]["art/parts/ok_up"]
             for k in kids:
-                k["image"].update({"picture": "art/parts/ok_down", "size": [w, h]})
+                k["image"].update({"picture": "art/parts/ok_down", "size": img["size"]})
         elif "_Lamp" in name:
             img["picture"] = "art/parts/lamp_off"
             for k in kids:

@@ -469,17 +469,18 @@ def magnifier(c):
     c.line(58, 58, 74, 74, "gold", sw=9)
 
 
-@piece("art/ui/panel", 460, 460)
+# drawn at the size the item close-up shows them (inventory_bar.json)
+@piece("art/ui/panel", 500, 520)
 def panel(c):
-    c.rect(2, 2, 456, 456, "wood_dark", sw=4, r=20)
-    c.rect(16, 16, 428, 428, None, "gold_dark", sw=3, r=14)
+    c.rect(2, 2, 496, 516, "wood_dark", sw=4, r=20)
+    c.rect(16, 16, 468, 488, None, "gold_dark", sw=3, r=14)
 
 
-@piece("art/ui/panel_back", 180, 70)
+@piece("art/ui/panel_back", 160, 70)
 def panel_back(c):
-    c.rect(2, 2, 176, 66, "lacquer", sw=3, r=14)
-    c.poly([(40, 35), (64, 18), (64, 52)], "gold", sw=2)
-    c.text(110, 46, "Back", 28, "paper")
+    c.rect(2, 2, 156, 66, "lacquer", sw=3, r=14)
+    c.poly([(30, 35), (54, 18), (54, 52)], "gold", sw=2)
+    c.text(100, 46, "Back", 28, "paper")
 
 
 @piece("art/ui/bar", 720, 170)

@@ -67,18 +67,18 @@ void SceneDrawer::draw(Engine& e, bool outline) {
         Edges box = edges(d.x, d.y, im.w, im.h);
         if (!overlaps(box, kWholeCanvas)) continue;
         if (d.clipped && !overlaps(box, edges(d.clip.x, d.clip.y, d.clip.w, d.clip.h))) continue;
-        SDL_Texture* tex = cache_.texture(*im.picture, im.w, im.h);
+        bool opaque = false;
+        SDL_Texture* tex = cache_.texture(*im.picture, im.w, im.h, &opaque);
         if (!tex) continue;
         set_clip(d.clipped, d.clip);
         SDL_SetTextureColorMod(tex, channel(im.color.r), channel(im.color.g), channel(im.color.b));
         Uint8 a = channel(alpha);
         SDL_SetTextureAlphaMod(tex, a);
         // An opaque picture at full alpha is a plain copy: far cheaper where the CPU blends.
-        SDL_SetTextureBlendMode(
-            tex, a == 255 && cache_.opaque(*im.picture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        // Texel for pixel where the texture was rasterised for this image's size: drawn at its own
-        // pixel size from a whole output pixel (sharp, and a plain blit where the CPU draws).
-        // Another image of the same picture at another size is stretched.
+        SDL_SetTextureBlendMode(tex, a == 255 && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Texel for pixel: the texture was rasterised for this image's size in pixels, so it is
+        // drawn at its own pixel size from a whole output pixel (sharp, and a plain blit where the
+        // CPU draws).
         LogicalRect l = canvas_to_logical(Rect{d.x, d.y, im.w, im.h});
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);

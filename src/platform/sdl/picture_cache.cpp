@@ -67,32 +67,51 @@ void PictureCache::set_scale(float pixels_per_unit) {
 
 void PictureCache::drop_textures() {
     for (Entry& e : entries_) {
-        if (e.tex) SDL_DestroyTexture(e.tex);
-        e.tex = nullptr;
-        e.bytes = 0;
+        for (Texture& t : e.sizes)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        e.sizes.clear();  // the sizes of the old scale do not come back
     }
     texture_bytes_ = 0;
 }
 
-SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
+SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opaque) {
     std::size_t id = static_cast<std::size_t>(p.id);
     if (id >= entries_.size()) return nullptr;
     Entry& e = entries_[id];
-    if (e.tex) {
-        e.used = frame_;
-        return e.tex;
-    }
     if (e.broken || !e.handle) return nullptr;
-
     int pw = std::clamp(static_cast<int>(std::lround(w * scale_)), 1, kMaxTextureSide);
     int ph = std::clamp(static_cast<int>(std::lround(h * scale_)), 1, kMaxTextureSide);
+    Texture* t = nullptr;
+    for (Texture& s : e.sizes)
+        if (s.w == pw && s.h == ph) t = &s;
+    if (!t) {
+        // A new size: a view change or a picture swapped into another image, not an ordinary frame.
+        t = &e.sizes.emplace_back();
+        t->w = pw;
+        t->h = ph;
+    }
+    if (!t->tex && !rasterise(p, e, *t)) return nullptr;
+    t->used = frame_;
+    if (opaque) *opaque = t->opaque;
+    return t->tex;
+}
+
+SDL_Texture* PictureCache::rasterise(const Picture& p, Entry& e, Texture& t) {
+    int pw = t.w, ph = t.h;
     make_room(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
     ++rasterisations_;
     pixels_.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pixels_.data()), CAIRO_FORMAT_ARGB32, pw, ph, pw * 4);
     cairo_t* cr = cairo_create(surface);
+    // The picture fills the box it is drawn in, whatever its own proportions: scaled to the box
+    // from its own size in both directions. One without a size of its own is fitted into the box.
     RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    double sw = 0, sh = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(e.handle, &sw, &sh) && sw > 0 && sh > 0) {
+        cairo_scale(cr, pw / sw, ph / sh);
+        viewport = RsvgRectangle{0, 0, sw, sh};
+    }
     GError* err = nullptr;
     bool drawn = rsvg_handle_render_document(e.handle, cr, &viewport, &err);
     cairo_destroy(cr);
@@ -117,28 +136,28 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
         auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
         px = (a << 24) | (un((px >> 16) & 255) << 16) | (un((px >> 8) & 255) << 8) | un(px & 255);
     }
-    e.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
-    if (!e.tex) {
+    t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    if (!t.tex) {
         std::fprintf(stderr, "tatami: %s: no texture: %s\n", p.file.c_str(), SDL_GetError());
         e.broken = true;
         return nullptr;
     }
-    SDL_UpdateTexture(e.tex, nullptr, pixels_.data(), pw * 4);
-    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-    e.bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
-    e.used = frame_;
-    e.opaque = opaque;
-    texture_bytes_ += e.bytes;
-    return e.tex;
+    SDL_UpdateTexture(t.tex, nullptr, pixels_.data(), pw * 4);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    t.bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
+    t.opaque = opaque;
+    texture_bytes_ += t.bytes;
+    return t.tex;
 }
 
 void PictureCache::make_room(std::size_t bytes) {
     // Only when a new texture would pass the budget (a view change, not an ordinary frame): give back
     // the textures drawn longest ago, never one this frame still draws.
     while (texture_bytes_ + bytes > budget_) {
-        Entry* oldest = nullptr;
+        Texture* oldest = nullptr;
         for (Entry& e : entries_)
-            if (e.tex && e.used < frame_ && (!oldest || e.used < oldest->used)) oldest = &e;
+            for (Texture& t : e.sizes)
+                if (t.tex && t.used < frame_ && (!oldest || t.used < oldest->used)) oldest = &t;
         if (!oldest) return;
         SDL_DestroyTexture(oldest->tex);
         oldest->tex = nullptr;

@@ -1,9 +1,13 @@
 #pragma once
 // SVG pictures as textures. Every picture is parsed once (check(), when its scene loads, so a broken
-// file is an error before the first frame) and rasterised once per pixel scale, the first time it is
-// drawn, at the size it is drawn at: a wall view that never comes on screen costs no texture memory.
-// A change of scale (the window resized, moved to another screen) drops the textures; they are
-// rasterised again as they are drawn. Nothing is rasterised on an ordinary frame.
+// file is an error before the first frame). A texture is keyed by picture and pixel size: the picture
+// is rasterised the first time it is drawn at a given size in pixels, at exactly that size, so the
+// same picture drawn at two sizes (an item lying in a view and in a close-up, a lamp in two locks)
+// is sharp at both, never a stretched copy of the other. The picture fills the box it is drawn in,
+// scaled from its own width and height to the box's in each direction. A wall view that never
+// comes on screen costs no texture memory. A change of scale (the window resized, moved to another
+// screen) drops the textures; they are rasterised again as they are drawn. Nothing is rasterised
+// on an ordinary frame.
 //
 // The textures together stay under a memory budget: past it, the pictures drawn longest ago give
 // their textures back (a tour of all 143 views would otherwise keep about 94 MB of them in the
@@ -41,29 +45,30 @@ class PictureCache {
     // Output pixels per canvas unit; a different value drops every texture.
     void set_scale(float pixels_per_unit);
     float scale() const { return scale_; }
-    // The texture of `p` drawn w x h canvas units, rasterised on first use at this scale;
-    // nullptr for a picture that is broken or was never checked.
-    SDL_Texture* texture(const Picture& p, float w, float h);
-    // Whether the texture of `p` (made by texture()) has no transparent pixel, so an image of it
-    // drawn at full alpha can be copied without blending.
-    bool opaque(const Picture& p) const {
-        std::size_t id = static_cast<std::size_t>(p.id);
-        return id < entries_.size() && entries_[id].opaque;
-    }
+    // The texture of `p` drawn w x h canvas units, rasterised on first use at this size in pixels;
+    // nullptr for a picture that is broken or was never checked. `opaque`, when given, says
+    // whether it has no transparent pixel, so an image of it drawn at full alpha can be copied
+    // without blending.
+    SDL_Texture* texture(const Picture& p, float w, float h, bool* opaque = nullptr);
 
     int rasterisations() const { return rasterisations_; }
     std::size_t texture_bytes() const { return texture_bytes_; }
 
   private:
-    struct Entry {
-        RsvgHandle* handle = nullptr;
-        bool checked = false;
-        bool broken = false;
+    struct Texture {
+        int w = 0, h = 0;  // pixels
         SDL_Texture* tex = nullptr;
         std::size_t bytes = 0;
         std::uint64_t used = 0;  // the frame that last drew it
         bool opaque = false;
     };
+    struct Entry {
+        RsvgHandle* handle = nullptr;
+        bool checked = false;
+        bool broken = false;
+        std::vector<Texture> sizes;  // one per pixel size it is drawn at; nearly always one
+    };
+    SDL_Texture* rasterise(const Picture& p, Entry& e, Texture& t);
     void drop_textures();
     void make_room(std::size_t bytes);
 
