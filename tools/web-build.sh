@@ -94,4 +94,6 @@ emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -Dnlohmann_json_DIR="$prefix/share/cmake/nlohmann_json" -DBUILD_TESTING=OFF -DTATAMI_BENCH=OFF >/dev/null
 cmake --build "$web/game" -j"$jobs"
 [ $site -eq 1 ] || exit 0
-echo "web-build.sh: the page's folder is not written by this version yet" >&2
+
+echo "== the site: $out"
+tools/web-site.py --build "$web/game" --cache "$web/pictures" --jobs "$jobs" "$out"

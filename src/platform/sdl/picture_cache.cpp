@@ -40,6 +40,7 @@ PictureCache::~PictureCache() {
 
 bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>& errors) {
     bool ok = true;
+    table_ = &pictures;
     if (entries_.size() < pictures.all().size()) entries_.resize(pictures.all().size());
     for (const Picture& p : pictures.all()) {
         Entry& e = entries_[static_cast<std::size_t>(p.id)];
@@ -57,6 +58,10 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
         }
     }
     return ok;
+}
+
+void PictureCache::next_frame() {
+    ++frame_;
 }
 
 void PictureCache::set_scale(float pixels_per_unit) {

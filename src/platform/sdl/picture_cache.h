@@ -40,8 +40,10 @@ class PictureCache {
     bool check(const PictureTable& pictures, std::vector<std::string>& errors);
     static constexpr std::size_t kDefaultBudget = 32u << 20;  // bytes of texture pixels
     void set_budget(std::size_t bytes) { budget_ = bytes; }
-    // Marks the start of a frame's drawing: what is drawn from now on is in use.
-    void next_frame() { ++frame_; }
+    // Marks the start of a frame's drawing: what is drawn from now on is in use. (In the browser,
+    // platform/web/web_picture_cache.cpp, the pictures that arrived since the last frame become
+    // textures here first.)
+    void next_frame();
     // Output pixels per canvas unit; a different value drops every texture.
     void set_scale(float pixels_per_unit);
     float scale() const { return scale_; }
@@ -74,6 +76,7 @@ class PictureCache {
 
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;         // by picture id
+    const PictureTable* table_ = nullptr;  // the pictures checked
     std::vector<std::uint32_t> pixels_;  // rasterising scratch, reused
     float scale_ = 1;
     int rasterisations_ = 0;

@@ -113,6 +113,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    w->paced_outside_ = c.paced_outside;
     SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
     SDL_RenderSetIntegerScale(r, SDL_FALSE);
     w->last_ = SDL_GetPerformanceCounter();
@@ -205,7 +206,7 @@ float Window::end_frame() {
     // Without vsync, the cap. With it, a frame far shorter than any screen's refresh means the
     // present did not wait (a minimised window on some drivers): capped the same way.
     double spent = static_cast<double>(now - frame_start_) / freq;
-    if (!vsync_ || spent < kVsyncAtLeast) {
+    if (!paced_outside_ && (!vsync_ || spent < kVsyncAtLeast)) {
         if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
         now = SDL_GetPerformanceCounter();
     }

@@ -34,6 +34,9 @@ struct WindowConfig {
     // Present in step with the display where the renderer can (play); without it frames are capped
     // at 60 a second by end_frame().
     bool vsync = true;
+    // The caller paces the frames (the browser calls one frame per animation frame of the page):
+    // end_frame() never waits.
+    bool paced_outside = false;
     int width = 450, height = 800;  // the window's first size, in screen units
 };
 
@@ -83,6 +86,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    bool paced_outside_ = false;
     std::unique_ptr<Stage> stage_;
     unsigned long long frame_start_ = 0, last_ = 0;
 };

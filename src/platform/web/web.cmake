@@ -13,3 +13,30 @@ target_link_libraries(tatami_replay PRIVATE tatami_host)
 # The real files under node (the scripts and the data, by their paths), and the exit status.
 target_link_options(tatami_replay PRIVATE ${TATAMI_WEB_LINK_COMMON} -sNODERAWFS=1 -sENVIRONMENT=node
   -sEXIT_RUNTIME=1)
+
+# The game in the browser: tatami.js (the loader, MODULARIZE'd as createTatami) and tatami.wasm.
+#   tatami         the browser's program (app/web_main.cpp): the desktop's window loop and SDL
+#                  drawing, sound and input, with the browser's save, links and pictures
+find_package(SDL2 CONFIG REQUIRED PATHS ${TATAMI_WEB_PREFIX} NO_DEFAULT_PATH)
+find_package(SDL2_mixer CONFIG REQUIRED PATHS ${TATAMI_WEB_PREFIX} NO_DEFAULT_PATH)
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+tatami_sources(WEB_SRC src/platform/web/*.cpp)
+# The desktop's window backend but for its two librsvg/cairo files, whose places the browser's
+# picture cache and screenshot take.
+set(WEB_SDL_SRC src/platform/sdl/window.cpp src/platform/sdl/draw.cpp src/platform/sdl/keys.cpp
+  src/platform/sdl/mixer_audio.cpp)
+add_executable(tatami app/web_main.cpp app/window_loop.cpp ${WEB_SRC} ${WEB_SDL_SRC})
+target_include_directories(tatami PRIVATE app)
+target_compile_definitions(tatami PRIVATE TATAMI_HAVE_WINDOW=1)
+target_link_libraries(tatami PRIVATE tatami_host SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static)
+# SDL 2.26's audio for emscripten calls two JavaScript functions that this emscripten leaves out
+# unless asked for.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.rsp
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+target_link_options(tatami PRIVATE ${TATAMI_WEB_LINK_COMMON}
+  "@${CMAKE_BINARY_DIR}/web-library-funcs.rsp"
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTatami -sFORCE_FILESYSTEM=1
+  -sINITIAL_MEMORY=33554432 -sMIN_WEBGL_VERSION=1
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tatami_flush,_tatami_pause,_tatami_resume,_tatami_status,_tatami_scene]"
+  --js-library ${WEB_DIR}/library_tatami.js --pre-js ${WEB_DIR}/tatami_pre.js)
+set_property(TARGET tatami APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library_tatami.js ${WEB_DIR}/tatami_pre.js)

@@ -1,0 +1,175 @@
+// The browser's side of tatami's web backends (linked with --js-library): the save in IndexedDB,
+// the pictures drawn by the browser, and links in a new tab. The C++ callers are
+// platform/web/web_store.cpp, web_picture_cache.cpp and web_browser.cpp; the start-up that reads
+// the save before the game starts and the methods the page calls are in tatami_pre.js.
+
+mergeInto(LibraryManager.library, {
+  // ---- the save --------------------------------------------------------------------------------
+
+  tatami_save_take__deps: ['$stringToNewUTF8'],
+  tatami_save_take: function (state) {
+    const s = Module['tatamiSave'];
+    HEAP32[state >> 2] = s && s.error ? 1 : 0;
+    if (!s || typeof s.text !== 'string') return 0;
+    return stringToNewUTF8(s.text);
+  },
+
+  tatami_save_error__deps: ['$stringToNewUTF8'],
+  tatami_save_error: function () {
+    return stringToNewUTF8(String((Module['tatamiSave'] || {}).error || ''));
+  },
+
+  tatami_save_aside: function (why) {
+    Module['tatamiSaveAside'](UTF8ToString(why));
+  },
+
+  tatami_save_write: function (text, size) {
+    Module['tatamiSaveWrite'](UTF8ToString(text, size));
+  },
+
+  tatami_save_random: function () {
+    const a = new Uint32Array(1);
+    crypto.getRandomValues(a);
+    return a[0];
+  },
+
+  // ---- pictures --------------------------------------------------------------------------------
+
+  $TatamiPictures: {
+    svgs: {},      // name -> Promise of the SVG's text
+    arrived: [],   // {id, w, h, pixels | error}, taken by tatami_picture_take
+    asked: 0,      // requests not answered yet
+    ahead: false,  // the fetch-ahead of every picture has started
+    canvas: null,
+    svg: function (name) {
+      let p = TatamiPictures.svgs[name];
+      if (!p) {
+        p = fetch('pictures/' + name + '.svg').then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.text();
+        });
+        p.catch(function () { delete TatamiPictures.svgs[name]; });  // asked again next time
+        TatamiPictures.svgs[name] = p;
+      }
+      return p;
+    },
+    // The SVG at exactly w x h pixels: the root's own size set to it, so the browser lays out its
+    // view box into that size as librsvg does on the desktop (not a stretched bitmap).
+    sized: function (text, w, h) {
+      return text.replace(/<svg\b[^>]*>/, function (tag) {
+        return tag.replace(/\s(width|height)="[^"]*"/g, '')
+                  .replace(/^<svg\b/, '<svg width="' + w + '" height="' + h + '"');
+      });
+    },
+    draw: function (text, w, h) {
+      const blob = new Blob([TatamiPictures.sized(text, w, h)], {type: 'image/svg+xml'});
+      const url = URL.createObjectURL(blob);
+      const img = new Image(w, h);
+      img.decoding = 'async';
+      return new Promise(function (resolve, reject) {
+        img.onload = function () { resolve(img); };
+        img.onerror = function () { reject(new Error('not a picture the browser can draw')); };
+        img.src = url;
+      }).then(function (img) {
+        let c = TatamiPictures.canvas;
+        if (!c) {
+          c = TatamiPictures.canvas = typeof OffscreenCanvas !== 'undefined'
+            ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+        }
+        c.width = w;
+        c.height = h;
+        const g = c.getContext('2d', {willReadFrequently: true});
+        g.clearRect(0, 0, w, h);
+        g.drawImage(img, 0, 0, w, h);
+        URL.revokeObjectURL(url);
+        return g.getImageData(0, 0, w, h).data;
+      }, function (e) {
+        URL.revokeObjectURL(url);
+        throw e;
+      });
+    },
+    // Once the first screen is whole: every other picture's file, a few at a time, so that later
+    // views draw from memory (and a service worker has them all).
+    fetchAhead: function () {
+      if (TatamiPictures.ahead || typeof fetch !== 'function') return;
+      TatamiPictures.ahead = true;
+      fetch('files.json').then(function (r) { return r.ok ? r.json() : {files: []}; }).then(function (list) {
+        const names = [];
+        for (const f of list.files || []) {
+          const m = /^pictures\/(.+)\.svg$/.exec(f.path);
+          if (m && !TatamiPictures.svgs[m[1]]) names.push(m[1]);
+        }
+        let next = 0;
+        function one() {
+          if (next >= names.length) return;
+          const name = names[next++];
+          TatamiPictures.svg(name).then(one, one);
+        }
+        for (let i = 0; i < 4; ++i) one();
+      }).catch(function () {});
+    },
+  },
+
+  tatami_picture_request__deps: ['$TatamiPictures', 'malloc'],
+  tatami_picture_request: function (id, namePtr, w, h) {
+    const P = TatamiPictures;
+    const name = UTF8ToString(namePtr);
+    P.asked++;
+    P.svg(name).then(function (text) { return P.draw(text, w, h); }).then(function (data) {
+      const ptr = _malloc(data.length);
+      HEAPU8.set(data, ptr);
+      P.arrived.push({id: id, w: w, h: h, ptr: ptr, error: null});
+    }, function (e) {
+      P.arrived.push({id: id, w: 0, h: 0, ptr: 0, error: String((e && e.message) || e)});
+    }).then(function () {
+      if (--P.asked === 0) P.fetchAhead();
+    });
+  },
+
+  tatami_picture_take__deps: ['$TatamiPictures', 'malloc', '$stringToNewUTF8'],
+  tatami_picture_take: function (id, w, h, error) {
+    const a = TatamiPictures.arrived.shift();
+    if (!a) return 0;
+    HEAP32[id >> 2] = a.id;
+    HEAP32[w >> 2] = a.w;
+    HEAP32[h >> 2] = a.h;
+    HEAP32[error >> 2] = a.error === null ? 0 : stringToNewUTF8(a.error);
+    return a.ptr || _malloc(1);  // never null for an arrival, even a failed one
+  },
+
+  // ---- links -----------------------------------------------------------------------------------
+
+  $TatamiLinks: {
+    pending: null,
+    at: 0,
+    listening: false,
+    go: function (url) { window.open(url, '_blank', 'noopener'); },
+    // The end of the touch or click that asked for a link: a new tab is allowed there.
+    release: function () {
+      const p = TatamiLinks.pending;
+      TatamiLinks.pending = null;
+      if (p && performance.now() - TatamiLinks.at < 1000) TatamiLinks.go(p);
+    },
+  },
+
+  tatami_open_link__deps: ['$TatamiLinks'],
+  tatami_open_link: function (urlPtr) {
+    const L = TatamiLinks;
+    const url = UTF8ToString(urlPtr);
+    if (!/^https:\/\//.test(url)) return;
+    const ua = navigator.userActivation;
+    if (!ua || ua.isActive) {
+      L.go(url);
+      return;
+    }
+    // A finger still down gives no right to a new tab yet; its touchend (or the click, the
+    // pointerup) will.
+    L.pending = url;
+    L.at = performance.now();
+    if (!L.listening) {
+      L.listening = true;
+      for (const type of ['touchend', 'pointerup', 'click', 'keyup'])
+        window.addEventListener(type, L.release, true);
+    }
+  },
+});

@@ -1,0 +1,155 @@
+// The start of tatami's module in the browser (linked with --pre-js): the save is read from
+// IndexedDB before the game starts, its writes go back one transaction each, and the methods the
+// page calls are put on the module (web/CONTRACT.md lists them).
+
+(function () {
+  const DB = 'tatami', SAVE = 'save', ASIDE = 'aside', KEY = 'progress';
+  const saving = {db: null, flushes: 0, durable: 0, error: '', latest: null, inFlight: 0, retry: null};
+  Module['tatamiSave'] = {text: null, error: null};
+
+  function openDb() {
+    return new Promise(function (resolve, reject) {
+      if (typeof indexedDB === 'undefined') return reject(new Error('no IndexedDB in this browser'));
+      const req = indexedDB.open(DB, 1);
+      req.onupgradeneeded = function () {
+        const db = req.result;
+        if (!db.objectStoreNames.contains(SAVE)) db.createObjectStore(SAVE);
+        if (!db.objectStoreNames.contains(ASIDE)) db.createObjectStore(ASIDE);
+      };
+      req.onsuccess = function () { resolve(req.result); };
+      req.onerror = function () { reject(req.error || new Error('IndexedDB would not open')); };
+      req.onblocked = function () { reject(new Error('IndexedDB is held by an older copy of the game')); };
+    });
+  }
+
+  // Before main(): the game's data (web-build.sh wrote it as one file, data.json beside the page:
+  // every scene, sound and setting by its path under data/, and the names of the pictures, which
+  // the browser fetches itself; each gets an empty stand-in file, so the scenes find it by name).
+  Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+    addRunDependency('tatami-data');
+    function put(path, text) {
+      const slash = path.lastIndexOf('/');
+      if (slash > 0) FS.mkdirTree(path.substring(0, slash));
+      FS.writeFile(path, text);
+    }
+    fetch('data.json').then(function (r) {
+      if (!r.ok) throw new Error('data.json: HTTP ' + r.status);
+      return r.json();
+    }).then(function (d) {
+      for (const path in d.files) put('/data/' + path, d.files[path]);
+      for (const name of d.pictures) put('/data/pictures/' + name + '.svg', '');
+    }).catch(function (e) {
+      err('tatami: the game data could not be loaded: ' + ((e && e.message) || e));
+    }).then(function () {
+      removeRunDependency('tatami-data');
+    });
+  });
+
+  // Before main(): the stored record, or its absence, or why the storage cannot be used.
+  Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+    addRunDependency('tatami-save');
+    openDb().then(function (db) {
+      saving.db = db;
+      db.onversionchange = function () { db.close(); };
+      return new Promise(function (resolve, reject) {
+        const req = db.transaction(SAVE, 'readonly').objectStore(SAVE).get(KEY);
+        req.onsuccess = function () {
+          const v = req.result;
+          // Anything stored that is not text is damaged too: the C++ check says so.
+          Module['tatamiSave'].text = v === undefined ? null : typeof v === 'string' ? v : JSON.stringify(v);
+          resolve();
+        };
+        req.onerror = function () { reject(req.error); };
+      });
+    }).catch(function (e) {
+      Module['tatamiSave'].error = String((e && e.message) || e);
+    }).then(function () {
+      removeRunDependency('tatami-save');
+    });
+  });
+
+  function transaction(stores) {
+    try {
+      return saving.db.transaction(stores, 'readwrite', {durability: 'strict'});
+    } catch (e) {
+      return saving.db.transaction(stores, 'readwrite');  // a browser without the durability option
+    }
+  }
+
+  // The damaged record, kept as it was under another key, before a new game overwrites it.
+  Module['tatamiSaveAside'] = function (why) {
+    const text = Module['tatamiSave'].text;
+    if (!saving.db || text === null) return;
+    const t = transaction([ASIDE]);
+    t.objectStore(ASIDE).put({record: text, why: why}, 'damaged-' + new Date().toISOString());
+  };
+
+  // One frame's record: one transaction. Durable once it completes; a failed one is tried again
+  // with the newest record (each record holds every key, so a later one makes up for it).
+  function write(text) {
+    saving.latest = text;
+    if (!saving.db) return;
+    saving.flushes++;
+    saving.inFlight++;
+    let t;
+    try {
+      t = transaction([SAVE]);
+      t.objectStore(SAVE).put(text, KEY);
+    } catch (e) {
+      failed(e);
+      return;
+    }
+    t.oncomplete = function () {
+      saving.inFlight--;
+      saving.durable++;
+      if (text === saving.latest) saving.error = '';
+    };
+    t.onabort = function () { failed(t.error); };  // a failed put aborts its transaction
+  }
+  function failed(e) {
+    saving.inFlight--;
+    saving.error = String((e && e.message) || e || 'the write did not complete');
+    if (!saving.retry) {
+      saving.retry = setTimeout(function () {
+        saving.retry = null;
+        if (saving.inFlight === 0 && saving.latest !== null) write(saving.latest);
+      }, 1000);
+    }
+  }
+  Module['tatamiSaveWrite'] = write;
+
+  // The page's calls.
+  Module['tatamiFlush'] = function () { Module['_tatami_flush'](); };
+  function audio() {
+    const sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
+  }
+  let paused = false;
+  Module['tatamiPause'] = function () {
+    paused = true;
+    Module['_tatami_pause']();
+    const a = audio();
+    if (a && a.state === 'running') a.suspend();
+  };
+  Module['tatamiResume'] = function () {
+    paused = false;
+    Module['_tatami_resume']();
+    Module['tatamiResumeAudio']();
+  };
+  Module['tatamiResumeAudio'] = function () {
+    const a = audio();
+    if (a && !paused && a.state !== 'running') a.resume();
+  };
+  Module['tatamiStatus'] = function () {
+    const p = Module['_tatami_status']() >> 2;
+    return {
+      frame: HEAP32[p],
+      picturesPending: HEAP32[p + 1],
+      picturesShown: HEAP32[p + 2],
+      scene: UTF8ToString(Module['_tatami_scene']()),
+      flushes: saving.flushes,
+      durable: saving.durable,
+      saveError: saving.error,
+    };
+  };
+})();

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Writes the browser version's folder (web/CONTRACT.md lists its files) from a finished WebAssembly
+build: the page (web/), the module (tatami.js, tatami.wasm), the game's data but its pictures as one
+file (data.json), every picture with its text turned into outlines (pictures/<id>.svg, through
+rsvg-convert, so no font is needed to draw it; kept in a cache by content between runs) and the list
+of every file (files.json). Called by tools/web-build.sh."""
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+DATA = ROOT / "data"
+WEB = ROOT / "web"
+
+STAND_IN_PAGE = """<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1, viewport-fit=cover, user-scalable=no">
+<title>tatami</title>
+<style>
+  html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
+  #canvas { position: fixed; inset: 0; width: 100%; height: 100%; display: block;
+            touch-action: none; user-select: none; -webkit-user-select: none; }
+</style>
+</head>
+<body>
+<canvas id="canvas" oncontextmenu="event.preventDefault()"></canvas>
+<script src="tatami.js"></script>
+<script>
+  createTatami({ canvas: document.getElementById('canvas') }).then(function (game) {
+    window.tatami = game;
+    for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
+      window.addEventListener(type, function () { game.tatamiResumeAudio(); }, true);
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') { game.tatamiFlush(); game.tatamiPause(); }
+      else game.tatamiResume();
+    });
+    window.addEventListener('pagehide', function () { game.tatamiFlush(); });
+  });
+</script>
+</body>
+</html>
+"""
+
+
+def outline(src: Path, cache: Path) -> bytes:
+    """The picture with its text as outlines, from the cache when its source has not changed."""
+    raw = src.read_bytes()
+    key = hashlib.sha256(raw).hexdigest()
+    hit = cache / (key + ".svg")
+    if hit.exists():
+        return hit.read_bytes()
+    if b"<text" in raw:
+        out = subprocess.run(["rsvg-convert", "-f", "svg", str(src)], check=True, capture_output=True).stdout
+    else:
+        out = raw  # nothing to turn into outlines: the file as it is, smaller than cairo's copy
+    tmp = hit.with_suffix(".tmp")
+    tmp.write_bytes(out)
+    tmp.replace(hit)
+    return out
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("out")
+    ap.add_argument("--build", required=True, help="the WebAssembly build folder (tatami.js, tatami.wasm)")
+    ap.add_argument("--cache", required=True, help="where the outlined pictures are kept between runs")
+    ap.add_argument("--jobs", type=int, default=8)
+    a = ap.parse_args()
+    out, build, cache = Path(a.out), Path(a.build), Path(a.cache)
+    cache.mkdir(parents=True, exist_ok=True)
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+
+    # The page's own files.
+    if WEB.is_dir():
+        for f in sorted(WEB.rglob("*")):
+            if f.is_file() and f.suffix != ".md":
+                dst = out / f.relative_to(WEB)
+                dst.parent.mkdir(parents=True, exist_ok=True)
+                shutil.copy2(f, dst)
+    if not (out / "index.html").exists():
+        (out / "index.html").write_text(STAND_IN_PAGE)
+
+    for name in ("tatami.js", "tatami.wasm"):
+        shutil.copy2(build / name, out / name)
+
+    # The data but its pictures, and the pictures' names.
+    files, pictures = {}, []
+    for f in sorted(DATA.rglob("*")):
+        if not f.is_file():
+            continue
+        rel = f.relative_to(DATA).as_posix()
+        if rel.startswith("pictures/"):
+            if f.suffix == ".svg":
+                pictures.append(rel[len("pictures/"):-len(".svg")])
+        elif f.suffix == ".json":
+            files[rel] = f.read_text(encoding="utf-8")
+    (out / "data.json").write_text(json.dumps({"files": files, "pictures": pictures}, ensure_ascii=False,
+                                              separators=(",", ":")), encoding="utf-8")
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
+        done = pool.map(lambda n: (n, outline(DATA / "pictures" / (n + ".svg"), cache)), pictures)
+        for name, svg in done:
+            dst = out / "pictures" / (name + ".svg")
+            dst.parent.mkdir(parents=True, exist_ok=True)
+            dst.write_bytes(svg)
+
+    # Every file, for the service worker; the version changes with any byte of any of them.
+    listing, h = [], hashlib.sha256()
+    for f in sorted(p for p in out.rglob("*") if p.is_file()):
+        rel = f.relative_to(out).as_posix()
+        body = f.read_bytes()
+        h.update(rel.encode() + b"\0" + hashlib.sha256(body).digest())
+        listing.append({"path": rel, "bytes": len(body)})
+    (out / "files.json").write_text(json.dumps({"version": h.hexdigest()[:16], "files": listing}, indent=1) + "\n")
+    print(f"web-site: {out}: {len(listing)} files, {len(pictures)} pictures")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
