@@ -10,8 +10,13 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "host/game_host.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/input.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window.h"
 #include "platform/web/web_browser.h"
@@ -34,8 +39,22 @@ struct Game {
 };
 Game* g_game = nullptr;
 
-// What tatamiStatus() reads, without a call into the game: frames run, pictures waiting, textures.
-int g_status[3] = {0, 0, 0};
+// What tatamiStatus() reads without a call into the game: frames run, pictures waiting, textures
+// made, the game clock, presses that became taps, and the last one (canvas pixels, top left, y
+// down; -1 before the first).
+enum { kFrames, kPending, kShown, kClock, kTaps, kLastX, kLastY, kStatusSize };
+double g_status[kStatusSize] = {0, 0, 0, 0, 0, -1, -1};
+
+// Sees every press as SDL queues it (the renderer has already made it logical units), the same
+// way the window's poll turns it into a tap.
+int count_taps(void*, SDL_Event* ev) {
+    if (tap_from_event(*ev)) {
+        ++g_status[kTaps];
+        g_status[kLastX] = ev->button.x;
+        g_status[kLastY] = ev->button.y;
+    }
+    return 0;
+}
 
 void frame() {
     Game& g = *g_game;
@@ -44,9 +63,10 @@ void frame() {
         std::fprintf(stderr, "tatami: the game stopped (status %d)\n", g.loop->status());
         return;
     }
-    ++g_status[0];
-    g_status[1] = web_picture_stats().pending;
-    g_status[2] = web_picture_stats().textures;
+    ++g_status[kFrames];
+    g_status[kPending] = web_picture_stats().pending;
+    g_status[kShown] = web_picture_stats().textures;
+    g_status[kClock] = g.host->engine().clock();
 }
 
 int start() {
@@ -78,6 +98,7 @@ int start() {
     if (!host->load(host->first_scene(), std::cerr)) return 1;
     g_game = new Game{std::move(window), std::move(host), nullptr};
     g_game->loop = WindowLoop::play(*g_game->window, *g_game->host, false);
+    SDL_AddEventWatch(count_taps, nullptr);
     return 0;
 }
 
@@ -105,12 +126,66 @@ EMSCRIPTEN_KEEPALIVE void tatami_resume() {
     emscripten_resume_main_loop();
 }
 
-EMSCRIPTEN_KEEPALIVE int* tatami_status() {
+EMSCRIPTEN_KEEPALIVE double* tatami_status() {
     return g_status;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tatami_scene() {
     return g_game ? g_game->host->engine().scene_name().c_str() : "";
+}
+
+// For the page's tests: the named object's tap rectangle in canvas pixels (left, top, width,
+// height; top left, y down) and whether a tap at its centre reaches it now. 0: no such control.
+EMSCRIPTEN_KEEPALIVE int tatami_control(const char* name, double* out) {
+    if (!g_game) return 0;
+    Engine& e = g_game->host->engine();
+    SceneObject* o = e.find(name);
+    if (!o || !o->control) return 0;
+    Vec3 c = e.control_centre(*o);
+    LogicalRect l = canvas_to_logical(Rect{c.x, c.y, o->control->rect.w, o->control->rect.h});
+    out[0] = l.x;
+    out[1] = l.y;
+    out[2] = l.w;
+    out[3] = l.h;
+    out[4] = e.hit_test(c.x, c.y) == o ? 1 : 0;
+    return 1;
+}
+
+// For the page's tests: MANAGER.FIELD as JSON (a number, a string, an object's name), or "" when
+// there is no such field or it is of another kind (a list).
+EMSCRIPTEN_KEEPALIVE const char* tatami_field(const char* ref) {
+    static std::string out;
+    out.clear();
+    std::string_view s(ref);
+    auto dot = s.find('.');
+    if (!g_game || dot == std::string_view::npos) return "";
+    SceneObject* o = g_game->host->engine().find(s.substr(0, dot));
+    if (!o) return "";
+    for (auto& b : o->behaviours) {
+        const FieldInfo* f = b->type().field(s.substr(dot + 1));
+        if (!f) continue;
+        void* p = f->ptr(*b);
+        switch (f->kind) {
+            case FieldKind::Int:
+                out = nlohmann::json(*static_cast<std::int32_t*>(p)).dump();
+                break;
+            case FieldKind::Float:
+                out = nlohmann::json(*static_cast<float*>(p)).dump();
+                break;
+            case FieldKind::Text:
+                out = nlohmann::json(*static_cast<std::string*>(p)).dump();
+                break;
+            case FieldKind::Object: {
+                const ObjRef& r = *static_cast<ObjRef*>(p);
+                out = nlohmann::json(r.get() ? r->name : "none").dump();
+                break;
+            }
+            default:
+                break;
+        }
+        break;
+    }
+    return out.c_str();
 }
 }
 

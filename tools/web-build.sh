@@ -97,3 +97,7 @@ cmake --build "$web/game" -j"$jobs"
 
 echo "== the site: $out"
 tools/web-site.py --build "$web/game" --cache "$web/pictures" --jobs "$jobs" "$out"
+# The page's own last step: its icons, their place in files.json, the service worker's build line.
+if [ -f tools/web-stage.mjs ]; then
+    node tools/web-stage.mjs "$out"
+fi

@@ -141,15 +141,41 @@
     if (a && !paused && a.state !== 'running') a.resume();
   };
   Module['tatamiStatus'] = function () {
-    const p = Module['_tatami_status']() >> 2;
+    const p = Module['_tatami_status']() >> 3;
+    const a = audio();
     return {
-      frame: HEAP32[p],
-      picturesPending: HEAP32[p + 1],
-      picturesShown: HEAP32[p + 2],
+      frame: HEAPF64[p],
+      picturesPending: HEAPF64[p + 1],
+      picturesShown: HEAPF64[p + 2],
+      time: HEAPF64[p + 3],
+      taps: HEAPF64[p + 4],
+      lastTap: HEAPF64[p + 5] < 0 ? null : [HEAPF64[p + 5], HEAPF64[p + 6]],
       scene: UTF8ToString(Module['_tatami_scene']()),
       flushes: saving.flushes,
       durable: saving.durable,
       saveError: saving.error,
+      audio: a ? a.state : 'none',
     };
+  };
+  // For the page's tests (web/CONTRACT.md).
+  Module['tatamiControl'] = function (name) {
+    const out = _malloc(5 * 8), s = stringToNewUTF8(String(name));
+    try {
+      if (!Module['_tatami_control'](s, out)) return null;
+      const p = out >> 3;
+      return {x: HEAPF64[p], y: HEAPF64[p + 1], w: HEAPF64[p + 2], h: HEAPF64[p + 3], takes: HEAPF64[p + 4] === 1};
+    } finally {
+      _free(out);
+      _free(s);
+    }
+  };
+  Module['tatamiField'] = function (ref) {
+    const s = stringToNewUTF8(String(ref));
+    try {
+      const text = UTF8ToString(Module['_tatami_field'](s));
+      return text === '' ? null : JSON.parse(text);
+    } finally {
+      _free(s);
+    }
   };
 })();

@@ -31,12 +31,13 @@ target_compile_definitions(tatami PRIVATE TATAMI_HAVE_WINDOW=1)
 target_link_libraries(tatami PRIVATE tatami_host SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static)
 # SDL 2.26's audio for emscripten calls two JavaScript functions that this emscripten leaves out
 # unless asked for.
+# stringToNewUTF8 is for the test hooks of tatami_pre.js.
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.rsp
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\",\"$stringToNewUTF8\"]\n")
 target_link_options(tatami PRIVATE ${TATAMI_WEB_LINK_COMMON}
   "@${CMAKE_BINARY_DIR}/web-library-funcs.rsp"
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTatami -sFORCE_FILESYSTEM=1
   -sINITIAL_MEMORY=33554432 -sMIN_WEBGL_VERSION=1
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tatami_flush,_tatami_pause,_tatami_resume,_tatami_status,_tatami_scene]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tatami_flush,_tatami_pause,_tatami_resume,_tatami_status,_tatami_scene,_tatami_control,_tatami_field]"
   --js-library ${WEB_DIR}/library_tatami.js --pre-js ${WEB_DIR}/tatami_pre.js)
 set_property(TARGET tatami APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library_tatami.js ${WEB_DIR}/tatami_pre.js)

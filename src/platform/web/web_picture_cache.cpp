@@ -33,7 +33,8 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 WebPictureStats g_stats;
 
-SDL_Texture* make_texture(SDL_Renderer* r, const Picture& p, const unsigned char* px, int w, int h, bool& opaque) {
+SDL_Texture* make_texture(SDL_Renderer* r, const Picture& p, const unsigned char* px, int w, int h,
+                          bool& opaque) {
     opaque = true;
     for (std::size_t k = 3, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; k < n; k += 4)
         if (px[k] != 255) {

@@ -9,10 +9,10 @@ extern "C" {
 // The record the page's start-up read from IndexedDB: its text (malloc'd, the caller frees it), or
 // null when there was none. *state is 1 when IndexedDB could not be opened or read.
 char* tatami_save_take(int* state);
-char* tatami_save_error();                        // why, then (malloc'd)
-void tatami_save_aside(const char* why);          // copy the stored record aside
+char* tatami_save_error();                           // why, then (malloc'd)
+void tatami_save_aside(const char* why);             // copy the stored record aside
 void tatami_save_write(const char* text, int size);  // one transaction, whole record
-double tatami_save_random();                      // 32 random bits, for a new save's seed
+double tatami_save_random();                         // 32 random bits, for a new save's seed
 }
 
 namespace tatami {
@@ -37,7 +37,8 @@ WebStore::OpenResult WebStore::open() {
         return r;
     }
     auto fresh = [&] {
-        auto hi = static_cast<std::uint64_t>(tatami_save_random()), lo = static_cast<std::uint64_t>(tatami_save_random());
+        auto hi = static_cast<std::uint64_t>(tatami_save_random()),
+             lo = static_cast<std::uint64_t>(tatami_save_random());
         r.store->seed_ = hi << 32 | lo;
     };
     if (!text) {
