@@ -276,7 +276,8 @@ void Engine::rebuild_tappable() const {
     constexpr float kMargin = 0.01f;
     auto fn = [&](const SceneObject* o, float x, float y, bool clipped, const Rect& clip) {
         if (!o->control) return;
-        if (clipped && typeid(*o->control) == typeid(Control)) {
+        const Control& control = *o->control;  // typeid of a named object: no call inside it
+        if (clipped && typeid(control) == typeid(Control)) {
             const Rect& r = o->control->rect;
             float cx = x + r.x, cy = y + r.y;
             float w =

@@ -53,12 +53,13 @@ mergeInto(LibraryManager.library, {
       }
       return p;
     },
-    // The SVG at exactly w x h pixels: the root's own size set to it, so the browser lays out its
-    // view box into that size as librsvg does on the desktop (not a stretched bitmap).
+    // The SVG drawn at exactly w x h pixels: its root's size set to that and its view box
+    // stretched over it in both directions, as the desktop fills the box a picture is drawn in
+    // whatever its own proportions (drawn as vectors at that size, not a stretched bitmap).
     sized: function (text, w, h) {
       return text.replace(/<svg\b[^>]*>/, function (tag) {
-        return tag.replace(/\s(width|height)="[^"]*"/g, '')
-                  .replace(/^<svg\b/, '<svg width="' + w + '" height="' + h + '"');
+        return tag.replace(/\s(width|height|preserveAspectRatio)="[^"]*"/g, '')
+                  .replace(/^<svg\b/, '<svg width="' + w + '" height="' + h + '" preserveAspectRatio="none"');
       });
     },
     draw: function (text, w, h) {

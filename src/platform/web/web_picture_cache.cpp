@@ -8,14 +8,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/picture_cache.h"
 #include "platform/web/web_pictures.h"
 
-// The header's per-picture handle is the rasteriser's own: here, what was asked of the browser.
+// The header's per-picture handle is the rasteriser's own: here, the pixel sizes asked of the
+// browser that have not arrived yet.
 struct _RsvgHandle {
-    int w = 0, h = 0;      // the pixel size asked for
-    bool waiting = false;  // asked, not arrived yet
+    std::vector<std::pair<int, int>> asked;
+    const unsigned char* arrived = nullptr;  // the pixels being made a texture (rasterise)
 };
 
 extern "C" {
@@ -33,22 +36,10 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 WebPictureStats g_stats;
 
-SDL_Texture* make_texture(SDL_Renderer* r, const Picture& p, const unsigned char* px, int w, int h,
-                          bool& opaque) {
-    opaque = true;
+bool all_opaque(const unsigned char* px, int w, int h) {
     for (std::size_t k = 3, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; k < n; k += 4)
-        if (px[k] != 255) {
-            opaque = false;
-            break;
-        }
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!tex) {
-        std::fprintf(stderr, "tatami: pictures/%s.svg: no texture: %s\n", p.name.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(tex, nullptr, px, w * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return tex;
+        if (px[k] != 255) return false;
+    return true;
 }
 
 }  // namespace
@@ -67,6 +58,7 @@ PictureCache::~PictureCache() {
 }
 
 bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&) {
+    table_ = &pictures;
     if (entries_.size() < pictures.all().size()) entries_.resize(pictures.all().size());
     for (const Picture& p : pictures.all()) {
         Entry& e = entries_[static_cast<std::size_t>(p.id)];
@@ -74,7 +66,6 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
         e.checked = true;
         e.handle = new RsvgHandle;
     }
-    table_ = &pictures;
     return true;
 }
 
@@ -86,15 +77,15 @@ void PictureCache::set_scale(float pixels_per_unit) {
 
 void PictureCache::drop_textures() {
     for (Entry& e : entries_) {
-        if (e.tex) SDL_DestroyTexture(e.tex);
-        e.tex = nullptr;
-        e.bytes = 0;
+        for (Texture& t : e.sizes)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        e.sizes.clear();  // a size still on its way is dropped when it arrives
     }
     texture_bytes_ = 0;
 }
 
-// What arrived since the last frame becomes textures; a picture that arrived at a size no longer
-// wanted (the scale changed meanwhile) is dropped and waits for the size it was asked for last.
+// What arrived since the last frame becomes textures; a size no longer wanted (the scale changed
+// meanwhile) is dropped.
 void PictureCache::next_frame() {
     ++frame_;
     int id = 0, w = 0, h = 0;
@@ -105,22 +96,21 @@ void PictureCache::next_frame() {
         auto i = static_cast<std::size_t>(id);
         Entry* e = i < entries_.size() && entries_[i].handle ? &entries_[i] : nullptr;
         if (e && error) {
-            const Picture& p = table_->all()[i];
-            std::fprintf(stderr, "tatami: pictures/%s.svg: cannot be drawn: %s\n", p.name.c_str(), error);
+            std::fprintf(stderr, "tatami: pictures/%s.svg: cannot be drawn: %s\n",
+                         table_->all()[i].name.c_str(), error);
             e->broken = true;
-            e->handle->waiting = false;
-        } else if (e && e->handle->waiting && w == e->handle->w && h == e->handle->h) {
-            e->handle->waiting = false;
-            make_room(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-            e->tex = make_texture(renderer_, table_->all()[i], px, w, h, e->opaque);
-            if (!e->tex) {
-                e->broken = true;
-            } else {
-                e->bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-                e->used = frame_;
-                texture_bytes_ += e->bytes;
-                ++rasterisations_;
-            }
+            e->handle->asked.clear();
+        } else if (e) {
+            auto& asked = e->handle->asked;
+            for (auto it = asked.begin(); it != asked.end(); ++it)
+                if (it->first == w && it->second == h) {
+                    asked.erase(it);
+                    break;
+                }
+            e->handle->arrived = px;
+            for (Texture& t : e->sizes)
+                if (t.w == w && t.h == h && !t.tex) rasterise(table_->all()[i], *e, t);
+            e->handle->arrived = nullptr;
         }
         std::free(px);
         std::free(error);
@@ -128,38 +118,67 @@ void PictureCache::next_frame() {
     }
     if (arrived || g_stats.pending > 0) {
         int pending = 0;
-        for (const Entry& e : entries_) pending += e.handle && e.handle->waiting ? 1 : 0;
+        for (const Entry& e : entries_) pending += e.handle ? static_cast<int>(e.handle->asked.size()) : 0;
         g_stats.pending = pending;
     }
     g_stats.textures = rasterisations_;
 }
 
-SDL_Texture* PictureCache::texture(const Picture& p, float w, float h) {
+SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opaque) {
     std::size_t id = static_cast<std::size_t>(p.id);
     if (id >= entries_.size()) return nullptr;
     Entry& e = entries_[id];
-    if (e.tex) {
-        e.used = frame_;
-        return e.tex;
-    }
     if (e.broken || !e.handle) return nullptr;
     int pw = std::clamp(static_cast<int>(std::lround(w * scale_)), 1, kMaxTextureSide);
     int ph = std::clamp(static_cast<int>(std::lround(h * scale_)), 1, kMaxTextureSide);
-    RsvgHandle& r = *e.handle;
-    if (r.waiting && r.w == pw && r.h == ph) return nullptr;
-    if (!r.waiting) ++g_stats.pending;
-    r.w = pw;
-    r.h = ph;
-    r.waiting = true;
-    tatami_picture_request(p.id, p.name.c_str(), pw, ph);
-    return nullptr;
+    Texture* t = nullptr;
+    for (Texture& s : e.sizes)
+        if (s.w == pw && s.h == ph) t = &s;
+    if (!t) {
+        t = &e.sizes.emplace_back();
+        t->w = pw;
+        t->h = ph;
+    }
+    if (!t->tex) {
+        auto& asked = e.handle->asked;
+        if (std::find(asked.begin(), asked.end(), std::pair{pw, ph}) == asked.end()) {
+            asked.emplace_back(pw, ph);
+            ++g_stats.pending;
+            tatami_picture_request(p.id, p.name.c_str(), pw, ph);
+        }
+        return nullptr;  // nothing drawn for it until it has arrived
+    }
+    t->used = frame_;
+    if (opaque) *opaque = t->opaque;
+    return t->tex;
+}
+
+// The pixels that arrived for `t` (next_frame), as its texture: the browser rasterised them.
+SDL_Texture* PictureCache::rasterise(const Picture& p, Entry& e, Texture& t) {
+    const unsigned char* px = e.handle->arrived;
+    make_room(static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4);
+    t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (!t.tex) {
+        std::fprintf(stderr, "tatami: pictures/%s.svg: no texture: %s\n", p.name.c_str(), SDL_GetError());
+        e.broken = true;
+        return nullptr;
+    }
+    SDL_UpdateTexture(t.tex, nullptr, px, t.w * 4);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    t.bytes = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+    t.opaque = all_opaque(px, t.w, t.h);
+    t.used = frame_;
+    texture_bytes_ += t.bytes;
+    ++rasterisations_;
+    return t.tex;
 }
 
 void PictureCache::make_room(std::size_t bytes) {
     while (texture_bytes_ + bytes > budget_) {
-        Entry* oldest = nullptr;
+        Texture* oldest = nullptr;
         for (Entry& e : entries_)
-            if (e.tex && e.used < frame_ && (!oldest || e.used < oldest->used)) oldest = &e;
+            for (Texture& t : e.sizes)
+                if (t.tex && t.used < frame_ && (!oldest || t.used < oldest->used)) oldest = &t;
         if (!oldest) return;
         SDL_DestroyTexture(oldest->tex);
         oldest->tex = nullptr;
