@@ -75,6 +75,23 @@ def targets(name, file):
     return [int(v) for v in lists[-1].split(",")]
 
 
+def solution(name, file):
+    """The taps that solve the press sequence `name` of src/puzzles/FILE (a transition table
+    `constexpr board::Transition<N> name[] = {{before, {after per tap}}, ...}`): from 0, each time
+    the first tap (1 …) that counts on by one. kButton2 in sequences.cpp: [1, 1, 2, 3, 1, 3]."""
+    m = re.search(r"constexpr [\w:]*Transition<\d+> %s\[\] = \{(.*?)\n\};" % re.escape(name),
+                  source("src/puzzles/" + file), re.S)
+    rows = {int(b): [int(v) for v in a.split(",")]
+            for b, a in re.findall(r"\{(\d+),\s*\{([\d,\s]+)\}\}", m.group(1))} if m else {}
+    taps, state = [], 0
+    while state + 1 in rows.get(state, []):
+        taps.append(rows[state].index(state + 1) + 1)
+        state += 1
+    if not taps:
+        raise SystemExit("src/puzzles/%s: no transition table %s[] = {{0, {...}}, ...}" % (file, name))
+    return taps
+
+
 # ---- facts of the scene data written here once ---------------------------------------------------
 
 COLOURS = 6  # each colour tile steps through six colours: red, orange, yellow, green, blue, purple

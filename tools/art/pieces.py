@@ -1,6 +1,8 @@
 """Everything that is not a view: items, puzzle parts, the screen's fixed parts, the title scene,
 the ending. Each entry is (picture id under data/pictures/, width, height, draw function)."""
 import math
+
+import gen_common as G
 from svgkit import Canvas, P, TILE_COLOURS
 from symbols import symbol, dots, digit, DIAL_FACES, DIAL_COLOURS, SYMBOL_INK, target_symbols
 import things as T
@@ -183,7 +185,7 @@ def about(n):
                 dots(c, i + 1, 110 + i * 90, 280, 22, "ink")
         elif n == 39:
             with c.at(200, 330):
-                T.fan_open(c, 280, marks=[5, 3, 2, 4, 1])
+                T.fan_open(c, 280, marks=G.solution("kTika3", "sequences.cpp"))
         elif 1 <= n <= 30:
             with c.at(40, 40, 3.2):
                 item_art(c, n)

@@ -236,7 +236,7 @@ def saidan(c):
 def shrine_open(o):
     """The shrine's door open: inside, the order of the far shore's last lock in four colours."""
     o.rect(0, 0, o.w, o.h, "#1c140e", sw=2)
-    for i, k in enumerate([1, 2, 1, 2, 4, 3]):
+    for i, k in enumerate(G.solution("kTika2", "sequences.cpp")):
         o.circle(o.w / 2, 12 + i * 21, 8, T.TIKA2_COLOURS[k - 1], sw=1.5)
 
 

@@ -60,7 +60,7 @@ def wall_front(c):
     with c.at(610, 468, 0.9):
         c.crect(0, 0, 120, 90, "wood_pale", sw=3)
         c.crect(0, 0, 96, 66, "paper", sw=2)
-        for i, k in enumerate([1, 0, 0, 0, 1, 1]):
+        for i, k in enumerate(go_stones()):
             c.circle(-38 + i * 15, 0, 6, "black" if k else "white", sw=1.5)
     T.light_shaft(c, 450, 630, 440, -80, 600)
     T.dusk(c)
@@ -179,7 +179,7 @@ def yukae(c):
     c.crect(350, 300, 600, 440, "wood_pale", sw=4)
     c.crect(350, 300, 540, 380, "paper", sw=3)
     # six go stones on the lid: black white white white black black
-    for i, k in enumerate([1, 0, 0, 0, 1, 1]):
+    for i, k in enumerate(go_stones()):
         c.circle(125 + i * 90, 300, 36, "black" if k else "white", sw=3)
     c.line(110, 380, 590, 380, "stone_dark", sw=3)
     c.text(350, 440, "\u2192", 40, "stone_dark")
@@ -355,7 +355,8 @@ def makimonoopen(c):
     c.rect(20, 110, 24, 380, "wood_dark", sw=2)
     c.rect(656, 110, 24, 380, "wood_dark", sw=2)
     # four candles; the dots above each tell in which turn it is lit: 4, 3, 1, 2
-    for k, n in enumerate([4, 3, 1, 2]):
+    order = G.solution("kCandleOrder", "toggles.cpp")
+    for k, n in enumerate([order.index(candle) + 1 for candle in range(1, 5)]):
         x = 140 + k * 140
         with c.at(x, 430):
             T.candle(c, 130)
@@ -628,7 +629,7 @@ def hanahudaback(c):
     with c.at(350, 300, 3.8):
         T.hanafuda(c, None, back=True)
     # the moon lock's order, in its three flowers: plum plum cherry iris plum iris
-    for i, n in enumerate([1, 1, 2, 3, 1, 3]):
+    for i, n in enumerate(G.solution("kButton2", "sequences.cpp")):
         T.flower_mark(c, n, 350, 100 + i * 80, 30)
 
 
@@ -701,6 +702,12 @@ def marudesk(c):
     with c.at(480, 300):
         T.cushion(c, 180, 110, "cushion", "circle")
     c.mark("AAZabutonpass", 480, 300, 180, 110)
+
+
+def go_stones():
+    """The lacquer box's order (Button1, kButton1 in src/puzzles/sequences.cpp) as go stones: black
+    for its second button, white for its first."""
+    return [1 if tap == 2 else 0 for tap in G.solution("kButton1", "sequences.cpp")]
 
 
 def crane_colours():
