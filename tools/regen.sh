@@ -23,7 +23,9 @@ if [ "${1:-}" = "--check" ]; then
   trap 'rm -rf "$tmp"' EXIT
   cp -r tools src data "$tmp/"
   "$tmp/tools/regen.sh" >/dev/null
-  if ! diff -r data "$tmp/data" >"$tmp/diff" || ! diff tools/art/layout.json "$tmp/tools/art/layout.json" >>"$tmp/diff"; then
+  # every folder a step may write to: the data, the layout beside the art, any generated source
+  if ! diff -r data "$tmp/data" >"$tmp/diff" || ! diff -r tools "$tmp/tools" >>"$tmp/diff" ||
+     ! diff -r src "$tmp/src" >>"$tmp/diff"; then
     head -n 60 "$tmp/diff"
     echo "regen: the generated data differs from what tools/regen.sh writes (above); run tools/regen.sh and commit" >&2
     exit 1
