@@ -2,9 +2,10 @@
 """Writes the puzzle board's scene data:
   data/scenes/GameScene/puzzles.json  the controls, overlays and panels, children of their close-up cells
   data/scenes/GameScene/board.json    ButtonPassManager with its lists and sounds
-Every dial, switch and tile starts on entry 0 of its cycle and every overlay starts hidden. Which
-control sits where and which drawn part it shows comes from the art (tools/art/layout.json, through
-puzzle_art() of tools/art/dress.py). Which close-up holds which puzzle: see docs/puzzles.md.
+Every dial, switch and tile starts on entry 0 of its cycle and every overlay starts hidden. Where
+each control sits and which drawn part it shows comes from the art (tools/art/layout.json, through
+puzzle_art() of tools/art/dress.py): the rows and steps below only order the controls, and a
+control the art marks no place for stops the run. Which close-up holds which puzzle: see docs/puzzles.md.
 A step of tools/regen.sh, after tools/art/gen_art.py."""
 import os
 import sys

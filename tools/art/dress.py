@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import gen_common as G  # noqa: E402
+from svgkit import TILE_NAMES  # noqa: E402
 
 INVENTORY = G.SCENES + "/inventory_views.json"
 # The file is written by hand but for the places of what lies in the views, which this keeps in
@@ -99,15 +100,12 @@ def inventory(lay):
 
 # ---- puzzles -------------------------------------------------------------------------------------
 
-TILE = ["red", "orange", "yellow", "green", "blue", "purple"]
-
-
 def _pic(pid):
     """The drawn picture for one of the puzzle board's own placeholder ids."""
     if pid is None:
         return None
     if pid.startswith("puzzles/colour/"):
-        return "art/parts/tile_" + TILE[int(pid.rsplit("/", 1)[1])]
+        return "art/parts/tile_" + TILE_NAMES[int(pid.rsplit("/", 1)[1])]
     return pid
 
 
@@ -124,7 +122,8 @@ def puzzle_art(objects, fields):
         if name.endswith("_Panel"):
             key = name.replace("_Panel", "_Go")
         if key not in marks:
-            continue
+            raise SystemExit("dress: the art marks no place for the puzzle control %s (%s) in %s"
+                             % (name, key, cell))
         x, y, w, h = marks[key]
         o["pos"] = [x, y]
         o["image"]["size"] = [w, h]
