@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   python3
   clang libclang-rt-14-dev
+  python3-fonttools fonts-dejavu-core fonts-ipafont-gothic
 )
 web=0
 if [ "${1:-}" = web ]; then
