@@ -19,6 +19,7 @@ void register_game(Registry& r) {
     r.add<Placeholder>("Placeholder");
     register_title(r);
     register_ads(r);
+    register_player(r);
 }
 
 }  // namespace tatami

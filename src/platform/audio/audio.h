@@ -24,6 +24,24 @@ struct AudioSource {
     explicit operator bool() const { return out != nullptr; }
 };
 
+// The player's sound settings in front of the real output: the effects and the music, each on or
+// off. Off plays nothing (the music stops); on again, the music the frame asks for comes back.
+class AudioGate : public Audio {
+public:
+    explicit AudioGate(Audio* out) : out_(out) {}
+    void play(const Clip* clip) override {
+        if (out_ && sound_on) out_->play(clip);
+    }
+    void set_music(const Clip* clip) override {
+        if (out_) out_->set_music(music_on ? clip : nullptr);
+    }
+    bool sound_on = true;
+    bool music_on = true;
+
+private:
+    Audio* out_;
+};
+
 // Keeps the clips played, for replays and tests.
 class RecordingAudio : public Audio {
 public:

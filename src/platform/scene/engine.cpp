@@ -17,6 +17,7 @@ std::string LoadIssue::text() const {
 Engine::Engine(std::filesystem::path data_dir, Services services)
     : data_dir_(std::move(data_dir)),
       services_(services),
+      gate_(services.audio),
       pictures_(data_dir_ / "pictures", ".svg"),
       clips_(data_dir_ / "sounds", ".json") {
     calls_.reserve(512);
@@ -223,12 +224,13 @@ void Engine::frame(float dt) {
             music = o->music;
             break;
         }
-    if (services_.audio) services_.audio->set_music(music);
+    if (services_.audio) gate_.set_music(music);
 
     if (services_.store) {
         busy |= services_.store->dirty();
         services_.store->flush();
     }
+    prefs().flush();
     still_ = !busy && revision() == rev;
 }
 

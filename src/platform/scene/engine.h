@@ -37,6 +37,9 @@ struct Services {
     Browser* browser = nullptr;
     AdClient* ads = nullptr;
     const Settings* settings = nullptr;
+    // The player's own settings (music, sound, language, hints), apart from the progress record:
+    // a new game empties `store`, never this. nullptr: the engine keeps them in memory.
+    Store* prefs = nullptr;
 };
 
 // One image to draw, in draw order, with its place on the canvas and the clip that applies.
@@ -59,7 +62,10 @@ public:
     ClipTable& clips() { return clips_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }
     Store& store() { return *services_.store; }
-    Audio& audio() { return *services_.audio; }
+    // The output behind the player's sound settings (audio_gate()).
+    Audio& audio() { return gate_; }
+    AudioGate& audio_gate() { return gate_; }
+    Store& prefs() { return services_.prefs ? *services_.prefs : own_prefs_; }
     Browser& browser() { return *services_.browser; }
     AdClient& ads() { return *services_.ads; }
     // Hands advertising to another client (the local stand-in is built on the engine, so it comes
@@ -142,6 +148,8 @@ private:
 
     std::filesystem::path data_dir_;
     Services services_;
+    AudioGate gate_;
+    MemoryStore own_prefs_;
     Registry registry_;
     PictureTable pictures_;
     ClipTable clips_;

@@ -1,0 +1,18 @@
+// The player's aids beside the game's rules: text in the player's language, the item close-up's
+// captions, the hints and the settings panel.
+#include "game.h"
+#include "player/hint_manager.h"
+#include "player/item_caption.h"
+#include "player/settings_panel.h"
+#include "player/text_label.h"
+
+namespace tatami {
+
+void register_player(Registry& r) {
+    r.add<TextLabel>("TextLabel");
+    r.add<ItemCaption>("ItemCaption");
+    r.add<HintManager>("HintManager");
+    r.add<SettingsPanel>("SettingsPanel");
+}
+
+}  // namespace tatami

@@ -1,0 +1,84 @@
+#include "player/settings_panel.h"
+
+#include "platform/scene/engine.h"
+#include "player/text_label.h"
+
+namespace tatami {
+
+void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
+    t.field("Settings_Panel", &SettingsPanel::Settings_Panel)
+        .field("Music_Value", &SettingsPanel::Music_Value)
+        .field("Sound_Value", &SettingsPanel::Sound_Value)
+        .field("Language_Value", &SettingsPanel::Language_Value)
+        .field("Hints_Value", &SettingsPanel::Hints_Value)
+        .op("Push_Settings", &SettingsPanel::Push_Settings)
+        .op("Push_Settings_Close", &SettingsPanel::Push_Settings_Close)
+        .op("Push_Music", &SettingsPanel::Push_Music)
+        .op("Push_Sound", &SettingsPanel::Push_Sound)
+        .op("Push_Language", &SettingsPanel::Push_Language)
+        .op("Push_Hints", &SettingsPanel::Push_Hints);
+}
+
+void SettingsPanel::apply(Engine& e) {
+    Store& s = e.prefs();
+    e.audio_gate().music_on = s.get(player::kMusicKey, 1) == 1;
+    e.audio_gate().sound_on = s.get(player::kSoundKey, 1) == 1;
+}
+
+void SettingsPanel::start() {
+    Store& s = engine().prefs();
+    music_ = s.key(player::kMusicKey);
+    sound_ = s.key(player::kSoundKey);
+    language_ = s.key(player::kLanguageKey);
+    hints_ = s.key(player::kHintsKey);
+    for (int l = 0; l < player::kLanguages; ++l) {
+        auto lang = static_cast<player::Language>(l);
+        on_[l] = player::text_picture(engine(), "settings.on", lang);
+        off_[l] = player::text_picture(engine(), "settings.off", lang);
+        name_[l] = player::text_picture(engine(), "settings.language_name", lang);
+    }
+    apply(engine());
+    if (SceneObject* p = Settings_Panel.get()) p->set_shown(false);
+}
+
+void SettingsPanel::Push_Settings() {
+    if (SceneObject* p = Settings_Panel.get()) p->set_shown(true);
+    show();
+}
+void SettingsPanel::Push_Settings_Close() {
+    if (SceneObject* p = Settings_Panel.get()) p->set_shown(false);
+}
+
+void SettingsPanel::toggle(KeyId k) {
+    Store& s = engine().prefs();
+    s.set(k, s.get(k, 1) == 1 ? 0 : 1);
+    apply(engine());
+    show();
+}
+void SettingsPanel::Push_Music() { toggle(music_); }
+void SettingsPanel::Push_Sound() { toggle(sound_); }
+void SettingsPanel::Push_Hints() { toggle(hints_); }
+void SettingsPanel::Push_Language() {
+    Store& s = engine().prefs();
+    s.set(language_, player::language(s, language_) == player::kEnglish ? player::kJapanese : player::kEnglish);
+    show();
+}
+
+void SettingsPanel::show() {
+    Store& s = engine().prefs();
+    int l = player::language(s, language_);
+    auto put = [](const ObjRef& r, const Picture* p) {
+        if (SceneObject* o = r.get(); o && p) o->image.picture = p;
+    };
+    put(Music_Value, s.get(music_, 1) == 1 ? on_[l] : off_[l]);
+    put(Sound_Value, s.get(sound_, 1) == 1 ? on_[l] : off_[l]);
+    put(Hints_Value, s.get(hints_, 1) == 1 ? on_[l] : off_[l]);
+    put(Language_Value, name_[l]);
+}
+
+void SettingsPanel::update(float) {
+    SceneObject* p = Settings_Panel.get();
+    if (p && p->shown) show();
+}
+
+}  // namespace tatami

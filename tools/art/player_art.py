@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""The pictures of the player's aids, in the game's style: the hint and settings controls beside
+the bar, their panels and rows, the ripple of a tap. Text is never drawn here: the labels are text
+pictures (tools/gen_text.py) laid over these.
+
+    python3 tools/art/player_art.py      # writes data/pictures/art/player/
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from svgkit import Canvas  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                   "data", "pictures", "art", "player")
+
+
+def button(w, h, fill="wood_dark"):
+    c = Canvas(w, h)
+    c.rect(3, 3, w - 6, h - 6, fill, sw=3, r=18)
+    c.rect(10, 10, w - 20, h - 20, None, stroke="gold_dark", sw=2, r=13)
+    return c
+
+
+def lantern(c, cx, cy, s):
+    """A small paper lantern: the hint control's mark."""
+    c.line(cx, cy - 22 * s, cx, cy - 16 * s, sw=3)
+    c.ellipse(cx, cy, 13 * s, 17 * s, "lamp_on", sw=2.5)
+    c.line(cx - 12 * s, cy - 5 * s, cx + 12 * s, cy - 5 * s, stroke="gold_dark", sw=1.5)
+    c.line(cx - 12 * s, cy + 5 * s, cx + 12 * s, cy + 5 * s, stroke="gold_dark", sw=1.5)
+    c.crect(cx, cy - 17 * s, 12 * s, 5 * s, "black", sw=1.5)
+    c.crect(cx, cy + 17 * s, 12 * s, 5 * s, "black", sw=1.5)
+
+
+def gear(c, cx, cy, r):
+    pts = []
+    for i in range(16):
+        a = math.pi * 2 * i / 16
+        rr = r if i % 2 == 0 else r * 0.78
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    c.poly(pts, "gold", sw=2)
+    c.circle(cx, cy, r * 0.38, "wood_dark", sw=2)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    pics = {}
+    b = button(220, 84)
+    lantern(b, 36, 42, 1.1)
+    pics["hint_button"] = b
+    b = button(220, 84)
+    gear(b, 36, 42, 20)
+    pics["settings_button"] = b
+    b = button(200, 64, "lacquer")
+    pics["more"] = b
+    b = button(200, 64)
+    pics["close"] = b
+    # The panels: dark wood, a gold inner line, a paper band for the title.
+    for name, (w, h) in {"hint_panel": (620, 440), "settings_panel": (620, 600)}.items():
+        c = Canvas(w, h)
+        c.rect(2, 2, w - 4, h - 4, "wood_dark", sw=4, r=22)
+        c.rect(16, 16, w - 32, h - 32, None, stroke="gold_dark", sw=3, r=15)
+        c.line(40, 84, w - 40, 84, stroke="gold_dark", sw=2)
+        pics[name] = c
+    c = Canvas(560, 72)
+    c.rect(2, 2, 556, 68, "wood", sw=2.5, r=12)
+    c.crect(470, 36, 150, 52, "wood_dark", stroke="gold_dark", sw=2, r=10)
+    pics["row"] = c
+    # The band above the item close-up that carries the item's name and description.
+    c = Canvas(500, 140)
+    c.rect(2, 2, 496, 136, "wood_dark", sw=3, r=16)
+    c.rect(12, 12, 476, 116, None, stroke="gold_dark", sw=2, r=11)
+    pics["caption_band"] = c
+    # The ripple of a tap, drawn by the window where the tap lands and faded out by it.
+    c = Canvas(120, 120)
+    c.circle(60, 60, 54, None, stroke="paper", sw=5)
+    c.circle(60, 60, 40, None, stroke="gold", sw=3, extra='opacity="0.7"')
+    pics["ripple"] = c
+    for name, c in pics.items():
+        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(c.svg())
+    print("player_art: %d pictures" % len(pics))
+
+
+if __name__ == "__main__":
+    main()
