@@ -13,6 +13,7 @@
 #include "lint/game_lint.h"
 #include "platform/audio/synth.h"
 #include "platform/store/sqlite/sqlite_store.h"
+#include "player/language.h"
 #ifdef TATAMI_HAVE_WINDOW
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/picture_cache.h"
@@ -97,6 +98,13 @@ int play_window(const Options& o, const fs::path& data, const Settings& settings
 
 }  // namespace
 
+// The locale the desktop asks for: LC_ALL, LC_MESSAGES, then LANG, as the C library reads them.
+std::string system_locale() {
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* s = std::getenv(v); s && *s) return s;
+    return "";
+}
+
 int run_play(const Options& o) {
     fs::path data = find_data(o);
     Settings settings;
@@ -116,6 +124,12 @@ int run_play(const Options& o) {
         std::fprintf(stderr, "tatami: progress will not be saved this time\n");
         b.store = std::make_unique<MemoryStore>();
     }
+    // The player's settings beside the save, in a file of their own: a new game never resets them.
+    fs::path prefs_file = save.parent_path() / (save.stem().string() + ".settings" + save.extension().string());
+    auto prefs = SqliteStore::open(prefs_file);
+    if (!prefs.message.empty()) std::fprintf(stderr, "tatami: settings: %s\n", prefs.message.c_str());
+    b.prefs = std::move(prefs.store);  // none: the settings last for this run only
+    if (o.language.empty()) player::set_system_language(player::language_from_locale(system_locale()));
     std::unique_ptr<FlushReport> report;
     if (o.report_flushes >= 0) {
         report = std::make_unique<FlushReport>(o.report_flushes);

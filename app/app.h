@@ -11,6 +11,7 @@ struct Options {
     std::filesystem::path data, save, settings;
     bool headless = false;
     bool window = false;  // replay: play the scripts in a window (their screenshot lines work)
+    std::string language;  // --lang en|ja: the language while the player has chosen none (default: the locale)
     bool verbose = false;  // print the data's warnings (as lint does) before starting
     int frames = 600;     // headless play: how many frames
     bool first_frame =

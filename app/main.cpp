@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app.h"
+#include "player/language.h"
 
 namespace fs = std::filesystem;
 using namespace tatami;
@@ -39,6 +40,8 @@ void usage(std::FILE* out) {
         "  --data DIR        the game's data folder (default: the source tree's or the installed one)\n"
         "  --save PATH       the save file (default: %s)\n"
         "  --settings FILE   a settings file whose keys override data/settings.json\n"
+        "  --lang en|ja      the language while the player has chosen none in the settings\n"
+        "                    (default: the locale, LC_ALL / LC_MESSAGES / LANG)\n"
         "  --headless        play without a window (a fixed number of frames, for smoke tests)\n"
         "  --window          replay in a window\n"
         "  --verbose         print the scene data's warnings (as lint does) before starting\n"
@@ -73,6 +76,12 @@ int main(int argc, char** argv) {
             o.save = value("--save");
         } else if (a == "--settings") {
             o.settings = value("--settings");
+        } else if (a == "--lang") {
+            o.language = value("--lang");
+            if (o.language != "en" && o.language != "ja") {
+                std::fprintf(stderr, "tatami: --lang is en or ja, not \"%s\"\n", o.language.c_str());
+                return 2;
+            }
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--window") {
@@ -95,6 +104,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.command.empty()) o.command = "play";
+    if (!o.language.empty()) player::set_system_language(player::language_from_locale(o.language));
     if (o.command == "play") return run_play(o);
     if (o.command == "replay") return run_replay(o);
     if (o.command == "lint") return run_lint(o);

@@ -3,7 +3,7 @@
 #   tools/regen.sh           rewrites the generated files in place
 #   tools/regen.sh --check   regenerates into a temporary copy of the tree and fails, showing the
 #                            difference, if anything there differs from the files in this tree
-# Python 3, standard library only. docs/pipeline.md says which step reads and writes what.
+# Python 3, standard library only, but for tools/gen_text.py (python3-fonttools and two Debian fonts). docs/pipeline.md says which step reads and writes what.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export PYTHONDONTWRITEBYTECODE=1
@@ -16,6 +16,8 @@ steps=(
   "tools/gen_puzzles.py"          # GameScene/puzzles.json and board.json, on the layout
   "tools/gen_navigation.py"       # GameScene/navigation, locks, sequences, move_manager.json; sequences/
   "tools/art/dress.py inventory"  # the places in GameScene/inventory_views.json, from the layout
+  "tools/art/player_art.py"       # data/pictures/art/player/: the hint and settings controls, panels
+  "tools/gen_text.py"             # data/pictures/text/: every string as glyph outlines (python3-fonttools)
 )
 
 if [ "${1:-}" = "--check" ]; then

@@ -39,6 +39,9 @@ struct HostBackends {
     std::unique_ptr<Browser> browser;
     std::unique_ptr<AdClient> ads;
     bool local_ads = false;  // instead of `ads`: the drawn stand-in, built on the engine (docs/ads.md)
+    // The player's settings, apart from the progress record (a new game empties `store` only);
+    // empty: kept in memory by the engine.
+    std::unique_ptr<Store> prefs;
 };
 
 class GameHost {
@@ -80,6 +83,7 @@ class GameHost {
     Settings settings_;
     std::unique_ptr<Store> own_store_;
     Store* store_ = nullptr;
+    std::unique_ptr<Store> prefs_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdClient> ads_;

@@ -31,14 +31,17 @@ bool read_hints(const std::filesystem::path& data, HintData& out, std::vector<Lo
     auto strings = [&](const json& v, const std::string& path, std::vector<std::string>& to) {
         if (!v.is_array()) return error(path, "must be a list of text");
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (v[i].is_string()) to.push_back(v[i].get<std::string>());
-            else error(path + "/" + std::to_string(i), "must be text");
+            if (v[i].is_string())
+                to.push_back(v[i].get<std::string>());
+            else
+                error(path + "/" + std::to_string(i), "must be text");
         }
     };
     for (auto& [k, v] : j.items())
         if (k != "comment" && k != "gates" && k != "hints") error("/" + k, "unknown key \"" + k + "\"");
     if (j.contains("gates")) {
-        if (!j["gates"].is_object()) error("/gates", "must map view names to lists of flags");
+        if (!j["gates"].is_object())
+            error("/gates", "must map view names to lists of flags");
         else
             for (auto& [view, flags] : j["gates"].items()) strings(flags, "/gates/" + view, out.gates[view]);
     }
@@ -65,19 +68,29 @@ bool read_hints(const std::filesystem::path& data, HintData& out, std::vector<Lo
                     continue;
                 }
                 (k == "id" ? h.id : k == "place" ? h.place : h.done) = v.get<std::string>();
-            } else if (k == "needs") strings(v, kp, h.needs);
-            else if (k == "unless") strings(v, kp, h.unless);
-            else if (k == "sets") strings(v, kp, h.sets);
-            else if (k == "solution") strings(v, kp, h.solution);
+            } else if (k == "needs")
+                strings(v, kp, h.needs);
+            else if (k == "unless")
+                strings(v, kp, h.unless);
+            else if (k == "sets")
+                strings(v, kp, h.sets);
+            else if (k == "solution")
+                strings(v, kp, h.solution);
             else if (k == "ending") {
-                if (!v.is_boolean()) error(kp, "must be true or false");
-                else h.ending = v.get<bool>();
-            } else error(kp, "unknown key \"" + k + "\"");
+                if (!v.is_boolean())
+                    error(kp, "must be true or false");
+                else
+                    h.ending = v.get<bool>();
+            } else
+                error(kp, "unknown key \"" + k + "\"");
         }
-        if (h.id.empty()) error(p + "/id", "every hint has an id");
-        else if (!ids.insert(h.id).second) error(p + "/id", "a second hint with the id \"" + h.id + "\"");
+        if (h.id.empty())
+            error(p + "/id", "every hint has an id");
+        else if (!ids.insert(h.id).second)
+            error(p + "/id", "a second hint with the id \"" + h.id + "\"");
         if (h.place.empty()) error(p + "/place", "every hint names the view its first layer points to");
-        if (h.done.empty() && !h.ending) error(p + "/done", "every hint but the ending's has a \"done\" flag");
+        if (h.done.empty() && !h.ending)
+            error(p + "/done", "every hint but the ending's has a \"done\" flag");
         if (h.solution.empty()) error(p + "/solution", "every hint has its solution as replay lines");
         out.hints.push_back(std::move(h));
     }

@@ -17,11 +17,11 @@ namespace tatami {
 class HintManager : public Behaviour {
   public:
     static void describe(TypeBuilder<HintManager>& t);
-    ObjRef Hint_Button;  // the control beside the bar
-    ObjRef Hint_Panel;   // the panel, shown while a hint is read
-    ObjRef Hint_Layer;   // which layer this is
-    ObjRef Hint_Text;    // the layer's text
-    ObjRef Hint_More;    // reveals the next layer; hidden at the last
+    ObjRef Hint_Button;         // the control beside the bar
+    ObjRef Hint_Panel;          // the panel, shown while a hint is read
+    ObjRef Hint_Layer;          // which layer this is
+    ObjRef Hint_Text;           // the layer's text
+    ObjRef Hint_More;           // reveals the next layer; hidden at the last
     std::int32_t layer_In = 0;  // the layer on show: 0 where, 1 what, 2 how; not saved
 
     void start() override;

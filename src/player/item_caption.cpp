@@ -40,7 +40,8 @@ void ItemCaption::update(float) {
     ItemManager* im = items_.get();
     SceneObject* about = im ? im->About_Item.get() : nullptr;
     SceneObject* panel = im ? im->Item_Panel.get() : nullptr;
-    bool open = panel && panel->pos.x == ItemManager::kPanelOpen.x && panel->pos.y == ItemManager::kPanelOpen.y;
+    bool open =
+        panel && panel->pos.x == ItemManager::kPanelOpen.x && panel->pos.y == ItemManager::kPanelOpen.y;
     if (SceneObject* band = Band_Go.get()) band->set_shown(open);
     if (!open) return;
     int item = 0;

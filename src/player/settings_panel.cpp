@@ -55,12 +55,19 @@ void SettingsPanel::toggle(KeyId k) {
     apply(engine());
     show();
 }
-void SettingsPanel::Push_Music() { toggle(music_); }
-void SettingsPanel::Push_Sound() { toggle(sound_); }
-void SettingsPanel::Push_Hints() { toggle(hints_); }
+void SettingsPanel::Push_Music() {
+    toggle(music_);
+}
+void SettingsPanel::Push_Sound() {
+    toggle(sound_);
+}
+void SettingsPanel::Push_Hints() {
+    toggle(hints_);
+}
 void SettingsPanel::Push_Language() {
     Store& s = engine().prefs();
-    s.set(language_, player::language(s, language_) == player::kEnglish ? player::kJapanese : player::kEnglish);
+    s.set(language_,
+          player::language(s, language_) == player::kEnglish ? player::kJapanese : player::kEnglish);
     show();
 }
 

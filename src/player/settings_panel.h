@@ -12,7 +12,7 @@ namespace tatami {
 class SettingsPanel : public Behaviour {
   public:
     static void describe(TypeBuilder<SettingsPanel>& t);
-    ObjRef Settings_Panel;                                    // shown while open
+    ObjRef Settings_Panel;                                         // shown while open
     ObjRef Music_Value, Sound_Value, Language_Value, Hints_Value;  // "On", "Off", the language
 
     void start() override;

@@ -13,7 +13,9 @@ const Picture* text_picture(Engine& e, std::string_view key, Language l) {
 }
 }  // namespace player
 
-void TextLabel::describe(TypeBuilder<TextLabel>& t) { t.field("text", &TextLabel::text); }
+void TextLabel::describe(TypeBuilder<TextLabel>& t) {
+    t.field("text", &TextLabel::text);
+}
 
 // Pictures are interned while the scene loads, so the window rasterises them with the scene's
 // others even for a label that is hidden until later.
@@ -23,7 +25,9 @@ void TextLabel::awake() {
     language_key_ = engine().prefs().key(player::kLanguageKey);
 }
 
-void TextLabel::start() { update(0); }
+void TextLabel::start() {
+    update(0);
+}
 
 void TextLabel::update(float) {
     const Picture* p = pictures_[player::language(engine().prefs(), language_key_)];
