@@ -16,6 +16,7 @@ steps=(
   "tools/gen_puzzles.py"          # GameScene/puzzles.json and board.json, on the layout
   "tools/gen_navigation.py"       # GameScene/navigation, locks, sequences, move_manager.json; sequences/
   "tools/art/dress.py inventory"  # the places in GameScene/inventory_views.json, from the layout
+  "tools/art/plain_plates.py"     # the title's plates in art/title/ without their words
   "tools/art/player_art.py"       # data/pictures/art/player/: the hint and settings controls, panels
   "tools/gen_text.py"             # data/pictures/text/: every string as glyph outlines (python3-fonttools)
 )

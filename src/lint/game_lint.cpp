@@ -13,6 +13,7 @@
 // a scene interns every picture it names) or drawn by the code itself (the advertising stand-in).
 // One that nothing draws is dead weight, shipped and installed for nothing.
 #include "lint/game_lint.h"
+#include "lint/player_lint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,21 @@ class SceneLint {
             check_back_map();
             check_items();
         }
+    }
+
+    // The views and what enters them, for the hints' check; empty on a scene without the atlas.
+    ViewGraph view_graph() const {
+        ViewGraph g;
+        if (cells_.empty()) return g;
+        for (const char* w : {"WALL_FRONT", "WALL_RIGHT", "WALL_BACK", "WALL_LEFT"})
+            if (cells_.count(w)) g.walls.emplace_back(w);
+        g.entered = entered_;
+        // A lock's opened view waits for the lock where opening it is the way in (not where the
+        // open control lies behind that view, as the last lock's on the far shore).
+        for (const auto& lk : sequences::lock_targets())
+            if (lock_views_.count(std::string(lk.view)))
+                g.lock_view[std::string(lk.view)] = "MoveManager.t" + std::to_string(lk.lock) + "open";
+        return g;
     }
 
     // Public operations bound by some control of the scene, as "Type.Operation"; types present.
@@ -466,6 +482,7 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
     std::map<std::string, std::pair<std::string, std::string>> types;  // type -> where it is
     std::set<std::string> objects;
     bool all_built = true;
+    ViewGraph graph;  // the game scene's, once built
     for (const std::string& scene : scenes) {
         std::vector<LoadIssue> load;  // the loader's own problems: check_scene reports them
         if (!e.build_scene_for_check(scene, load)) {
@@ -474,6 +491,8 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
         }
         SceneLint s(e, allow, out);
         s.run();
+        lint_scene_texts(e, out);
+        if (ViewGraph g = s.view_graph(); !g.walls.empty()) graph = std::move(g);
         bound.insert(s.bound.begin(), s.bound.end());
         for (auto& [t, where] : s.types) {
             const SceneObject& o = *where.first;
@@ -526,6 +545,11 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
         else if (!u.used)
             out.push_back({kLintFile, u.path,
                            u.type + "." + u.op + " is bound or in no scene; the entry can go", true});
+    }
+    // The hints, against the game scene's views.
+    if (!graph.walls.empty()) {
+        player::HintData hints;
+        if (player::read_hints(e.data_dir(), hints, out)) check_hints(hints, graph, e.registry(), out);
     }
     if (all_built) unused_pictures(e, out);
     return out;

@@ -1,6 +1,7 @@
 // The player's aids beside the game's rules: text in the player's language, the item close-up's
 // captions, the hints and the settings panel.
 #include "game.h"
+#include "player/dim_until.h"
 #include "player/hint_manager.h"
 #include "player/item_caption.h"
 #include "player/settings_panel.h"
@@ -13,6 +14,7 @@ void register_player(Registry& r) {
     r.add<ItemCaption>("ItemCaption");
     r.add<HintManager>("HintManager");
     r.add<SettingsPanel>("SettingsPanel");
+    r.add<DimUntil>("DimUntil");
 }
 
 }  // namespace tatami

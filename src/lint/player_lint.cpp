@@ -1,0 +1,233 @@
+#include "lint/player_lint.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "navigation/atlas.h"
+#include "player/hint_manager.h"
+#include "player/item_caption.h"
+#include "player/settings_panel.h"
+#include "player/text_label.h"
+
+namespace tatami {
+
+namespace {
+
+std::string qt(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// The string keys a behaviour draws.
+std::vector<std::string> keys_of(const Behaviour& b, const player::HintData* hints) {
+    std::vector<std::string> k;
+    if (auto* t = dynamic_cast<const TextLabel*>(&b)) k.push_back(t->text);
+    if (dynamic_cast<const ItemCaption*>(&b)) {
+        for (int n = 1; n <= 30; ++n) {
+            k.push_back("item.name." + std::to_string(n));
+            k.push_back("item.desc." + std::to_string(n));
+        }
+        k.push_back("item.turn");
+    }
+    if (dynamic_cast<const HintManager*>(&b)) {
+        for (int n = 1; n <= 3; ++n) k.push_back("hint.layer." + std::to_string(n));
+        k.push_back("hint.off");
+        if (hints)
+            for (const player::Hint& h : hints->hints)
+                for (const char* layer : player::kLayers) k.push_back("hint." + h.id + "." + layer);
+    }
+    if (dynamic_cast<const SettingsPanel*>(&b))
+        for (const char* s : {"settings.on", "settings.off", "settings.language_name"}) k.push_back(s);
+    return k;
+}
+
+}  // namespace
+
+void lint_scene_texts(Engine& e, std::vector<LoadIssue>& out) {
+    player::HintData hints;
+    std::vector<LoadIssue> ignored;  // check_hints reports the file's problems
+    bool have_hints = player::read_hints(e.data_dir(), hints, ignored);
+    std::vector<const SceneObject*> todo(e.roots().begin(), e.roots().end());
+    while (!todo.empty()) {
+        const SceneObject* o = todo.back();
+        todo.pop_back();
+        todo.insert(todo.end(), o->children.begin(), o->children.end());
+        for (std::size_t bi = 0; bi < o->behaviours.size(); ++bi)
+            for (const std::string& key : keys_of(*o->behaviours[bi], have_hints ? &hints : nullptr))
+                for (int l = 0; l < player::kLanguages; ++l)
+                    if (!player::text_picture(e, key, static_cast<player::Language>(l)))
+                        out.push_back({o->origin_file, o->origin_path + "/behaviours/" + std::to_string(bi),
+                                       qt(o->name) + " draws the string " + qt(key) + ", which has no " +
+                                           player::kLanguageCode[l] +
+                                           " picture: add it to data/strings and run tools/gen_text.py",
+                                       false});
+    }
+}
+
+namespace {
+
+using State = std::uint64_t;
+constexpr int kMaxFlags = 64;
+constexpr std::size_t kMaxStates = 4'000'000;  // far above the game's; a bound on a runaway file
+constexpr int kMaxReports = 3;                 // uncovered states reported, of each kind
+
+struct Model {
+    std::map<std::string, int> index;  // flag -> bit
+    std::vector<std::string> names;
+    int bit(const std::string& f) {
+        auto [it, fresh] = index.try_emplace(f, static_cast<int>(names.size()));
+        if (fresh) names.push_back(f);
+        return it->second;
+    }
+    State mask(const std::vector<std::string>& flags) {
+        State m = 0;
+        for (const auto& f : flags) m |= State{1} << bit(f);
+        return m;
+    }
+    std::string describe(State s) const {
+        std::string r;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (s >> i & 1) r += (r.empty() ? "" : ", ") + names[i];
+        return r.empty() ? "none" : r;
+    }
+};
+
+struct Step {
+    State needs = 0, unless = 0, done = 0, sets = 0;
+    bool ending = false;
+    std::string place;
+};
+
+}  // namespace
+
+void check_hints(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
+                 std::vector<LoadIssue>& out) {
+    const char* file = player::kHintsFile;
+    auto error = [&](const std::string& path, const std::string& msg) {
+        out.push_back({file, path, msg, false});
+    };
+    // Names.
+    bool names_ok = true;
+    auto flag_ok = [&](const std::string& f, const std::string& path) {
+        auto dot = f.find('.');
+        const TypeInfo* t = dot == std::string::npos ? nullptr : registry.find(f.substr(0, dot));
+        const FieldInfo* fi = t ? t->field(f.substr(dot + 1)) : nullptr;
+        if (!fi || fi->kind != FieldKind::Int) {
+            error(path, qt(f) + " is no integer field of a manager (\"MoveManager.t2open\")");
+            names_ok = false;
+        }
+    };
+    auto flags_ok = [&](const std::vector<std::string>& fs, const std::string& path) {
+        for (std::size_t i = 0; i < fs.size(); ++i) flag_ok(fs[i], path + "/" + std::to_string(i));
+    };
+    for (const auto& [view, fs] : data.gates) {
+        if (atlas::find(view) < 0) error("/gates/" + view, qt(view) + " is no view"), names_ok = false;
+        flags_ok(fs, "/gates/" + view);
+    }
+    bool ending = false;
+    for (const player::Hint& h : data.hints) {
+        if (atlas::find(h.place) < 0) error(h.path + "/place", qt(h.place) + " is no view"), names_ok = false;
+        flags_ok(h.needs, h.path + "/needs");
+        flags_ok(h.unless, h.path + "/unless");
+        flags_ok(h.sets, h.path + "/sets");
+        if (!h.done.empty()) flag_ok(h.done, h.path + "/done");
+        ending |= h.ending;
+    }
+    if (!ending)
+        error("/hints", "no hint is the ending's (\"ending\": true): every state would need one more"),
+            names_ok = false;
+    if (!names_ok) return;
+
+    // The model: the flags the hints and gates name, and the locks of the opened views.
+    Model m;
+    std::vector<Step> steps;
+    for (const player::Hint& h : data.hints) {
+        Step s;
+        s.needs = m.mask(h.needs);
+        s.unless = m.mask(h.unless);
+        if (!h.done.empty()) s.done = m.mask({h.done});
+        s.sets = m.mask(h.sets);
+        s.ending = h.ending;
+        s.place = h.place;
+        steps.push_back(s);
+    }
+    std::map<std::string, State> gate;  // view -> flags it waits for
+    for (const auto& [view, fs] : data.gates) gate[view] |= m.mask(fs);
+    for (const auto& [view, flag] : graph.lock_view) gate[view] |= m.mask({flag});
+    if (m.names.size() > static_cast<std::size_t>(kMaxFlags)) {
+        error("/hints", "the hints name " + std::to_string(m.names.size()) +
+                            " flags; the check walks at most " + std::to_string(kMaxFlags));
+        return;
+    }
+    State gate_bits = 0;
+    for (auto& [v, g] : gate) gate_bits |= g;
+
+    // The views a player has been shown a way into, for the gate flags of a state.
+    std::unordered_map<State, std::set<std::string>> reach_cache;
+    auto reachable = [&](State s) -> const std::set<std::string>& {
+        State key = s & gate_bits;
+        auto it = reach_cache.find(key);
+        if (it != reach_cache.end()) return it->second;
+        std::set<std::string>& r = reach_cache[key];
+        std::vector<std::string> todo(graph.walls.begin(), graph.walls.end());
+        while (!todo.empty()) {
+            std::string v = todo.back();
+            todo.pop_back();
+            auto g = gate.find(v);
+            if (g != gate.end() && (g->second & ~s)) continue;
+            if (!r.insert(v).second) continue;
+            auto e = graph.entered.find(v);
+            if (e != graph.entered.end()) todo.insert(todo.end(), e->second.begin(), e->second.end());
+        }
+        return r;
+    };
+    auto applies = [&](const Step& st, State s) {
+        return (st.needs & ~s) == 0 && (st.unless & s) == 0 && (st.done == 0 || (st.done & s) == 0);
+    };
+
+    // Every state the hints' steps reach from the empty record, before the ending's step.
+    std::unordered_set<State> seen{0};
+    std::vector<State> todo{0};
+    std::vector<bool> ever(steps.size(), false);
+    int none = 0, hidden = 0;
+    while (!todo.empty()) {
+        State s = todo.back();
+        todo.pop_back();
+        bool covered = false;
+        std::string hidden_places;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& st = steps[i];
+            if (!applies(st, s)) continue;
+            ever[i] = true;
+            if (reachable(s).count(st.place))
+                covered = true;
+            else
+                hidden_places +=
+                    (hidden_places.empty() ? "" : ", ") + data.hints[i].id + " (" + st.place + ")";
+            if (st.ending) continue;
+            State n = s | st.done | st.sets;
+            if (seen.insert(n).second) todo.push_back(n);
+        }
+        if (!covered && hidden_places.empty() && none++ < kMaxReports)
+            error("/hints",
+                  "no hint applies once these flags are 1 (a state a player reaches before the "
+                  "ending): " +
+                      m.describe(s));
+        else if (!covered && !hidden_places.empty() && hidden++ < kMaxReports)
+            error("/hints",
+                  "every hint that applies names a place the player has not been shown a way into, "
+                  "once these flags are 1: " +
+                      m.describe(s) + "; the hints: " + hidden_places);
+        if (seen.size() > kMaxStates) {
+            error("/hints", "more than " + std::to_string(kMaxStates) + " states; the check stops");
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (!ever[i])
+            out.push_back({file, data.hints[i].path,
+                           "hint " + qt(data.hints[i].id) + " applies in no reachable state", true});
+}
+
+}  // namespace tatami

@@ -1,0 +1,36 @@
+#pragma once
+// The lint's checks of the player's aids: every text a scene draws exists in both languages, and
+// the hints cover the game. The hint check walks every progress state a player can reach before
+// the ending, as the hints' steps raise the flags, and proves that in each of them some hint
+// applies whose place the player has been shown a way into then: through the views each view's
+// hotspots enter (the lint's walk of the scene), a lock's opened view only once the lock is
+// open, a view of data/hints.json's "gates" only once its flags are 1.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/scene/engine.h"
+#include "player/hint_data.h"
+
+namespace tatami {
+
+// The views of the game scene and how they are entered.
+struct ViewGraph {
+    std::vector<std::string> walls;                        // where a player stands at first
+    std::map<std::string, std::set<std::string>> entered;  // view -> views its controls enter
+    std::map<std::string, std::string> lock_view;          // a lock's opened view -> its flag
+};
+
+// Text pictures of the scene just built: every TextLabel's string, and those the item captions,
+// the hint control and the settings panel draw, in every language. Interns them (so the unused
+// picture check counts them); a missing one is an error at the object that draws it.
+void lint_scene_texts(Engine& e, std::vector<LoadIssue>& out);
+
+// The hints against the game: names that resolve (flags are integer fields of the game's
+// managers, places are views), every reachable state before the ending covered. `file` names the
+// hints file in messages.
+void check_hints(const player::HintData& hints, const ViewGraph& graph, const Registry& registry,
+                 std::vector<LoadIssue>& out);
+
+}  // namespace tatami
