@@ -16,7 +16,7 @@ void DimUntil::start() {
 void DimUntil::update(float) {
     float a = flag_ && *flag_ == 1 ? 1.0f : kDimAlpha;
     for (const ObjRef& r : Dim_Go)
-        if (SceneObject* o = r.get()) o->image.color.a = a;
+        if (SceneObject* o = r.get()) o->set_alpha(a);
 }
 
 }  // namespace tatami

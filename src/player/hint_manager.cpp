@@ -89,7 +89,7 @@ void HintManager::show() {
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get()) {
             o->set_shown(p != nullptr);
-            if (p) o->image.picture = p;
+            if (p) o->set_picture(p);
         }
     };
     bool hint = shown_ >= 0 && shown_ < static_cast<int>(resolved_.size());

@@ -55,7 +55,7 @@ void ItemCaption::update(float) {
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get()) {
             o->set_shown(p != nullptr);
-            if (p) o->image.picture = p;
+            if (p) o->set_picture(p);
         }
     };
     put(Name_Go, item ? name_[item][l] : nullptr);

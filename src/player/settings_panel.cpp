@@ -75,7 +75,7 @@ void SettingsPanel::show() {
     Store& s = engine().prefs();
     int l = player::language(s, language_);
     auto put = [](const ObjRef& r, const Picture* p) {
-        if (SceneObject* o = r.get(); o && p) o->image.picture = p;
+        if (SceneObject* o = r.get(); o && p) o->set_picture(p);
     };
     put(Music_Value, s.get(music_, 1) == 1 ? on_[l] : off_[l]);
     put(Sound_Value, s.get(sound_, 1) == 1 ? on_[l] : off_[l]);

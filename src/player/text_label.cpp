@@ -31,7 +31,7 @@ void TextLabel::start() {
 
 void TextLabel::update(float) {
     const Picture* p = pictures_[player::language(engine().prefs(), language_key_)];
-    if (p && object()) object()->image.picture = p;
+    if (p && object()) object()->set_picture(p);
 }
 
 }  // namespace tatami
