@@ -66,21 +66,33 @@ def hotspot_ops():
 
 
 def targets(name, file):
-    """The last brace list of the constexpr row `name` in src/puzzles/FILE: the target entries
-    of a puzzle (kChange1 in dials.cpp: {2, 3, 1}), which the art's clues draw."""
-    m = re.search(r"constexpr [\w:<>]+ %s\{(.*)\};" % re.escape(name), source("src/puzzles/" + file))
+    """The last brace list of the constexpr row `name` in src/FILE: the target entries of a
+    puzzle (kChange1 in puzzles/dials.cpp: {2, 3, 1}), which the art's clues draw."""
+    m = re.search(r"constexpr [\w:<>, ]+ %s\{(.*)\};" % re.escape(name), source("src/" + file))
     lists = re.findall(r"\{([\d,\s]+)\}", "{" + m.group(1) + "}") if m else []
     if not lists:
-        raise SystemExit("src/puzzles/%s: no row %s{..., {targets}}" % (file, name))
+        raise SystemExit("src/%s: no row %s{..., {targets}}" % (file, name))
     return [int(v) for v in lists[-1].split(",")]
 
 
+def doll_order():
+    """The items whose dolls the stands must hold for lock 15, stand 1 first: kDollsInPlace of
+    src/sequences/sequence_ops.cpp (Kokesi_In values) through kDolls of src/inventory/item_use.cpp
+    (the bar slot, and so the item, each value stands for)."""
+    m = re.search(r"constexpr DollSlot kDolls\[\] = \{(.*)\};", source("src/inventory/item_use.cpp"))
+    slot_of = {int(v): int(s) for s, v in re.findall(r"\{(\d+), (\d+)\}", m.group(1))} if m else {}
+    values = targets("kDollsInPlace", "sequences/sequence_ops.cpp")
+    if not all(v in slot_of for v in values):
+        raise SystemExit("src/inventory/item_use.cpp: kDolls[] = {{slot, value}, ...} not found")
+    return [slot_of[v] for v in values]
+
+
 def solution(name, file):
-    """The taps that solve the press sequence `name` of src/puzzles/FILE (a transition table
+    """The taps that solve the press sequence `name` of src/FILE (a transition table
     `constexpr board::Transition<N> name[] = {{before, {after per tap}}, ...}`): from 0, each time
-    the first tap (1 …) that counts on by one. kButton2 in sequences.cpp: [1, 1, 2, 3, 1, 3]."""
+    the first tap (1 …) that counts on by one. kButton2 in puzzles/sequences.cpp: [1, 1, 2, 3, 1, 3]."""
     m = re.search(r"constexpr [\w:]*Transition<\d+> %s\[\] = \{(.*?)\n\};" % re.escape(name),
-                  source("src/puzzles/" + file), re.S)
+                  source("src/" + file), re.S)
     rows = {int(b): [int(v) for v in a.split(",")]
             for b, a in re.findall(r"\{(\d+),\s*\{([\d,\s]+)\}\}", m.group(1))} if m else {}
     taps, state = [], 0
@@ -88,7 +100,7 @@ def solution(name, file):
         taps.append(rows[state].index(state + 1) + 1)
         state += 1
     if not taps:
-        raise SystemExit("src/puzzles/%s: no transition table %s[] = {{0, {...}}, ...}" % (file, name))
+        raise SystemExit("src/%s: no transition table %s[] = {{0, {...}}, ...}" % (file, name))
     return taps
 
 

@@ -25,6 +25,16 @@ struct Lock {
     std::string_view view;  // the view shown once it opens
 };
 
+// What the doll stands must hold for lock 15, stand 1 first: the dolls of items 5, 3, 4, which
+// Kokesi_In calls 3, 1, 2. The doll box's clue draws this order.
+constexpr std::array<std::int32_t, 3> kDollsInPlace{3, 1, 2};
+
+bool dolls_in_place(const MoveManager&, const ItemManager& i) {
+    for (std::size_t s = 0; s < kDollsInPlace.size(); ++s)
+        if (list_at(i.Kokesi_In, s) != kDollsInPlace[s]) return false;
+    return true;
+}
+
 // Lock N is kLocks[N - 1]; opening it sets tNopen.
 constexpr std::array<Lock, 17> kLocks{{
     {1, nullptr, "SYUZIPASSOPEN"},
@@ -43,12 +53,7 @@ constexpr std::array<Lock, 17> kLocks{{
      "ZENIPASSOPEN"},
     {1, nullptr, "TYOTINPASSOPEN"},
     {6, [](const MoveManager&, const ItemManager& i) { return i.yogore_In == 1; }, "TUKIPASSOPEN"},
-    // the doll stands must hold items 5, 3, 4 (values 3, 1, 2)
-    {kAnySignal,
-     [](const MoveManager&, const ItemManager& i) {
-         return list_at(i.Kokesi_In, 0) == 3 && list_at(i.Kokesi_In, 1) == 1 && list_at(i.Kokesi_In, 2) == 2;
-     },
-     "KOKESIPASSOPEN"},
+    {kAnySignal, dolls_in_place, "KOKESIPASSOPEN"},
     {1, [](const MoveManager& m, const ItemManager&) { return m.huneOk_In == 1; }, "DENKIPASSOPEN"},
     // the last lock returns to the far shore; the exit door answers from then on
     {6, nullptr, "MUKOU"},

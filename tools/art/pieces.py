@@ -185,7 +185,7 @@ def about(n):
                 dots(c, i + 1, 110 + i * 90, 280, 22, "ink")
         elif n == 39:
             with c.at(200, 330):
-                T.fan_open(c, 280, marks=G.solution("kTika3", "sequences.cpp"))
+                T.fan_open(c, 280, marks=G.solution("kTika3", "puzzles/sequences.cpp"))
         elif 1 <= n <= 30:
             with c.at(40, 40, 3.2):
                 item_art(c, n)

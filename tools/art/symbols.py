@@ -109,7 +109,7 @@ DIAL_FACES = {
     "change7": ["digit0", "digit1", "digit2", "digit3", "digit4", "digit5"],
 }
 # The target entries of each dial puzzle, from the dial table of src/puzzles/dials.cpp.
-DIAL_TARGETS = {p: G.targets("k" + p.capitalize(), "dials.cpp") for p in DIAL_FACES}
+DIAL_TARGETS = {p: G.targets("k" + p.capitalize(), "puzzles/dials.cpp") for p in DIAL_FACES}
 DIAL_COLOURS = {"change1": "gold", "change2": "stone_light", "change3": "paper", "change5": "stone_light",
                 "change6": "shoji_glow", "change7": "black"}
 SYMBOL_INK = {"change1": "lacquer", "change2": "indigo", "change3": "cushion", "change5": "ink",

@@ -236,7 +236,7 @@ def saidan(c):
 def shrine_open(o):
     """The shrine's door open: inside, the order of the far shore's last lock in four colours."""
     o.rect(0, 0, o.w, o.h, "#1c140e", sw=2)
-    for i, k in enumerate(G.solution("kTika2", "sequences.cpp")):
+    for i, k in enumerate(G.solution("kTika2", "puzzles/sequences.cpp")):
         o.circle(o.w / 2, 12 + i * 21, 8, T.TIKA2_COLOURS[k - 1], sw=1.5)
 
 
@@ -570,7 +570,7 @@ def scaled(o, w, h, fn):
 
 def panel_digits(o):
     o.rect(0, 0, o.w, o.h, "black", sw=2, r=6)
-    for i, d in enumerate(G.targets("kChange7", "dials.cpp")):
+    for i, d in enumerate(G.targets("kChange7", "puzzles/dials.cpp")):
         digit(o, d, o.w / 2 - 90 + i * 90, o.h / 2, 80, on="lamp_on", off="#2c2a22")
 
 

@@ -355,7 +355,7 @@ def makimonoopen(c):
     c.rect(20, 110, 24, 380, "wood_dark", sw=2)
     c.rect(656, 110, 24, 380, "wood_dark", sw=2)
     # four candles; the dots above each tell in which turn it is lit: 4, 3, 1, 2
-    order = G.solution("kCandleOrder", "toggles.cpp")
+    order = G.solution("kCandleOrder", "puzzles/toggles.cpp")
     for k, n in enumerate([order.index(candle) + 1 for candle in range(1, 5)]):
         x = 140 + k * 140
         with c.at(x, 430):
@@ -390,7 +390,7 @@ def senryouup(c):
 def senryouopen(c):
     T.close_bg(c, "plaster")
     with c.at(350, 470, 2.6):
-        T.andon(c, lit=True, pattern=G.targets("kTentou1", "toggles.cpp"))
+        T.andon(c, lit=True, pattern=G.targets("kTentou1", "puzzles/toggles.cpp"))
 
 
 @view("HUSUMA")
@@ -629,7 +629,7 @@ def hanahudaback(c):
     with c.at(350, 300, 3.8):
         T.hanafuda(c, None, back=True)
     # the moon lock's order, in its three flowers: plum plum cherry iris plum iris
-    for i, n in enumerate(G.solution("kButton2", "sequences.cpp")):
+    for i, n in enumerate(G.solution("kButton2", "puzzles/sequences.cpp")):
         T.flower_mark(c, n, 350, 100 + i * 80, 30)
 
 
@@ -678,7 +678,7 @@ def kokesipass(c):
 def kokesipassopen(c):
     T.close_bg(c, "plaster")
     c.rect(60, 420, 580, 40, "wood", sw=3)
-    for i, it in enumerate([5, 3, 4]):
+    for i, it in enumerate(G.doll_order()):
         with c.at(170 + i * 180, 420):
             c.ellipse(0, -6, 54, 16, "wood_dark", sw=2)
             with c.at(0, -8, 1.4):
@@ -707,13 +707,14 @@ def marudesk(c):
 def go_stones():
     """The lacquer box's order (Button1, kButton1 in src/puzzles/sequences.cpp) as go stones: black
     for its second button, white for its first."""
-    return [1 if tap == 2 else 0 for tap in G.solution("kButton1", "sequences.cpp")]
+    return [1 if tap == 2 else 0 for tap in G.solution("kButton1", "puzzles/sequences.cpp")]
 
 
 def crane_colours():
     """The colours the crane box's three tiles must show: each tile's target entry (kIroiro1 in
     src/puzzles/colours.cpp) in that tile's own colour list, so that the clue always tells the truth."""
-    return [TILE_NAMES[G.tile_colours(k)[t]] for k, t in enumerate(G.targets("kIroiro1", "colours.cpp"))]
+    targets = G.targets("kIroiro1", "puzzles/colours.cpp")
+    return [TILE_NAMES[G.tile_colours(k)[t]] for k, t in enumerate(targets)]
 
 
 @view("TURU")
@@ -748,7 +749,7 @@ def zabutonpassopen(c):
     c.crect(350, 300, 420, 220, "#2b141c", sw=3, r=10)
     # a slip with the switch pattern of the lacquer box: up where the square is filled
     c.crect(260, 300, 170, 180, "paper", sw=2)
-    for i, on in enumerate(G.targets("kChange4Target", "dials.cpp")):
+    for i, on in enumerate(G.targets("kChange4Target", "puzzles/dials.cpp")):
         c.crect(215 + (i % 3) * 45, 255 + (i // 3) * 45, 34, 34, "ink" if on else "paper", sw=2)
 
 
@@ -857,7 +858,7 @@ def kokesi_view(c):
     # the little picture of the three dolls in their right order: green, red, blue
     c.crect(470, 220, 240, 200, "wood_dark", sw=3)
     c.crect(470, 220, 210, 170, "paper", sw=2)
-    for i, it in enumerate([5, 3, 4]):
+    for i, it in enumerate(G.doll_order()):
         body, h = T.DOLLS[it]
         with c.at(400 + i * 70, 300, 0.8):
             T.kokeshi(c, h, body)
