@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export PYTHONDONTWRITEBYTECODE=1
+# Debian's own Python where there is one: python3-fonttools (tools/install-deps.sh) is installed for
+# it, not for a python3 that another installation puts first on PATH.
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 
 # Each step reads only sources and what the steps above it wrote, never its own output or that of a
 # step below it. A new generator goes in here, after the steps whose output it reads.
@@ -40,5 +44,5 @@ fi
 
 for step in "${steps[@]}"; do
   # shellcheck disable=SC2086  # a step is a program and its arguments
-  python3 $step
+  "$py" $step
 done
