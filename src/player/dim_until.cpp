@@ -5,7 +5,7 @@
 namespace tatami {
 
 void DimUntil::describe(TypeBuilder<DimUntil>& t) {
-    t.field("flag", &DimUntil::flag).field("Dim_Go", &DimUntil::Dim_Go);
+    t.field("flag", &DimUntil::flag).field("Dim_Go", &DimUntil::Dim_Go).field("alpha", &DimUntil::alpha);
 }
 
 void DimUntil::start() {
@@ -14,7 +14,7 @@ void DimUntil::start() {
 }
 
 void DimUntil::update(float) {
-    float a = flag_ && *flag_ == 1 ? 1.0f : kDimAlpha;
+    float a = flag_ && *flag_ != 0 ? 1.0f : alpha;
     for (const ObjRef& r : Dim_Go)
         if (SceneObject* o = r.get()) o->set_alpha(a);
 }

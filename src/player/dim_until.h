@@ -1,8 +1,10 @@
 #pragma once
-// DimUntil: a control that cannot act yet looks it. The objects of Dim_Go are drawn faded while
-// the flag `flag` ("TitleManager.Date2", "MoveManager.t17open") is not 1, and at full strength
-// once it is: Continue with no game to continue, the advertisement's remove control before the
-// last lock. Only the drawn alpha changes; the controls and what they do stay as they are.
+// DimUntil: a control that cannot act yet looks it. The objects of Dim_Go are drawn at `alpha`
+// while the flag `flag` ("TitleManager.Date2", "MoveManager.t17open") is 0, and at full strength
+// once it is not: Continue with no game to continue, the advertisement's remove control before the
+// last lock, the selection frame while nothing is selected (alpha 0: parked beside the bar, it
+// would look like an eleventh slot). Only the drawn alpha changes; the controls, the positions and
+// what they do stay as they are.
 #include <cstdint>
 #include <string>
 
@@ -15,8 +17,8 @@ class DimUntil : public Behaviour {
   public:
     static void describe(TypeBuilder<DimUntil>& t);
     std::string flag;   // "Manager.field"
-    ObjectList Dim_Go;  // drawn faded while the flag is not 1
-    static constexpr float kDimAlpha = 0.4f;
+    ObjectList Dim_Go;  // drawn faded while the flag is 0
+    float alpha = 0.4f;
 
     void start() override;
     void update(float dt) override;

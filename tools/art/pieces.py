@@ -6,6 +6,7 @@ import gen_common as G
 from svgkit import Canvas, P, TILE_COLOURS
 from symbols import symbol, dots, digit, DIAL_FACES, DIAL_COLOURS, SYMBOL_INK, target_symbols
 import things as T
+from colour_marks import colour_mark  # noqa: E402
 
 PIECES = []
 
@@ -248,7 +249,8 @@ for _i, _c in enumerate(TILE_COLOURS):
     add("art/parts/tile_%s" % _c, 104, 104,
         (lambda colour: lambda c: (c.rect(3, 3, 98, 98, colour, sw=3, r=8),
                                    c.rect(12, 12, 40, 14, "white", stroke=None, r=6,
-                                          extra='opacity="0.35"')))(_c))
+                                          extra='opacity="0.35"'),
+                                   colour_mark(c, 52, 58, 24, colour)))(_c))
 
 
 @piece("art/parts/cup_water", 74, 24)

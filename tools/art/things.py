@@ -198,10 +198,13 @@ def housing(c, body="lacquer", trim="gold", title_sym=None):
 
 def open_latch(c, cx, cy, trim="gold", w=170, h=76):
     """The open control of a lock: a pull handle under its puzzle."""
+    # a plate with a bar on two posts, to take hold of and pull: no keyhole, nothing it waits for
     c.crect(cx, cy, w, h, trim, sw=3, r=12)
-    c.crect(cx, cy, w - 40, h - 40, "gold_dark" if trim == "gold" else "iron", sw=2, r=8)
-    c.circle(cx, cy, 10, "black", sw=2)
-    c.rect(cx - 3, cy, 6, 16, "black", stroke=None)
+    dark = "gold_dark" if trim == "gold" else "iron"
+    for px in (cx - w * 0.3, cx + w * 0.3):
+        c.crect(px, cy + 4, 14, 22, dark, sw=2, r=3)
+    c.crect(cx, cy - 6, w * 0.74, 18, "brass" if trim != "brass" else "gold", sw=2.5, r=9)
+    c.line(cx - w * 0.3, cy - 10, cx + w * 0.3, cy - 10, "white", sw=2, extra='opacity="0.5"')
 
 
 def dial_socket(c, cx, cy, r=56, trim="gold"):

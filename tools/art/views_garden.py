@@ -5,6 +5,7 @@ from symbols import symbol, dots, digit, target_symbols
 import things as T
 import locks as L
 from views_room import VIEWS, view, item, overlay, glow
+from colour_marks import colour_mark  # noqa: E402
 
 
 @view("NIWA")
@@ -237,7 +238,8 @@ def shrine_open(o):
     """The shrine's door open: inside, the order of the far shore's last lock in four colours."""
     o.rect(0, 0, o.w, o.h, "#1c140e", sw=2)
     for i, k in enumerate(G.solution("kTika2", "puzzles/sequences.cpp")):
-        o.circle(o.w / 2, 12 + i * 21, 8, T.TIKA2_COLOURS[k - 1], sw=1.5)
+        o.circle(o.w / 2, 12 + i * 21, 9, T.TIKA2_COLOURS[k - 1], sw=1.5)
+        colour_mark(o, o.w / 2, 12.5 + i * 21, 5.5, T.TIKA2_COLOURS[k - 1], sw=1)
 
 
 def sake_bottle(o):
@@ -577,7 +579,8 @@ def panel_digits(o):
 @view("LASTPASS")
 def lastpass(c):
     def marks(k):
-        return lambda c, x, y, r: c.circle(x, y, r * 0.7, T.TIKA2_COLOURS[k], sw=2)
+        return lambda c, x, y, r: (c.circle(x, y, r * 0.7, T.TIKA2_COLOURS[k], sw=2),
+                                   colour_mark(c, x, y + 2, r * 0.42, T.TIKA2_COLOURS[k]))
     L.housing_view(c, "iron", "brass", "cross", "AButton_Pass_Open17",
                    lambda c: L.tika_buttons(c, ["AAPush_Tika2_%d" % i for i in range(1, 5)],
                                             [marks(k) for k in range(4)], r=50))

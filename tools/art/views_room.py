@@ -4,6 +4,7 @@ from svgkit import Canvas, P, TILE_NAMES
 from symbols import symbol, dots, DIAL_FACES, target_symbols
 import things as T
 import locks as L
+from colour_marks import colour_mark  # noqa: E402
 
 VIEWS = {}
 OVERLAYS = {}   # object name -> (w, h, draw function); placed by a mark of the same name
@@ -724,6 +725,9 @@ def turu(c):
         with c.at(x, 380):
             T.crane(c, 1.5, colour)
     c.line(120, 470, 580, 470, "wood_dark", sw=3)
+    for x, colour in zip(L.row_x(3, 200), crane_colours()):  # each crane's colour as its shape
+        c.circle(x, 525, 34, colour, sw=3)
+        colour_mark(c, x, 527, 22, colour)
 
 
 @view("ZABUTONPASS")
