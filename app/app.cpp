@@ -91,8 +91,15 @@ int play_window(const Options& o, const fs::path& data, const Settings& settings
         for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
         return 1;
     }
-    if (!host.load(host.first_scene(), std::cerr)) return 1;
-    return WindowLoop::play(*w, host, o.first_frame)->run();
+    if (!host.load(o.scene.empty() ? host.first_scene() : o.scene, std::cerr)) return 1;
+    auto loop = WindowLoop::play(*w, host, o.first_frame);
+    int status = loop->run();
+    if (o.report_frames)
+        std::fprintf(stderr,
+                     "tatami: frames: %llu stepped, %llu idle, %llu drawn, %llu presented; renderer %s\n",
+                     loop->stepped_frames(), loop->idle_frames(), w->draws(), w->presents(),
+                     w->renderer_name().c_str());
+    return status;
 }
 #endif
 

@@ -17,6 +17,10 @@ struct Options {
     bool first_frame =
         false;  // hidden --first-frame: quit once the first frame is on screen (start-up timing)
     int report_flushes = -1;  // hidden --report-flushes FD: one line per end-of-frame flush (crash harness)
+    // Hidden, for the idle and frame benchmarks (bench/): start in this scene instead of the first;
+    // print the loop's frame counts and the renderer on exit.
+    std::string scene;
+    bool report_frames = false;
 };
 
 std::string default_save_display();

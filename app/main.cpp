@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
             o.first_frame = true;
         } else if (a == "--frames") {
             o.frames = std::atoi(value("--frames").c_str());
+        } else if (a == "--scene") {  // hidden: the idle benchmark starts in the game scene
+            o.scene = value("--scene");
+        } else if (a == "--report-frames") {  // hidden: the idle benchmark counts the frames
+            o.report_frames = true;
         } else if (a == "--report-flushes") {  // hidden: the crash harness reads the flushes
             o.report_flushes = std::atoi(value("--report-flushes").c_str());
         } else if (!a.empty() && a[0] == '-') {

@@ -8,10 +8,16 @@
 
 namespace tatami {
 
-std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, bool first_frame) {
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLongestWait = 0.5;  // seconds: an idle wait wakes this often even with nothing due
+}  // namespace
+
+std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, PlayOptions options) {
     std::unique_ptr<WindowLoop> l(new WindowLoop(Mode::Play, w));
     l->host_ = &host;
-    l->first_frame_ = first_frame;
+    l->first_frame_ = options.first_frame;
+    l->play_ = options;
     return l;
 }
 
@@ -71,23 +77,51 @@ bool WindowLoop::play_frame() {
         host_->store().flush();
         return end(0);
     }
-    host_->step(dt_);
-    w_.sync();
-    w_.draw();
-    if (in.screenshot) {
-        std::filesystem::path file = screenshot_path();
-        std::string error;
-        if (w_.save_screenshot(file, error))
-            std::fprintf(stderr, "tatami: screenshot saved to %s\n", file.c_str());
-        else
-            std::fprintf(stderr, "tatami: no screenshot: %s\n", error.c_str());
+    Engine& e = host_->engine();
+    // Nothing can change this frame: the engine is still, no call falls due within it, and the
+    // window shows what it would draw. Only the clock moves.
+    const double due = e.next_call_in();
+    if (e.still() && (due < 0 || due > dt_) && !w_.needs_draw() && !in.screenshot) {
+        e.pass_idle(dt_);
+        ++idle_frames_;
+    } else {
+        host_->step(dt_);
+        ++stepped_frames_;
+        w_.sync();
+        if (w_.needs_draw() || in.screenshot) {
+            w_.draw();
+            if (in.screenshot) {
+                std::filesystem::path file = screenshot_path();
+                std::string error;
+                if (w_.save_screenshot(file, error))
+                    std::fprintf(stderr, "tatami: screenshot saved to %s\n", file.c_str());
+                else
+                    std::fprintf(stderr, "tatami: no screenshot: %s\n", error.c_str());
+            }
+            w_.present();
+        }
     }
-    w_.present();
     if (first_frame_) {
         std::printf("first frame\n");
         std::fflush(stdout);
         host_->store().flush();
         return end(0);
+    }
+    played_ += dt_;
+    if (play_.quit_after > 0 && played_ >= play_.quit_after) {
+        host_->store().flush();
+        return end(0);
+    }
+    if (play_.wait_when_idle && !w_.paced_outside() && e.still() && !w_.needs_draw() && !w_.warm()) {
+        // Wait for an event, or until the frame before the next timed call.
+        const double next = e.next_call_in();
+        double wait = next < 0 ? kLongestWait : std::min(kLongestWait, next - kFrame);
+        if (play_.quit_after > 0) wait = std::min(wait, play_.quit_after - played_);
+        if (wait > kFrame) {
+            double waited = w_.wait(wait);
+            e.pass_idle(waited);
+            played_ += waited;
+        }
     }
     dt_ = w_.end_frame();
     return true;

@@ -8,9 +8,22 @@
 // frame callback) calls it once per callback, and run() is `while (frame()) {}` for the desktop.
 //
 // One frame: events in, the host's step, the pictures of a new scene, draw, present, pacing.
-// Hook points kept for later: a frame where nothing changed may skip draw and present (see
-// `draw_needed`), and end_frame() may wait for an event or the next due timed call instead of a
-// fixed cap.
+//
+// Play draws and presents only when something changed (Window::needs_draw: the engine's revision,
+// a resize, new textures, the H outline). The rules still run at their rate while anything can
+// change; once the engine is still (the last frame changed nothing and no tap is queued, see
+// Engine::still) a frame is skipped: the engine's clock moves by its dt (Engine::pass_idle) and
+// nothing else runs, so a timed call still falls due on time. On the desktop the loop then waits
+// for an event or for the frame before the next due timed call (SDL_WaitEventTimeout), first
+// using the idle time to rasterise pictures hidden under a cover; an idle window costs next to
+// nothing and presents nothing.
+//
+// In the browser, call frame() from the frame callback (emscripten_set_main_loop(cb, 0, 1), one
+// call per animation frame) on a Window opened with WindowConfig::paced_outside (or with
+// PlayOptions{.wait_when_idle = false}): the loop never waits or sleeps (the browser paces it); a
+// frame with nothing to do polls the events, compares two counters, moves the clock and returns
+// true without stepping, drawing or presenting (a few microseconds). idle_frames() counts those.
+// Nothing else is needed from the caller: keep calling frame() every animation frame.
 #ifdef TATAMI_HAVE_WINDOW
 #include <filesystem>
 #include <memory>
@@ -25,7 +38,15 @@ class WindowLoop {
   public:
     // Play `host` (its first scene loaded) until the window closes. `first_frame`: print
     // "first frame" once the first frame is presented and end (the start-up benchmark).
-    static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, bool first_frame);
+    struct PlayOptions {
+        bool first_frame = false;    // print "first frame" once the first frame is presented and end
+        bool wait_when_idle = true;  // false: never wait or sleep (a caller paces the frames)
+        double quit_after = 0;       // > 0: end after this many seconds of play (idle benchmarks)
+    };
+    static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, PlayOptions options);
+    static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, bool first_frame) {
+        return play(w, host, PlayOptions{.first_frame = first_frame});
+    }
     // Draw one frame of `host` (its scene loaded) after running `setup` (replay lines, may be
     // empty) and save it to `png`.
     static std::unique_ptr<WindowLoop> shot(Window& w, GameHost& host, std::string setup,
@@ -41,6 +62,9 @@ class WindowLoop {
         return status_;
     }
     int status() const { return status_; }
+    // Play frames that changed nothing and ran neither the step nor drawing, and those that ran.
+    unsigned long long idle_frames() const { return idle_frames_; }
+    unsigned long long stepped_frames() const { return stepped_frames_; }
 
   private:
     enum class Mode { Play, Shot, Replays };
@@ -57,6 +81,9 @@ class WindowLoop {
     ReplayRun* run_ = nullptr;
     std::size_t script_ = 0;  // replays: the script whose host the window is attached to
     bool first_frame_ = false;
+    PlayOptions play_{};
+    double played_ = 0;  // seconds of play, for quit_after
+    unsigned long long idle_frames_ = 0, stepped_frames_ = 0;
     std::string setup_;
     std::filesystem::path png_;
     float dt_ = 1.0f / 60.0f;

@@ -1,4 +1,5 @@
-// The SDL_mixer backend on SDL's dummy audio driver: every recipe synthesised at open, one-shot
+// The SDL_mixer backend on SDL's dummy audio driver: every recipe synthesised (in the background, or
+// on first use), one-shot
 // clips on the free channels, the music looping on its own channel until it is taken away or
 // changed, silence without a device, and a bad recipe named.
 #ifdef TATAMI_HAVE_WINDOW
@@ -51,6 +52,29 @@ TEST_F(Mixer, PlaysClipsAndLoopsTheMusicOnItsOwnChannel) {
         EXPECT_EQ(Mix_Playing(0), 0);
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// Without threads (the browser build) nothing is synthesised at open: a clip is made the first time
+// it plays, the rest one at a time in idle time; the music too on first use.
+TEST_F(Mixer, OnFirstUseMakesEachClipWhenItIsFirstPlayed) {
+    std::vector<std::string> errors;
+    MixerAudio audio;
+    ASSERT_TRUE(audio.open(clips, errors, MixerAudio::Synthesis::OnFirstUse));
+    ASSERT_FALSE(audio.silent()) << SDL_GetError();
+    EXPECT_EQ(audio.prepared(), 0);
+    audio.play(clips.find("tick"));
+    EXPECT_EQ(audio.prepared(), 1);
+    EXPECT_GE(Mix_Playing(-1), 1);
+    audio.play(clips.find("tick"));  // made once
+    EXPECT_EQ(audio.prepared(), 1);
+    audio.set_music(clips.find("tune"));
+    EXPECT_EQ(audio.prepared(), 2);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    int more = 0;
+    while (audio.prepare_one()) ++more;
+    EXPECT_GT(more, 0);
+    EXPECT_EQ(audio.prepared(), 2 + more);
+    EXPECT_FALSE(audio.prepare_one());
 }
 
 TEST_F(Mixer, WithoutADeviceItIsSilentAndStillReadsTheRecipes) {

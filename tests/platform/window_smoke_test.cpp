@@ -118,6 +118,29 @@ TEST(Shot, DrawsAViewOffScreenAtCanvasSize) {
     fs::remove_all(dir);
 }
 
+// Off screen nothing loads OpenGL: SDL's software renderer into the window's own surface, not a
+// texture of an accelerated renderer (SDL's default for window surfaces).
+TEST(Shot, LoadsNoOpenGL) {
+    fs::path dir = fs::temp_directory_path() / ("tatami-shot-gl-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path log = dir / "libs.txt";
+    std::string cmd = "env -u DISPLAY -u SDL_VIDEODRIVER LD_DEBUG=libs ASAN_OPTIONS=detect_leaks=0 '" +
+                      std::string(TATAMI_BINARY) + "' shot WALL_FRONT '" + (dir / "front.png").string() +
+                      "' --data '" + TATAMI_SOURCE_DATA + "' > /dev/null 2> '" + log.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(log);
+    std::string line;
+    int loaded = 0;
+    while (std::getline(in, line)) {
+        if (line.find("calling init:") == std::string::npos) continue;
+        ++loaded;
+        for (const char* gl : {"libGL.so", "libGLX", "libEGL", "libGLESv2", "_dri.so", "libgallium"})
+            EXPECT_EQ(line.find(gl), std::string::npos) << line;
+    }
+    EXPECT_GT(loaded, 10);  // the dynamic loader did report
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tatami
 #endif

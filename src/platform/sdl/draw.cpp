@@ -48,6 +48,43 @@ void SceneDrawer::set_clip(bool clipped, const Rect& clip) {
     SDL_RenderSetClipRect(r_, &clip_);
 }
 
+// An image that covers the whole canvas, unclipped, at full alpha and full colour hides all that
+// lies beneath it once its picture has no transparent pixel (the title's loading screen over the
+// title): drawing starts from the front-most such image, so what it hides is not rasterised for the
+// first frame (warm() prepares it later, while nothing else happens).
+bool SceneDrawer::covers_canvas(const DrawItem& d) {
+    const Image& im = d.obj->image;
+    if (channel(im.color.a) != 255 || d.clipped) return false;
+    Edges box = edges(d.x, d.y, im.w, im.h);
+    if (box.l > kWholeCanvas.l || box.r < kWholeCanvas.r || box.d > kWholeCanvas.d || box.u < kWholeCanvas.u)
+        return false;
+    bool opaque = false;
+    return cache_.texture(*im.picture, im.w, im.h, &opaque) && opaque;
+}
+
+std::size_t SceneDrawer::first_visible(const std::vector<DrawItem>& list) {
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (covers_canvas(list[i])) return i;
+    return 0;
+}
+
+bool SceneDrawer::warm(Engine& e) {
+    const std::vector<DrawItem>& list = e.draw_list();
+    const int before = cache_.rasterisations();
+    for (std::size_t i = 0; i < hidden_ && i < list.size(); ++i) {
+        const DrawItem& d = list[i];
+        const Image& im = d.obj->image;
+        if (im.w <= 0 || im.h <= 0) continue;
+        Edges box = edges(d.x, d.y, im.w, im.h);
+        if (!overlaps(box, kWholeCanvas)) continue;
+        if (d.clipped && !overlaps(box, edges(d.clip.x, d.clip.y, d.clip.w, d.clip.h))) continue;
+        cache_.texture(*im.picture, im.w, im.h);
+        if (cache_.rasterisations() != before) return true;
+    }
+    hidden_ = 0;
+    return false;
+}
+
 void SceneDrawer::draw(Engine& e, bool outline) {
     SDL_RenderSetClipRect(r_, nullptr);
     clip_on_ = false;
@@ -60,7 +97,11 @@ void SceneDrawer::draw(Engine& e, bool outline) {
 
     drawn_ = 0;
     cache_.next_frame();
-    for (const DrawItem& d : e.draw_list()) {
+    const std::vector<DrawItem>& list = e.draw_list();
+    const std::size_t first = first_visible(list);
+    hidden_ = first;
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const DrawItem& d = list[i];
         const Image& im = d.obj->image;
         float alpha = std::clamp(im.color.a, 0.0f, 1.0f);
         if (alpha <= 0 || im.w <= 0 || im.h <= 0) continue;

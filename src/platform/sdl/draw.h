@@ -22,9 +22,15 @@ class SceneDrawer {
     // take a tap now, at its centre (the H key). Does not present.
     void draw(Engine& e, bool outline);
     int drawn() const { return drawn_; }  // images drawn by the last draw()
+    // Rasterises one picture that the last draw() did not need because an opaque image over the
+    // whole canvas hid it, so it is ready when it comes out; false when none is left. For a loop's
+    // idle time.
+    bool warm(Engine& e);
 
   private:
     void set_clip(bool clipped, const Rect& clip);
+    bool covers_canvas(const DrawItem& d);
+    std::size_t first_visible(const std::vector<DrawItem>& list);
 
     SDL_Renderer* r_;
     PictureCache& cache_;
@@ -32,6 +38,7 @@ class SceneDrawer {
     bool clip_on_ = false;
     SDL_Rect clip_{};
     int drawn_ = 0;
+    std::size_t hidden_ = 0;  // images of the last draw list under a cover: warm() goes through them
 };
 
 }  // namespace tatami

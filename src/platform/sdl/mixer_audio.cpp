@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/audio/synth.h"
-
 namespace tatami {
 namespace {
 
@@ -20,15 +18,17 @@ constexpr int kChannels = 16;
 }  // namespace
 
 MixerAudio::~MixerAudio() {
-    if (!device_) return;
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (!up()) return;
     Mix_HaltChannel(-1);
-    for (Sound& s : sounds_)
-        if (s.chunk) Mix_FreeChunk(s.chunk);
+    for (std::size_t i = 0; i < count_; ++i)
+        if (sounds_[i].chunk) Mix_FreeChunk(sounds_[i].chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MixerAudio::open(ClipTable& clips, std::vector<std::string>& errors) {
+bool MixerAudio::open(ClipTable& clips, std::vector<std::string>& errors, Synthesis how) {
     // Recipes first, device or not: a bad recipe is an error on every machine.
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -47,47 +47,93 @@ bool MixerAudio::open(ClipTable& clips, std::vector<std::string>& errors) {
         }
         if (const Clip* c = clips.get(f.stem().string())) recipes.emplace_back(c, std::move(r));
     }
+    for (auto& [clip, recipe] : recipes) count_ = std::max(count_, static_cast<std::size_t>(clip->id) + 1);
+    sounds_ = std::make_unique<Sound[]>(count_);
+    for (auto& [clip, recipe] : recipes) {
+        Sound& s = sounds_[static_cast<std::size_t>(clip->id)];
+        s.recipe = std::move(recipe);
+        s.known = true;
+    }
 
+    if (how == Synthesis::Background && kAudioThreads)
+        thread_ = std::thread([this] { background(); });
+    else
+        open_device();
+    return ok;
+}
+
+void MixerAudio::open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "tatami: no audio device (%s): playing without sound\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return ok;
+        device_.store(kNoDevice, std::memory_order_release);
+        device_.notify_all();
+        return;
     }
-    int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_S16SYS || channels < 1) {
+    Mix_QuerySpec(&rate_, &format, &channels_);
+    if (format != AUDIO_S16SYS || channels_ < 1) {
         std::fprintf(
             stderr, "tatami: the audio device wants a sample format we do not make: playing without sound\n");
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return ok;
+        device_.store(kNoDevice, std::memory_order_release);
+        device_.notify_all();
+        return;
     }
-    device_ = true;
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);
-
-    for (auto& [clip, recipe] : recipes) {
-        std::vector<float> mono = synthesise(recipe, rate);
-        std::size_t id = static_cast<std::size_t>(clip->id);
-        if (sounds_.size() <= id) sounds_.resize(id + 1);
-        Sound& s = sounds_[id];
-        s.bytes.resize(mono.size() * static_cast<std::size_t>(channels) * sizeof(std::int16_t));
-        auto* out = reinterpret_cast<std::int16_t*>(s.bytes.data());
-        for (float v : mono) {
-            auto sample = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-            for (int c = 0; c < channels; ++c) *out++ = sample;
-        }
-        s.chunk = Mix_QuickLoad_RAW(s.bytes.data(), static_cast<Uint32>(s.bytes.size()));
-    }
-    return ok;
+    device_.store(kUp, std::memory_order_release);
+    device_.notify_all();
 }
 
-Mix_Chunk* MixerAudio::chunk(const Clip* clip) const {
-    if (!device_ || !clip) return nullptr;
+void MixerAudio::background() {
+    open_device();
+    while (!stop_ && prepare_one()) {
+    }
+}
+
+bool MixerAudio::silent() const {
+    device_.wait(kOpening, std::memory_order_acquire);
+    return device_.load(std::memory_order_acquire) != kUp;
+}
+
+bool MixerAudio::make(Sound& s) {
+    int none = kNone;
+    if (!s.state.compare_exchange_strong(none, kBusy, std::memory_order_acq_rel)) return false;
+    std::vector<float> mono = synthesise(s.recipe, rate_);
+    s.bytes.resize(mono.size() * static_cast<std::size_t>(channels_) * sizeof(std::int16_t));
+    auto* out = reinterpret_cast<std::int16_t*>(s.bytes.data());
+    for (float v : mono) {
+        auto sample = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        for (int c = 0; c < channels_; ++c) *out++ = sample;
+    }
+    s.chunk = Mix_QuickLoad_RAW(s.bytes.data(), static_cast<Uint32>(s.bytes.size()));
+    ++prepared_;
+    s.state.store(kMade, std::memory_order_release);
+    s.state.notify_all();
+    return true;
+}
+
+bool MixerAudio::prepare_one() {
+    if (!up()) return false;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (sounds_[i].known && sounds_[i].state.load(std::memory_order_acquire) == kNone && make(sounds_[i]))
+            return true;
+    return false;
+}
+
+Mix_Chunk* MixerAudio::chunk(const Clip* clip) {
+    if (!clip || !up()) return nullptr;
     std::size_t id = static_cast<std::size_t>(clip->id);
-    return id < sounds_.size() ? sounds_[id].chunk : nullptr;
+    if (id >= count_ || !sounds_[id].known) return nullptr;
+    Sound& s = sounds_[id];
+    if (s.state.load(std::memory_order_acquire) != kMade) {
+        make(s);                                         // not reached yet: made here, now
+        s.state.wait(kBusy, std::memory_order_acquire);  // or being made: a few milliseconds
+    }
+    return s.chunk;
 }
 
 void MixerAudio::play(const Clip* clip) {
@@ -95,9 +141,11 @@ void MixerAudio::play(const Clip* clip) {
 }
 
 void MixerAudio::set_music(const Clip* clip) {
-    if (clip == music_) return;
+    const bool live = up();
+    if (clip == music_ && live == music_live_) return;
     music_ = clip;
-    if (!device_) return;
+    music_live_ = live;
+    if (!live) return;  // started once the device is open
     Mix_HaltChannel(kMusicChannel);
     if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(kMusicChannel, c, -1);
 }

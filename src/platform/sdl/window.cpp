@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/draw.h"
@@ -35,6 +37,44 @@ bool init_video(bool offscreen, std::string& error) {
     }
     error = std::string("no display: ") + SDL_GetError();
     return false;
+}
+
+// Whether OpenGL here is likely a GPU's: a render node of the kernel's graphics drivers exists and
+// Mesa is not told to draw in software. Without one, GL would be Mesa's CPU rasteriser: slower to
+// start (80-105 ms), 55 MB heavier and no faster than SDL's own software renderer.
+bool gpu_likely() {
+    if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0)
+        return false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+// The name OpenGL gives its renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"), read on the renderer's
+// own context; empty when the renderer is not OpenGL.
+std::string gl_renderer_name(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool software_rasteriser(const std::string& gl_name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (gl_name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+// SDL's software renderer, drawing into the window's own surface; the surface is told not to be a
+// texture of an accelerated renderer (SDL's default), which would load OpenGL after all.
+SDL_Renderer* software_renderer(SDL_Window* w) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
 void toggle_fullscreen(SDL_Window* w) {
@@ -82,6 +122,7 @@ struct Window::Stage {
     KeyControls keys;
     std::uint64_t loads = ~0ull;
     bool outline = false;
+    std::uint64_t drawn_revision = ~0ull;  // the engine's revision() when last drawn
 
     Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache) {}
 };
@@ -99,21 +140,29 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
     }
     SDL_SetWindowMinimumSize(w->window_, kCanvasW / 8, kCanvasH / 8);
     SDL_Renderer*& r = w->renderer_;
-    if (!c.offscreen && c.vsync) {
-        r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!r) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    } else if (!c.offscreen) {
-        r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    // The GPU where there is one; SDL's software renderer off screen, without a GPU and where
+    // OpenGL turns out to be a CPU rasteriser. SDL_RENDER_DRIVER, when set, is the user's choice.
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (!c.offscreen && (chosen || gpu_likely())) {
+        Uint32 accel = SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        r = SDL_CreateRenderer(w->window_, -1, accel);
+        if (!r && c.vsync) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (r && !chosen && software_rasteriser(gl_renderer_name(r))) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
     }
-    if (!r) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) r = software_renderer(w->window_);
     if (!r) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     w->paced_outside_ = c.paced_outside;
+    // SDL's software renderer reports vsync but its present never waits for the display.
+    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    w->renderer_name_ = info.name ? info.name : "";
     SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
     SDL_RenderSetIntegerScale(r, SDL_FALSE);
     w->last_ = SDL_GetPerformanceCounter();
@@ -128,6 +177,7 @@ Window::~Window() {
 }
 
 bool Window::attach(Engine& e) {
+    stale_ = true;
     stage_.reset();
     stage_ = std::make_unique<Stage>(e, renderer_);
     rescale();
@@ -135,6 +185,7 @@ bool Window::attach(Engine& e) {
 }
 
 void Window::rescale() {
+    stale_ = true;  // the output changed size (or screen): everything is drawn again
     if (!stage_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -164,6 +215,9 @@ WindowInput Window::poll() {
             in.quit = true;
         } else if (resized(ev)) {
             rescale();
+        } else if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                  ev.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            stale_ = true;  // uncovered or back from the task bar: what was shown may be gone
         } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
             if (auto p = tap_from_event(ev); p && stage_) stage_->e.tap(p->x, p->y);
         } else if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
@@ -174,6 +228,7 @@ WindowInput Window::poll() {
                 in.screenshot = true;
             } else if (k == SDLK_h) {
                 if (stage_) stage_->outline = !stage_->outline;
+                stale_ = true;
             } else if (KeyAction a; key_action(k, a) && stage_) {
                 stage_->keys.press(stage_->e, a);
             }
@@ -183,17 +238,41 @@ WindowInput Window::poll() {
 }
 
 void Window::discard_events() {
+    stale_ = true;  // replays draw every frame
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     rescale();
 }
 
+bool Window::needs_draw() const {
+    return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision;
+}
+
 void Window::draw() {
-    if (stage_) stage_->drawer.draw(stage_->e, stage_->outline);
+    stale_ = false;
+    if (!stage_) return;
+    stage_->drawer.draw(stage_->e, stage_->outline);
+    stage_->drawn_revision = stage_->e.revision();
+    ++draws_;
+}
+
+bool Window::warm() {
+    return stage_ && stage_->drawer.warm(stage_->e);
+}
+
+double Window::wait(double seconds) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    int ms = static_cast<int>(std::clamp(seconds, 0.0, 3600.0) * 1000.0);
+    SDL_WaitEventTimeout(nullptr, ms);  // the event stays queued for the next poll()
+    Uint64 t1 = SDL_GetPerformanceCounter();
+    last_ += t1 - t0;  // the next dt counts the time after the wait only
+    return static_cast<double>(t1 - t0) / freq;
 }
 
 void Window::present() {
     SDL_RenderPresent(renderer_);
+    ++presents_;
 }
 
 bool Window::save_screenshot(const std::filesystem::path& file, std::string& error) {

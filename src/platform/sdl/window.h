@@ -68,15 +68,34 @@ class Window {
     WindowInput poll();
     // Takes and drops the events (a script plays, not the mouse); a resize still rescales.
     void discard_events();
+    // Whether the picture would differ from the one drawn last: the engine's revision moved (an
+    // object shown, hidden, moved or given a picture, a colour or alpha changed, a fade running, a
+    // scene loaded), or the window's own state did (a resize, a new pixel scale and so new textures,
+    // an uncovered window, the H outline toggled, another engine attached).
+    bool needs_draw() const;
     // Clears the output and draws the attached engine's scene (after its frame). Does not present.
     void draw();
     void present();
+    // The renderer the window chose: SDL's name for it ("software", "opengl", ...).
+    const std::string& renderer_name() const { return renderer_name_; }
     // Saves what draw() last drew (before present()) as a PNG; false with `error`.
     bool save_screenshot(const std::filesystem::path& file, std::string& error);
     // Waits out the rest of the frame where the display does not (no vsync: a 60 a second cap) and
     // returns the next frame's dt: the time since the last end_frame(), clamped to 0.1 s so a stall
     // never fires a burst of timed calls. A later "wait for an event or the next due call" goes here.
     float end_frame();
+    // Whether the caller paces the frames (WindowConfig::paced_outside): nothing may wait then.
+    bool paced_outside() const { return paced_outside_; }
+    // Waits up to `seconds` for an event (it stays queued for the next poll()); returns the seconds
+    // waited, which the next end_frame() leaves out of its dt (the caller passes them to the
+    // engine as idle time).
+    double wait(double seconds);
+    // Rasterises one picture that the last draw() left out because an opaque cover hid it; false
+    // when none is left. For idle time, so the title is ready when its loading screen goes.
+    bool warm();
+    // Frames drawn and presented so far (for the idle benchmarks and the loop's tests).
+    unsigned long long draws() const { return draws_; }
+    unsigned long long presents() const { return presents_; }
 
   private:
     Window() = default;
@@ -87,8 +106,11 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool paced_outside_ = false;
+    std::string renderer_name_;
     std::unique_ptr<Stage> stage_;
     unsigned long long frame_start_ = 0, last_ = 0;
+    bool stale_ = true;
+    unsigned long long draws_ = 0, presents_ = 0;
 };
 
 }  // namespace tatami

@@ -1,0 +1,50 @@
+// The play loop in a window off screen, as the browser drives it (one frame() per callback, never
+// waiting): a scene with nothing going on is drawn and presented once, and its later frames neither
+// step, draw nor present; a tap that turns the view brings drawing back until it is still again.
+// Counts only, no clocks: what a frame does does not depend on its length here.
+#ifdef TATAMI_HAVE_WINDOW
+#include "window_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+SceneObject* control_bound_to(Engine& e, const std::string& label) {
+    std::vector<DrawItem> on;
+    e.controls_on_screen(on);
+    for (const DrawItem& d : on)
+        for (const Binding& b : d.obj->control->bindings)
+            if (b.label == label) return const_cast<SceneObject*>(d.obj);
+    return nullptr;
+}
+
+TEST(WindowLoop, AStillSceneIsPresentedOnceAndATapDrawsAgain) {
+    std::string error;
+    std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true, .paced_outside = true}, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->renderer_name(), "software");
+    GameHost host(test::game_data(), fixed_settings());
+    ASSERT_TRUE(host.load("GameScene", std::cerr));
+    auto loop = WindowLoop::play(*w, host, false);
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(loop->frame());
+    EXPECT_EQ(w->presents(), 1u);  // the first frame; the scene starts in it and then rests
+    EXPECT_GE(loop->idle_frames(), 25u);
+
+    SceneObject* right = control_bound_to(host.engine(), "MoveManager.PushButtonRight");
+    ASSERT_TRUE(right);
+    Vec3 c = host.engine().control_centre(*right);
+    host.engine().tap(c.x, c.y);
+    const auto idle = loop->idle_frames();
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(loop->frame());
+    EXPECT_TRUE(host.replay(std::cerr).run("turned", "expect MoveManager.wallNo \"WALL_RIGHT\"\n").ok());
+    EXPECT_GE(w->presents(), 2u);  // the turned view
+    EXPECT_LE(w->presents(), 4u);  // then it rests again
+    EXPECT_GT(loop->idle_frames(), idle + 20);
+}
+
+}  // namespace
+}  // namespace tatami
+#endif
