@@ -15,11 +15,24 @@ void AdBanner::describe(TypeBuilder<AdBanner>& t) {
         .op("PushStartButton", &AdBanner::PushStartButton);
 }
 
-// Before any object of the scene starts: keep the object across scene loads, then ask for the banner.
+// Before any object of the scene starts: keep the object across scene loads, then ask for the
+// banner, and find the scene's MoveManager (every object of the scene exists by now).
 void AdBanner::awake() {
     object()->survives = true;
     if (Banner_UnitId.empty()) Banner_UnitId = engine().settings().banner_unit_id;
     RequestBanner();
+    find_move_manager();
+}
+
+// The kept banner in a new scene: the MoveManager it knew has ended with the old one, so the remove
+// control of a later game scene works on that scene's lock 17 (and in the title there is none).
+void AdBanner::scene_loaded() {
+    find_move_manager();
+}
+
+void AdBanner::find_move_manager() {
+    conect = ObjRef(find_object("MoveManager"));
+    move_ = BehaviourRef<MoveManager>(conect.get());
 }
 
 void AdBanner::RequestBanner() {
@@ -27,13 +40,6 @@ void AdBanner::RequestBanner() {
     bannerView = ads.create_banner(Banner_UnitId);
     request = AdRequest{{""}};  // one test-device entry, empty
     ads.load_banner(bannerView, request);
-}
-
-// Once, in the banner's first scene. A MoveManager of a later scene is not looked up again; this
-// one reads as none once its scene has ended.
-void AdBanner::start() {
-    conect = ObjRef(find_object("MoveManager"));
-    move_ = BehaviourRef<MoveManager>(conect.get());
 }
 
 void AdBanner::PushdestroyButton() {

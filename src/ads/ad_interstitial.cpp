@@ -9,26 +9,32 @@ void AdInterstitial::describe(TypeBuilder<AdInterstitial>& t) {
     t.field("conect", &AdInterstitial::conect, {.scene = false})
         .field("Interstitial_UnitId", &AdInterstitial::Interstitial_UnitId)
         .field("_interstitial", &AdInterstitial::_interstitial, {.scene = false})
+        .field("is_close_interstitial", &AdInterstitial::is_close_interstitial)
         .op("RequestInterstitial", &AdInterstitial::RequestInterstitial)
         .op("Push_Interstitial", &AdInterstitial::Push_Interstitial)
         .op("Push_Interstitial_2", &AdInterstitial::Push_Interstitial_2)
         .op("INTER", &AdInterstitial::INTER);
 }
 
-void AdInterstitial::start() {
+// As the scene is built, so a tap or a request before the first frame has its unit and its title.
+void AdInterstitial::awake() {
     if (Interstitial_UnitId.empty()) Interstitial_UnitId = engine().settings().interstitial_unit_id;
-    RequestInterstitial();
     conect = ObjRef(find_object("TitleManager"));
     title_ = BehaviourRef<TitleManager>(conect.get());
 }
 
+void AdInterstitial::start() {
+    RequestInterstitial();
+}
+
+// The closed notification (HandleAdClosed) only raises the object's flag, on whatever thread the
+// client calls it; the raiser keeps the flag alive after this object has ended.
 void AdInterstitial::RequestInterstitial() {
     AdClient& ads = engine().ads();
-    if (is_close_interstitial()) ads.destroy_interstitial(_interstitial);
-    auto flag = std::make_shared<ClosedFlag>(false);
-    _interstitial = ads.create_interstitial(Interstitial_UnitId, [flag] { HandleAdClosed(*flag); });
+    if (is_close_interstitial.get()) ads.destroy_interstitial(_interstitial);
+    _interstitial = ads.create_interstitial(Interstitial_UnitId, is_close_interstitial.raiser());
     ads.load_interstitial(_interstitial, AdRequest{{""}});  // one test-device entry, empty
-    closed_ = std::move(flag);
+    is_close_interstitial.set(false);
 }
 
 // Bound before the title's own operation on the same control: on a first-ever New game Date2 is

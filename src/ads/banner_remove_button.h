@@ -12,7 +12,7 @@ namespace tatami {
 class BannerRemoveButton : public Behaviour {
 public:
     static void describe(TypeBuilder<BannerRemoveButton>&) {}
-    void start() override { banner_ = BehaviourRef<AdBanner>(find_object("AdBanner")); }
+    void awake() override { banner_ = BehaviourRef<AdBanner>(find_object("AdBanner")); }
     void update(float) override {
         const AdBanner* b = banner_.get();
         if (!b || b->bannerView == 0) object()->set_shown(false);

@@ -10,7 +10,8 @@ void ReviewManager::describe(TypeBuilder<ReviewManager>& t) {
         .private_op("PushButtonReview_1", &ReviewManager::PushButtonReview_1);
 }
 
-void ReviewManager::start() {
+// As the scene is built, so a tap before the first frame finds it.
+void ReviewManager::awake() {
     conect = ObjRef(find_object("MoveManager"));
     move_ = BehaviourRef<MoveManager>(conect.get());
 }

@@ -12,9 +12,9 @@ class ReviewManager : public Behaviour {
 public:
     static void describe(TypeBuilder<ReviewManager>& t);
 
-    ObjRef conect;  // "MoveManager", looked up when the object starts
+    ObjRef conect;  // "MoveManager", looked up when the scene is built
 
-    void start() override;
+    void awake() override;
     void PushButtonReview_0();
     void PushButtonReview_1();
 

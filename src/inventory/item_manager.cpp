@@ -103,7 +103,10 @@ void ItemManager::describe(TypeBuilder<ItemManager>& t) {
     describe_items(t);
 }
 
-void ItemManager::start() {
+// The scene-start routine's look-ups and the restored record, as soon as every object of the scene
+// exists: an operation run before the first frame (a script's call, a binding, a timed call) finds
+// its keys and neighbours, and a Save then never writes the scene's zeros over a stored game.
+void ItemManager::awake() {
     Store& s = engine().store();
     for (int n = 1; n <= progress::kItems; ++n) keys_[n - 1] = s.key(progress::have_item_key(n));
     for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
@@ -112,13 +115,17 @@ void ItemManager::start() {
     for (int n = 1; n <= progress::kItems; ++n) progress::load_flag(s, keys_[n - 1], haveItem[n]);
     for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
         progress::load_flag(s, keys_[30 + i], this->*store_order()[i]);
-    // 2. nothing selected; 3. sound source and neighbours.
-    item_Flame_Set = 0;
+    // 3. sound source and neighbours.
     audioSource = own_audio_source();
     conect = ObjRef(find_object("MoveManager"));
     conect2 = ObjRef(find_object("ButtonPassManager"));
     conect3 = ObjRef(find_object("SikakeManager"));
     moves_ = BehaviourRef<MoveManager>(conect.get());
+}
+
+// 2. nothing selected.
+void ItemManager::start() {
+    item_Flame_Set = 0;
 }
 
 void ItemManager::update(float dt) {

@@ -87,6 +87,9 @@ class ItemManager : public Behaviour {
     AudioSource audioSource;
 
     ItemManager();
+    // The record is restored and the keys, sound source and neighbours found when the scene is
+    // built, so an operation run before the first frame finds them all.
+    void awake() override;
     void start() override;
     void update(float dt) override;
 

@@ -65,7 +65,10 @@ void MoveManager::describe(TypeBuilder<MoveManager>& t) {
     describe_sequences(t);
 }
 
-void MoveManager::start() {
+// The scene-start routine's look-ups and the restored record, as soon as every object of the scene
+// exists: an operation run before the first frame (a script's call, a binding) finds its keys,
+// sound source and neighbours, and reads the stored locks.
+void MoveManager::awake() {
     wallNo.reserve(32);
     cached_wall_.reserve(32);
     Store& s = engine().store();
@@ -82,6 +85,9 @@ void MoveManager::start() {
     conect3 = ObjRef(find_object("ButtonPassManager"));
     items_ = BehaviourRef<ItemManager>(conect2.get());
     board_ = BehaviourRef<ButtonPassManager>(conect3.get());
+}
+
+void MoveManager::start() {
     // 4. and 5. always open on the front wall.
     wallNo = "WALL_FRONT";
     Display();

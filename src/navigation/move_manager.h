@@ -30,7 +30,7 @@ public:
     std::int32_t BGM_In = 0;      // music choice
     std::int32_t NoBack_In = 0;   // 1 while a fade chain runs
     std::int32_t Back2_In = 0;    // set by AAABack2, read by nothing
-    AudioSource audioSource;      // taken at scene start
+    AudioSource audioSource;      // taken when the scene is built
     std::int32_t door = 0;        // given by the scene; read by the review step
     std::string wallNo;           // the view on screen; set only by the code
     ObjRef move;                  // carries the view atlas
@@ -65,7 +65,8 @@ public:
     const Clip* kogu_Oto = nullptr;
     const Clip* husuma_Oto = nullptr;
 
-    // --- scene start and frame ---
+    // --- scene build, scene start and frame ---
+    void awake() override;  // the record, store keys, sound source, neighbours: ready for any early operation
     void start() override;
     void update(float dt) override;
 
@@ -104,7 +105,7 @@ public:
     void AAPush_Review();
     void AABgmOnOff();
 
-    // Typed views of conect2 and conect3, found at scene start; read as none if those end.
+    // Typed views of conect2 and conect3, found when the scene is built; read as none if those end.
     ItemManager* items() const { return items_.get(); }
     ButtonPassManager* board() const { return board_.get(); }
 

@@ -79,7 +79,8 @@ void ButtonPassManager::describe(TypeBuilder<ButtonPassManager>& t) {
     describe_colours(t);
 }
 
-void ButtonPassManager::start() {
+// When the scene is built, so an operation run before the first frame finds its neighbours.
+void ButtonPassManager::awake() {
     audioSource = own_audio_source();
     conect = ObjRef(find_object("MoveManager"));
     conect2 = ObjRef(find_object("ItemManager"));

@@ -86,7 +86,7 @@ class ButtonPassManager : public Behaviour {
     AudioSource audioSource;
 
     ButtonPassManager();
-    void start() override;
+    void awake() override;  // sound source and neighbours, ready before the first frame
 
     MoveManager* moves() const { return moves_.get(); }
     ItemManager* items() const { return items_.get(); }

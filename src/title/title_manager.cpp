@@ -31,11 +31,16 @@ void TitleManager::describe(TypeBuilder<TitleManager>& t) {
         .op("FadeinDelete", &TitleManager::FadeinDelete);
 }
 
-void TitleManager::start() {
+// As soon as the scene is built: a New game tapped before the first frame already knows whether
+// a game is stored (and asks first), and has its key and sound source.
+void TitleManager::awake() {
     // Only a stored 1 raises Date2; anything else leaves the scene's value.
     date2_key_ = engine().store().key(progress::kDate2Key);
     progress::load_flag(engine().store(), date2_key_, Date2);
     audioSource = own_audio_source();
+}
+
+void TitleManager::start() {
     invoke(&TitleManager::LoadDelete, kLoadingSeconds);
 }
 

@@ -14,7 +14,7 @@ class TitleManager : public Behaviour {
 public:
     static void describe(TypeBuilder<TitleManager>& t);
 
-    AudioSource audioSource;  // taken at scene start
+    AudioSource audioSource;      // taken when the scene is built
     const Clip* GAME = nullptr;   // on leaving for the game
     const Clip* push2 = nullptr;  // the confirmation's buttons
     const Clip* song1 = nullptr;  // Song1
@@ -24,6 +24,7 @@ public:
     ObjRef Load_Gamen;            // the loading screen of the first 5 s
     ObjRef Fadeinwall;            // shown from 5 s to 7.5 s
 
+    void awake() override;  // Date2 from the store, its key and the sound source: ready for an early tap
     void start() override;
 
     // --- taps ---

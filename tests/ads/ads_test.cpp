@@ -31,12 +31,12 @@ TEST(AdInterstitial, ASecondRequestDestroysTheOldOneFirstOnlyOnceItWasClosed) {
             ad.INTER();
             g.ads.close_interstitial();
         }
-        EXPECT_EQ(ad.is_close_interstitial(), c.closed);
+        EXPECT_EQ(ad.is_close_interstitial.get(), c.closed);
         g.ads.events.clear();
         ad.RequestInterstitial();
         EXPECT_EQ(g.ads.events, c.events) << "closed " << c.closed;
         EXPECT_NE(ad._interstitial, first);
-        EXPECT_FALSE(ad.is_close_interstitial());
+        EXPECT_FALSE(ad.is_close_interstitial.get());
     }
 }
 
@@ -48,7 +48,7 @@ TEST(AdInterstitial, TheClosedNotificationOnlySetsAFlagFromAnyThreadEvenAfterThe
     ASSERT_EQ(g.ads.interstitials.size(), 1u);
     std::function<void()> closed = g.ads.interstitials[0].on_closed;
     std::thread([&] { closed(); }).join();
-    EXPECT_TRUE(ad.is_close_interstitial());
+    EXPECT_TRUE(ad.is_close_interstitial.get());
     // The title ends; a late notification touches nothing of it.
     g.load("GameScene");
     std::thread([&] { closed(); }).join();
@@ -119,7 +119,7 @@ TEST_F(StandIn, ThePanelCoversTheTitleUntilItsCloseControlIsTapped) {
     g.engine->tap(c.x, c.y);
     g.frames(1);
     EXPECT_FALSE(obj(LocalAdClient::kPanel)->visible());
-    EXPECT_TRUE(ad.is_close_interstitial());
+    EXPECT_TRUE(ad.is_close_interstitial.get());
     // A spent advertisement does not show again; a fresh request's does.
     ad.INTER();
     EXPECT_FALSE(obj(LocalAdClient::kPanel)->visible());

@@ -21,6 +21,7 @@ public:
             .field("soft", &Probe::soft, {.reads = 8, .short_warns = true})
             .field("clip", &Probe::clip)
             .field("secret", &Probe::secret, {.scene = false})
+            .field("flag", &Probe::flag)
             .op("Hit", &Probe::Hit)
             .op("Hit2", &Probe::Hit2)
             .op("Chain", &Probe::Chain)
@@ -32,7 +33,15 @@ public:
     ObjectList others;
     PictureList pics, soft;
     const Clip* clip = nullptr;
-    int starts = 0, updates = 0;
+    SharedFlag flag;
+    int starts = 0, updates = 0, awakes = 0, reloads = 0;
+    std::string seen;  // what scene_loaded found under the name "Lonely"
+
+    void awake() override { ++awakes; }
+    void scene_loaded() override {
+        ++reloads;
+        seen = find_object("Lonely") ? "Lonely" : "";
+    }
 
     void start() override { ++starts; }
     void update(float) override { ++updates; }
@@ -76,6 +85,7 @@ TEST_F(Fixture, LoadsFieldsAndAttachesFragments) {
     EXPECT_EQ(p.pics[0], g.engine->pictures().find("a"));
     EXPECT_EQ(p.pics[2], nullptr);
     EXPECT_EQ(p.clip->name, "beep");
+    EXPECT_TRUE(p.flag.get());
     SceneObject* attached = g.engine->find("Attached");
     ASSERT_TRUE(attached);
     EXPECT_EQ(attached->parent, g.engine->find("Window"));
@@ -124,6 +134,10 @@ TEST_F(Fixture, HandlesToEndedObjectsReadAsNoneAndSurvivorsAreNotDoubled) {
     EXPECT_FALSE(button);
     ASSERT_TRUE(keeper);
     EXPECT_EQ(keeper->count, 0);  // the data's second copy (count 99) was skipped
+    // The kept one awoke once, and hears of the new scene once its objects exist.
+    EXPECT_EQ(keeper->awakes, 1);
+    EXPECT_EQ(keeper->reloads, 1);
+    EXPECT_EQ(keeper->seen, "Lonely");
     int keepers = 0;
     for (SceneObject* r : g.engine->roots()) keepers += r->name == "Keeper";
     EXPECT_EQ(keepers, 1);
@@ -198,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"cuont": 1}}]}]})",
                 "/objects/0/behaviours/0/fields/cuont", "has no field"},
+        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"flag": 1}}]}]})",
+                "/objects/0/behaviours/0/fields/flag", "flag must be true or false"},
         BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"count": "3"}}]}]})",
                 "/objects/0/behaviours/0/fields/count", "must be an integer"},
         BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"target": "Nope"}}]}]})",

@@ -359,6 +359,9 @@ struct ReplayCommands {
                 entry(list, f, l.t[1].text) = static_cast<std::int32_t>(*to_int(v));
                 break;
             }
+            case FieldKind::Bool:
+                static_cast<SharedFlag*>(p)->set(boolean(l, 2));
+                break;
             default:
                 throw ParseError{l.t[1].text + " is " + kind_name(f.info->kind) +
                                  "; set takes numbers and text"};
@@ -562,6 +565,12 @@ struct ReplayCommands {
                 const Clip* got = *static_cast<const Clip**>(p);
                 std::string name = got ? got->name : "none";
                 return {name == v.text, name};
+            }
+            case FieldKind::Bool: {
+                if (v.quoted || (v.text != "true" && v.text != "false"))
+                    throw ParseError{"\"" + v.text + "\" is not true or false"};
+                bool got = static_cast<SharedFlag*>(p)->get();
+                return {got == (v.text == "true"), got ? "true" : "false"};
             }
         }
         return {false, "?"};

@@ -11,7 +11,7 @@
 //                                     unless that control takes the tap
 //   tap X Y                           tap the canvas point (X, Y), whatever takes it, then run one frame
 //   call MANAGER.OPERATION            run a public operation directly (no frame runs)
-//   set MANAGER.FIELD VALUE           set an integer, float or "text" field; FIELD[i] for a list entry
+//   set MANAGER.FIELD VALUE           set an integer, float, "text" or true/false field; FIELD[i]: an entry
 //   set picture OBJECT PICTURE        give OBJECT's image that picture
 //   set store KEY VALUE               put VALUE in the preferences store
 //   dt SECONDS                        length of the frames that follow (default 1/60)

@@ -1,7 +1,9 @@
 #pragma once
 // Behaviour: the base of every manager record. The engine calls awake() when its object is
 // created, start() once before the first update it gets (when its scene starts, or the first time
-// its object is visible), and update(dt) every frame while its object is visible.
+// its object is visible), and update(dt) every frame while its object is visible. A behaviour of
+// an object that survives a scene load gets scene_loaded() once the new scene's objects exist and
+// have awoken, before any of them starts: there it finds its new neighbours.
 #include <string_view>
 
 #include "platform/audio/audio.h"
@@ -18,6 +20,7 @@ public:
     virtual void awake() {}
     virtual void start() {}
     virtual void update(float /*dt*/) {}
+    virtual void scene_loaded() {}
 
     SceneObject* object() const { return object_; }
     Engine& engine() const { return *engine_; }

@@ -23,7 +23,7 @@
 //     "children": [ OBJECT, ... ]
 //   }
 //   Field values by kind: integer; number; "text"; "object name" or null; ["names" or null];
-//   ["picture ids" or null]; [integers]; "clip id" or null.
+//   ["picture ids" or null]; [integers]; "clip id" or null; true or false.
 //   A type may also check its own values (a fade's "fadetime" must be above 0); what it finds is a
 //   load error at the behaviour's path.
 #include <algorithm>
@@ -52,7 +52,7 @@ private:
     struct FieldSet {
         const FieldInfo* info;
         std::variant<std::int32_t, float, std::string, std::vector<std::string>, PictureList, IntList,
-                     const Clip*>
+                     const Clip*, bool>
             value;
         bool null_object = false;
     };
@@ -474,6 +474,10 @@ void SceneLoader::read_field(const json& v, const FieldInfo& f, BehPlan& b, cons
                 return error(file, path, "no sound clip \"" + v.get<std::string>() + "\" in data/sounds");
             }
             break;
+        case FieldKind::Bool:
+            if (!v.is_boolean()) return wrong();
+            s.value = v.get<bool>();
+            break;
     }
     b.fields.push_back(std::move(s));
 }
@@ -595,6 +599,9 @@ void SceneLoader::assign(const FieldSet& f, Behaviour& beh, bool objects) {
         case FieldKind::PictureList: *static_cast<PictureList*>(at) = std::get<PictureList>(f.value); break;
         case FieldKind::IntList: *static_cast<IntList*>(at) = std::get<IntList>(f.value); break;
         case FieldKind::Sound: *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value); break;
+        case FieldKind::Bool:
+            static_cast<SharedFlag*>(at)->set(std::get<bool>(f.value));
+            break;
     }
 }
 
@@ -674,13 +681,18 @@ void SceneLoader::apply(bool lenient) {
     }
     e_.rebuild_order();
     if (lenient) return;
-    // Awake in tree order, for the new objects only.
+    // Awake in tree order, for the new objects only; then the survivors hear of the new scene.
+    std::vector<Behaviour*> kept;
     for (Behaviour* b : std::vector<Behaviour*>(e_.order_)) {
         bool fresh = false;
         for (SceneObject* m : made)
             if (m == b->object()) fresh = true;
-        if (fresh) b->awake();
+        if (fresh)
+            b->awake();
+        else
+            kept.push_back(b);
     }
+    for (Behaviour* b : kept) b->scene_loaded();
 }
 
 bool SceneLoader::run(std::string_view scene, bool do_apply) {

@@ -12,6 +12,8 @@ const char* kind_name(FieldKind k) {
         case FieldKind::PictureList: return "a list of picture ids";
         case FieldKind::IntList: return "a list of integers";
         case FieldKind::Sound: return "a sound clip id";
+        case FieldKind::Bool:
+            return "true or false";
     }
     return "?";
 }

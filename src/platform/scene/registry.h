@@ -2,6 +2,7 @@
 // The registry: every behaviour type describes its public fields and operations once, beside its
 // declaration, under the names that scene data, timed calls and replays use. Scene data can reach
 // nothing else. A numbered family (haveItem1 ... haveItem30) is one array registered per name.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,12 +15,29 @@
 
 namespace tatami {
 
-enum class FieldKind { Int, Float, Text, Object, ObjectList, PictureList, IntList, Sound };
+enum class FieldKind { Int, Float, Text, Object, ObjectList, PictureList, IntList, Sound, Bool };
 const char* kind_name(FieldKind k);
 
 using ObjectList = std::vector<ObjRef>;
 using PictureList = std::vector<const Picture*>;
 using IntList = std::vector<std::int32_t>;
+
+// A boolean field that another thread may set, even after its behaviour has ended (the advertising
+// client's closed notification): the flag lives in a block shared with every raiser() handed out,
+// so a late raise stores into memory that is still there and touches nothing else. Scene data and
+// replays read and write it as true or false (FieldKind::Bool).
+class SharedFlag {
+public:
+    bool get() const { return flag_->load(std::memory_order_acquire); }
+    void set(bool v) const { flag_->store(v, std::memory_order_release); }
+    // Sets the flag to true from any thread; keeps the flag alive while it is held.
+    std::function<void()> raiser() const {
+        return [f = flag_] { f->store(true, std::memory_order_release); };
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_ = std::make_shared<std::atomic<bool>>(false);
+};
 
 struct FieldOpts {
     bool scene = true;        // scene data may give it a value (false: only the code sets it)
@@ -102,6 +120,7 @@ private:
         else if constexpr (std::is_same_v<M, PictureList>) return FieldKind::PictureList;
         else if constexpr (std::is_same_v<M, IntList>) return FieldKind::IntList;
         else if constexpr (std::is_same_v<M, const Clip*>) return FieldKind::Sound;
+        else if constexpr (std::is_same_v<M, SharedFlag>) return FieldKind::Bool;
         else static_assert(sizeof(M) == 0, "field type the registry does not know");
     }
     void add(std::string name, FieldKind k, FieldOpts o, std::function<void*(Behaviour&)> p) {
