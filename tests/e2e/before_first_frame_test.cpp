@@ -101,14 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Registry, BeforeFirstFrame, ::testing::ValuesIn(registe
 // pickup is saved and stays found once the scene starts.
 TEST(BeforeFirstFrame, AnEarlySaveKeepsTheStoredGame) {
     test::TestGame g;
-    g.memory.set("KEY_HAVEITEM5", 1);
-    g.memory.set("KEY_T3OPEN", 1);
+    g.store->set("KEY_HAVEITEM5", 1);
+    g.store->set("KEY_T3OPEN", 1);
     g.load("GameScene");
     g.replay("call ItemManager.Save\ncall ItemManager.Push_Item1Get\n");
     g.frames(1);
-    EXPECT_EQ(g.memory.get("KEY_HAVEITEM5", 0), 1);
-    EXPECT_EQ(g.memory.get("KEY_HAVEITEM1", 0), 1);
-    EXPECT_EQ(g.memory.get("KEY_T3OPEN", 0), 1);
+    EXPECT_EQ(g.store->get("KEY_HAVEITEM5", 0), 1);
+    EXPECT_EQ(g.store->get("KEY_HAVEITEM1", 0), 1);
+    EXPECT_EQ(g.store->get("KEY_T3OPEN", 0), 1);
     ASSERT_TRUE(g.replay("expect ItemManager.haveItem5 1\nexpect ItemManager.haveItem1 1\n"
                          "expect MoveManager.t3open 1\n")
                     .ok())
@@ -118,12 +118,12 @@ TEST(BeforeFirstFrame, AnEarlySaveKeepsTheStoredGame) {
 // With a game stored, a New game tapped before the title's first frame asks first, as any later one.
 TEST(BeforeFirstFrame, AnEarlyNewGameAsksFirstWhenAGameIsStored) {
     test::TestGame g;
-    g.memory.set("KEY_DATE2", 1);
-    g.memory.set("KEY_T1OPEN", 1);
+    g.store->set("KEY_DATE2", 1);
+    g.store->set("KEY_T1OPEN", 1);
     g.load("TitleScene");
     ASSERT_TRUE(g.replay("call TitleManager.PushNewGame\nexpect shown NewGameCheck true\n").ok()) << g.output;
     g.frames(1);
-    EXPECT_EQ(g.memory.get("KEY_T1OPEN", 0), 1);
+    EXPECT_EQ(g.store->get("KEY_T1OPEN", 0), 1);
 }
 
 }  // namespace
