@@ -53,29 +53,41 @@ fetch() {
     rm -rf "$src/dl-$dir"
 }
 
-# SDL2, static, with the emscripten video and audio drivers and no threads.
-if [ ! -f "$prefix/.sdl2-built" ]; then
+# built NAME FLAGS...: whether the prefix holds NAME built with exactly these flags (the stamp
+# records them, so a change of flags builds it again).
+built() {
+    local name=$1
+    shift
+    [ -f "$prefix/.$name-built" ] && [ "$(cat "$prefix/.$name-built")" = "$*" ]
+}
+
+# SDL2, static, with the emscripten video and audio drivers; no threads, and none of the
+# subsystems the game never opens (joysticks, haptics, sensors, power).
+sdl_flags=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+if ! built sdl2 "${sdl_flags[@]}"; then
     echo "== SDL2 (Debian source, about 4 minutes)"
     fetch libsdl2 sdl2
-    emcmake cmake -S "$src/sdl2" -B "$web/sdl2-build" "${cmake_web[@]}" \
-        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >/dev/null
+    rm -rf "$web/sdl2-build" "$prefix/.mixer-built"
+    emcmake cmake -S "$src/sdl2" -B "$web/sdl2-build" "${cmake_web[@]}" "${sdl_flags[@]}" >/dev/null
     cmake --build "$web/sdl2-build" -j"$jobs" >/dev/null
     cmake --install "$web/sdl2-build" >/dev/null
-    touch "$prefix/.sdl2-built"
+    echo "${sdl_flags[*]}" >"$prefix/.sdl2-built"
 fi
 
 # SDL2_mixer with WAVE only: the game synthesises its clips, it decodes no files.
-if [ ! -f "$prefix/.mixer-built" ]; then
+mixer_flags=(-DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF
+    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
+    -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF)
+if ! built mixer "${mixer_flags[@]}"; then
     echo "== SDL2_mixer (Debian source)"
     fetch libsdl2-mixer mixer
-    emcmake cmake -S "$src/mixer" -B "$web/mixer-build" "${cmake_web[@]}" \
-        -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
-        -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-        -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF \
+    rm -rf "$web/mixer-build"
+    emcmake cmake -S "$src/mixer" -B "$web/mixer-build" "${cmake_web[@]}" "${mixer_flags[@]}" \
         -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null
     cmake --build "$web/mixer-build" -j"$jobs" >/dev/null
     cmake --install "$web/mixer-build" >/dev/null
-    touch "$prefix/.mixer-built"
+    echo "${mixer_flags[*]}" >"$prefix/.mixer-built"
 fi
 [ $deps_only -eq 1 ] && exit 0
 
