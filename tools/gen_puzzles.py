@@ -4,8 +4,8 @@
   data/scenes/GameScene/board.json    ButtonPassManager with its lists and sounds
 Every dial, switch and tile starts on entry 0 of its cycle and every overlay starts hidden. Where
 each control sits and which drawn part it shows comes from the art (tools/art/layout.json, through
-puzzle_art() of tools/art/dress.py): the rows and steps below only order the controls, and a
-control the art marks no place for stops the run. Which close-up holds which puzzle: see docs/puzzles.md.
+puzzle_art() of tools/art/dress.py): nothing here places or sizes a control, and a control the art
+marks no place for stops the run. Which close-up holds which puzzle: see docs/puzzles.md.
 A step of tools/regen.sh, after tools/art/gen_art.py."""
 import os
 import sys
@@ -16,8 +16,6 @@ sys.path.insert(0, os.path.join(G.ROOT, "tools", "art"))
 import dress  # noqa: E402
 
 PROGRAM = "tools/gen_puzzles.py"
-SIZE = 64       # drawn size and tap rectangle of a small control
-STEP = 80       # distance between neighbouring controls
 # A lock's open control, when the candle lock reads the candle order on the same tap.
 CANDLE_OPEN = "MoveManager.AButton_Pass_Open9"
 
@@ -44,10 +42,16 @@ OBJECTS = []
 FIELDS = {}
 
 
-def control(name, cell, x, y, picture, tap, size=(SIZE, SIZE), children=None):
-    o = {"name": name, "pos": [x, y], "image": {"picture": picture, "size": list(size)}}
+# Places and sizes are the art's: dress.puzzle_art() puts every control, overlay and key on its mark
+# and sizes it, so what is written here is only a stand-in it always replaces.
+UNPLACED = [0, 0]
+
+
+def control(name, cell, picture, tap, children=None):
+    o = {"name": name, "pos": list(UNPLACED), "image": {"picture": picture, "size": list(UNPLACED)}}
     if tap:
-        o["control"] = {"rect": list(size), "tap": tap if isinstance(tap, list) else ["ButtonPassManager." + tap]}
+        o["control"] = {"rect": list(UNPLACED),
+                        "tap": tap if isinstance(tap, list) else ["ButtonPassManager." + tap]}
     if children:
         o["children"] = children
     if cell:
@@ -56,54 +60,46 @@ def control(name, cell, x, y, picture, tap, size=(SIZE, SIZE), children=None):
     return o
 
 
-def overlay(name, picture, size=(SIZE, SIZE), pos=(0, 0)):
-    return {"name": name, "pos": list(pos), "shown": False, "image": {"picture": picture, "size": list(size)}}
+def overlay(name, picture):
+    return {"name": name, "pos": list(UNPLACED), "shown": False, "image": {"picture": picture, "size": list(UNPLACED)}}
 
 
-def row_x(n, i, step=STEP):
-    return (i - (n - 1) / 2) * step
-
-
-def dials(puzzle, cell, n, cycle, op_stem, y=60, faces=6):
+def dials(puzzle, cell, n, op_stem, faces=6):
     names = []
     for i in range(n):
         name = "%s_Dial%d" % (puzzle, i + 1)
-        control(name, cell, row_x(n, i), y, P["dial0"], "%s%d" % (op_stem, i + 1))
+        control(name, cell, P["dial0"], "%s%d" % (op_stem, i + 1))
         names.append(name)
     FIELDS[puzzle + "_Go"] = names
     FIELDS[puzzle + "_Sp"] = [P["dial%d" % k] for k in range(faces)]
     return names
 
 
-def overlays_row(puzzle, cell, n, op_stem, base, over, y=60, x0=None, kind="Lamp", field=None):
+def overlays_row(puzzle, cell, n, op_stem, base, over, kind="Lamp", field=None):
     names = []
     for i in range(n):
         name = "%s_%s%d" % (puzzle, kind, i + 1)
-        x = row_x(n, i) if x0 is None else x0 + STEP * i
-        control(name, cell, x, y, P[base], "%s%d" % (op_stem, i + 1), children=[overlay(name + "_On", P[over])])
+        control(name, cell, P[base], "%s%d" % (op_stem, i + 1), children=[overlay(name + "_On", P[over])])
         names.append(name + "_On")
     FIELDS[field or puzzle + "_Go"] = names
     return names
 
 
-def tiles(puzzle, cell, n, op_stem, y, x0):
+def tiles(puzzle, cell, n, op_stem):
     names = []
     for i in range(n):
         name = "%s_Tile%d" % (puzzle, i + 1)
         colours = [P["colour%d" % c] for c in G.tile_colours(i)]
-        control(name, cell, x0 + STEP * i, y, colours[0], "%s%d" % (op_stem, i + 1))
+        control(name, cell, colours[0], "%s%d" % (op_stem, i + 1))
         names.append(name)
         FIELDS["%s_%d_Sp" % (puzzle, i + 1)] = colours
     return names
 
 
-def button_panel(b, cell, keys, ops, y):
-    w = 100 * keys
-    kids = []
-    for k in range(keys):
-        kids.append({"name": "Button%d_Key%d" % (b, k + 1), "pos": [-w / 2 + 50 + 100 * k, 0],
-                     "control": {"rect": [80, 80], "tap": ["ButtonPassManager." + ops[k]]}})
-    control("Button%d_Panel" % b, cell, 0, y, P["button%d_0" % b], None, size=(w, 100), children=kids)
+def button_panel(b, cell, keys, ops):
+    kids = [{"name": "Button%d_Key%d" % (b, k + 1), "pos": list(UNPLACED),
+             "control": {"rect": list(UNPLACED), "tap": ["ButtonPassManager." + ops[k]]}} for k in range(keys)]
+    control("Button%d_Panel" % b, cell, P["button%d_0" % b], None, children=kids)
     FIELDS["Button%d_Go" % b] = "Button%d_Panel" % b
     FIELDS["Button%d_Sp" % b] = [P["button%d_%d" % (b, k)] for k in range(keys + 1)] + [None] * (4 - keys)
 
@@ -114,55 +110,46 @@ def build():
     c = "SYUZIPASSUP"
     names = []
     for i in range(3):
-        control("Change1_Dial%d" % (i + 1), c, -240 + STEP * i, 250, P["dial0"], "APush_Change1_%d" % (i + 1))
+        control("Change1_Dial%d" % (i + 1), c, P["dial0"], "APush_Change1_%d" % (i + 1))
         names.append("Change1_Dial%d" % (i + 1))
     # The fourth control the confirm judges; nothing turns it.
-    control("Change1_Plate", c, 0, 250, P["plate"], None)
+    control("Change1_Plate", c, P["plate"], None)
     FIELDS["Change1_Go"] = names + ["Change1_Plate"]
     FIELDS["Change1_Sp"] = [P["dial%d" % k] for k in range(6)]
-    control("Change1_OkButton", c, 160, 250, P["ok"], "AAPush_OK", size=(96, SIZE),
-            children=[overlay("Change1_OkDown", P["ok_down"], size=(96, SIZE))])
+    control("Change1_OkButton", c, P["ok"], "AAPush_OK", children=[overlay("Change1_OkDown", P["ok_down"])])
     FIELDS["Ok_Go"] = "Change1_OkDown"
-    for k, y in ((2, 170), (3, 90), (4, 10)):
-        overlays_row("Tentou%d" % k, c, 6, "Push_Tentou%d_" % k, "lamp", "lamp_on", y=y)
-    overlays_row("Omoteura", c, 6, "Push_Omoteura_", "face", "face_back", y=-70, x0=-240, kind="Face")
-    control("Omoteura_Reset", c, 240, -70, P["reset"], "Omoteura_Miss")
-    FIELDS["Iroiro2_Go"] = tiles("Iroiro2", c, 4, "Push_Iroiro2_", -150, -280)
-    FIELDS["Iroiro3_Go"] = tiles("Iroiro3", c, 4, "Push_Iroiro3_", -150, 40)
-    overlays_row("Tika4", c, 6, "Push_Tika4_", "tika", "tika_down", y=-230, x0=-280, kind="Button")
+    for k in (2, 3, 4):
+        overlays_row("Tentou%d" % k, c, 6, "Push_Tentou%d_" % k, "lamp", "lamp_on")
+    overlays_row("Omoteura", c, 6, "Push_Omoteura_", "face", "face_back", kind="Face")
+    control("Omoteura_Reset", c, P["reset"], "Omoteura_Miss")
+    FIELDS["Iroiro2_Go"] = tiles("Iroiro2", c, 4, "Push_Iroiro2_")
+    FIELDS["Iroiro3_Go"] = tiles("Iroiro3", c, 4, "Push_Iroiro3_")
+    overlays_row("Tika4", c, 6, "Push_Tika4_", "tika", "tika_down", kind="Button")
 
-    dials("Change2", "KENPASSUP", 3, 4, "APush_Change2_")                   # lock 4
-    dials("Change3", "ZABUTONPASSUP", 5, 3, "APush_Change3_")               # lock 6
-    dials("Change5", "TOUROUPASSUP", 4, 4, "APush_Change5_")                # lock 10
-    dials("Change6", "TYOTINPASSUP", 4, 4, "AAPush_Change6_", faces=4)      # lock 13
-    dials("Change7", "DENKIPASSUP", 3, 6, "AAPush_Change7_")                # lock 16
+    dials("Change2", "KENPASSUP", 3, "APush_Change2_")                   # lock 4
+    dials("Change3", "ZABUTONPASSUP", 5, "APush_Change3_")               # lock 6
+    dials("Change5", "TOUROUPASSUP", 4, "APush_Change5_")                # lock 10
+    dials("Change6", "TYOTINPASSUP", 4, "AAPush_Change6_", faces=4)      # lock 13
+    dials("Change7", "DENKIPASSUP", 3, "AAPush_Change7_")                # lock 16
 
     # Lock 8 (SUSIPASSUP): nine switches in a 3 x 3 bank and the confirm.
     c = "SUSIPASSUP"
     names = []
     for i in range(9):
         name = "Change4_Switch%d" % (i + 1)
-        control(name, c, -STEP + STEP * (i % 3), 160 - STEP * (i // 3), P["switch0"], "APush_Change4_%d" % (i + 1))
+        control(name, c, P["switch0"], "APush_Change4_%d" % (i + 1))
         names.append(name)
     FIELDS["Change4_Go"] = names
     FIELDS["Change4_Sp"] = [P["switch0"], P["switch1"]]
-    control("Change4_OkButton", c, 0, -100, P["ok"], "AChange4_Ok", size=(96, SIZE),
-            children=[overlay("Change4_OkDown", P["ok_down"], size=(96, SIZE))])
+    control("Change4_OkButton", c, P["ok"], "AChange4_Ok", children=[overlay("Change4_OkDown", P["ok_down"])])
     FIELDS["Change4_Ok"] = "Change4_OkDown"
 
     # Lock 5 (TURUPASSUP): Iroiro1, three tiles.
-    FIELDS["Iroiro1_Go"] = tiles("Iroiro1", "TURUPASSUP", 3, "APush_Iroiro1_", 60, -STEP)
+    FIELDS["Iroiro1_Go"] = tiles("Iroiro1", "TURUPASSUP", 3, "APush_Iroiro1_")
     FIELDS["Iroiro1_4_Sp"] = [P["colour%d" % c] for c in G.tile_colours(3)]
 
     # Lock 7 (SENRYOPASSUP): Tentou1, two rows of four lamps.
-    c = "SENRYOPASSUP"
-    names = []
-    for i in range(8):
-        name = "Tentou1_Lamp%d" % (i + 1)
-        control(name, c, row_x(4, i % 4), 100 - STEP * (i // 4), P["lamp"], "APush_Tentou1_%d" % (i + 1),
-                children=[overlay(name + "_On", P["lamp_on"])])
-        names.append(name + "_On")
-    FIELDS["Tentou1_Go"] = names
+    overlays_row("Tentou1", "SENRYOPASSUP", 8, "APush_Tentou1_", "lamp", "lamp_on")
 
     overlays_row("Tika1", "ZENIPASSUP", 2, "APush_Tika1_", "tika", "tika_down", kind="Button")   # lock 12
     overlays_row("Tika3", "SENSUPASSUP", 5, "AAPush_Tika3_", "tika", "tika_down", kind="Button")  # lock 3
@@ -176,16 +163,15 @@ def build():
     for i in range(4):
         name = "Candle_Candle%d" % (i + 1)
         tap = ["ButtonPassManager.APush_Candle_%d" % (i + 1)] + [CANDLE_OPEN]
-        control(name, "CANDLE", row_x(4, i), 40, P["candle"], tap, size=(SIZE, 96),
-                children=[overlay(name + "_Flame", P["flame"], pos=(0, 56))])
+        control(name, "CANDLE", P["candle"], tap, children=[overlay(name + "_Flame", P["flame"])])
         names.append(name + "_Flame")
     FIELDS["Candle_Go"] = names
 
     # Locks 2 (EPASS) and 14 (TUKIPASSUP) expect 6: Button1 serves lock 2; Button2 and Button3 sit
     # in lock 14's close-up.
-    button_panel(1, "EPASS", 2, ["AButton1_1", "AButtonPass1_2"], 60)
-    button_panel(2, "TUKIPASSUP", 3, ["AAButtonPass2_%d" % k for k in (1, 2, 3)], 120)
-    button_panel(3, "TUKIPASSUP", 4, ["ButtonPass3_%d" % k for k in (1, 2, 3, 4)], -80)
+    button_panel(1, "EPASS", 2, ["AButton1_1", "AButtonPass1_2"])
+    button_panel(2, "TUKIPASSUP", 3, ["AAButtonPass2_%d" % k for k in (1, 2, 3)])
+    button_panel(3, "TUKIPASSUP", 4, ["ButtonPass3_%d" % k for k in (1, 2, 3, 4)])
 
 
 def main():
