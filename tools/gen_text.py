@@ -25,6 +25,8 @@ import sys
 from fontTools.ttLib import TTFont
 from fontTools.pens.svgPathPen import SVGPathPen
 
+import gen_common as G
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STRINGS = os.path.join(ROOT, "data", "strings")
 OUT = os.path.join(ROOT, "data", "pictures", "text")
@@ -163,6 +165,8 @@ def picture(fonts, lang, key, text, style):
             x += f.advance(ch) * s
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
            'data-ink="%.1f %.1f">' % (w, h, w, h, ink_w, ink_h)]
+    out.append("<!-- %s -->" % G.note("tools/gen_text.py", "the words in data/strings/%s.json and the "
+                                      "boxes in data/strings/layout.json" % lang))
     out.append("<defs>")
     for gid in sorted(defs):
         out.append('<path id="%s" d="%s"/>' % (gid, defs[gid]))

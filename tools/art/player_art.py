@@ -10,6 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import gen_common as G  # noqa: E402
 from svgkit import Canvas  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
@@ -74,7 +76,7 @@ def main():
     pics["caption_band"] = c
     for name, c in pics.items():
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(c.svg())
+            f.write(G.svg_with_note(c.svg(), "tools/art/player_art.py", "tools/art/player_art.py"))
     print("player_art: %d pictures" % len(pics))
 
 
