@@ -1,7 +1,8 @@
 #!/bin/sh
 # The idle cost of the window: the game's CPU time (user + system, from /proc/PID/stat) over a
 # span in which nothing happens, at the title (after its opening: the loading screen and the
-# fade-in, 7.5 s) and in the game scene (its front wall), and how many frames it presented.
+# fade-in, 7.5 s) and in the game scene (its front wall, after 4 s in which the first start's
+# backup and the sound synthesis finish), and how many frames it presented.
 #   xvfb-run -a -s "-screen 0 720x1280x24" bench/idle_cpu.sh build/tatami [SECONDS]
 # Prints one line per scene: "title: 0.4% of one core over 10 s (... presented ...)".
 set -eu
@@ -32,4 +33,4 @@ measure() {  # NAME SETTLE ARGS...
 }
 
 measure title 8.5
-measure game 1.5 --scene GameScene
+measure game 4 --scene GameScene

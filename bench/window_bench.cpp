@@ -5,6 +5,13 @@
 //
 //   build/bench/window_bench                        (SDL's dummy video driver where there is no display)
 //   xvfb-run -s "-screen 0 720x1280x24" build/bench/window_bench    (the real X window for the children)
+//
+// BM_FrameChosenRenderer: one frame of the game scene in the window the game itself opens
+//   (Window::open: the renderer it chooses, named in the label) that turns the view, so every
+//   frame changes what is drawn and is drawn and presented: cpu_p50_ms and cpu_p99_ms are the CPU
+//   time of the frame's thread (CLOCK_THREAD_CPUTIME_ID) per frame, wall_p99_ms its wall time.
+// BM_SkippedFrame: a frame of the play loop when nothing changed (events polled, the engine still,
+//   nothing to draw: only the clock moves), in the same window.
 #ifdef TATAMI_HAVE_WINDOW
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,15 +23,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "bench_game.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/draw.h"
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/window.h"
 
 extern char** environ;
 
@@ -212,6 +222,101 @@ void BM_FrameWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSoftware)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWindow)->Args({450, 800})->Args({720, 1280})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The window as the game opens it, the game scene in it; nullptr (and the benchmark skipped)
+// without a display.
+std::unique_ptr<Window> game_window(benchmark::State& state) {
+    std::string error;
+    std::unique_ptr<Window> w = Window::open(WindowConfig{}, error);
+    if (!w) state.SkipWithError(error.c_str());
+    return w;
+}
+
+void BM_FrameChosenRenderer(benchmark::State& state) {
+    std::unique_ptr<Window> w = game_window(state);
+    if (!w) return;
+    MemoryStore store;
+    bench::BenchGame g(store);
+    Engine& e = *g.engine;
+    w->attach(e);
+    // The four walls in turn: a view switch each frame (the atlas moves, the bar redraws).
+    const char* walls[] = {"WALL_FRONT", "WALL_RIGHT", "WALL_BACK", "WALL_LEFT"};
+    auto turn = [&](int i) {
+        g.host.replay(std::cerr).run("turn", std::string("set MoveManager.wallNo \"") + walls[i % 4] +
+                                                 "\"\ncall MoveManager.Display\n");
+    };
+    for (int i = 0; i < 4; ++i) {  // every wall drawn once: its pictures rasterised
+        turn(i);
+        e.frame(1.0f / 60.0f);
+        w->draw();
+        w->present();
+    }
+    std::vector<double> cpu, wall;
+    cpu.reserve(1 << 16);
+    wall.reserve(1 << 16);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        turn(++i);  // the replay's parsing is not the frame's
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        double c0 = thread_cpu_ms();
+        w->poll();
+        e.frame(1.0f / 60.0f);
+        w->sync();
+        if (w->needs_draw()) {
+            w->draw();
+            w->present();
+        }
+        cpu.push_back(thread_cpu_ms() - c0);
+        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.SetLabel(w->renderer_name());
+    state.counters["cpu_p50_ms"] = percentile(cpu, 0.50);
+    state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
+    state.counters["wall_p99_ms"] = percentile(wall, 0.99);
+    state.counters["presented"] = static_cast<double>(w->presents());
+}
+BENCHMARK(BM_FrameChosenRenderer)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_SkippedFrame(benchmark::State& state) {
+    std::unique_ptr<Window> w = game_window(state);
+    if (!w) return;
+    MemoryStore store;
+    bench::BenchGame g(store);
+    Engine& e = *g.engine;
+    w->attach(e);
+    e.frame(1.0f / 60.0f);
+    w->draw();
+    w->present();
+    e.frame(1.0f / 60.0f);
+    const auto presents = w->presents();
+    std::uint64_t skipped = 0;
+    for (auto _ : state) {
+        w->poll();
+        const double due = e.next_call_in();
+        if (e.still() && (due < 0 || due > 1.0 / 60.0) && !w->needs_draw()) {
+            e.pass_idle(1.0 / 60.0);
+            ++skipped;
+        } else {
+            e.frame(1.0f / 60.0f);
+            if (w->needs_draw()) {  // the window's first exposure
+                w->draw();
+                w->present();
+            }
+        }
+    }
+    state.SetLabel(w->renderer_name());
+    state.counters["skipped"] = static_cast<double>(skipped);
+    state.counters["presented"] = static_cast<double>(w->presents() - presents);
+}
+BENCHMARK(BM_SkippedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tatami

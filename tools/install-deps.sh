@@ -4,6 +4,8 @@
 # `install-deps.sh web` adds what the browser build needs (tools/web-build.sh): the WebAssembly
 # compiler, the tools that fetch and build Debian's source packages, the Debian source entries
 # that `apt-get source` reads, and the browser the page's tests drive (tests/web).
+# `install-deps.sh bench` adds what the side-by-side benchmarks use (docs/performance.md): hyperfine
+# and GNU time, and the peer engine's Debian package when PEER_PACKAGE names it.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -18,6 +20,10 @@ web=0
 if [ "${1:-}" = web ]; then
   web=1
   packages+=(emscripten dpkg-dev librsvg2-bin gzip chromium)
+fi
+if [ "${1:-}" = bench ]; then
+  packages+=(hyperfine time)
+  [ -n "${PEER_PACKAGE:-}" ] && packages+=("$PEER_PACKAGE")
 fi
 missing=()
 for p in "${packages[@]}"; do
