@@ -27,10 +27,24 @@ public:
     std::vector<std::string> opened;
 };
 
-// Starts xdg-open through posix_spawnp with an argument vector, never through a shell.
+// Starts xdg-open through posix_spawnp with an argument vector, never through a shell. Every
+// child is reaped: those that have finished at each open, and at the end the ones finished by
+// then. One still running then (a browser xdg-open waits for) is not waited for: it goes on
+// without us and the system reaps it, so the game never hangs on quitting and leaves no defunct
+// process behind.
 class SystemBrowser : public Browser {
 public:
+    SystemBrowser() { pending_.reserve(8); }
+    SystemBrowser(const SystemBrowser&) = delete;
+    SystemBrowser& operator=(const SystemBrowser&) = delete;
+    ~SystemBrowser() override;
     bool open(const std::string& url) override;
+    // The process ids of the openers started and not reaped yet (for tests).
+    const std::vector<int>& pending() const { return pending_; }
+
+private:
+    void reap_finished();
+    std::vector<int> pending_;
 };
 
 }  // namespace tatami
