@@ -88,18 +88,30 @@ bool SceneDrawer::warm(Engine& e) {
 void SceneDrawer::draw(Engine& e, bool outline) {
     SDL_RenderSetClipRect(r_, nullptr);
     clip_on_ = false;
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(r_);
-    SDL_SetRenderDrawColor(r_, kCanvas.r, kCanvas.g, kCanvas.b, kCanvas.a);
-    SDL_Rect canvas{0, 0, kCanvasW, kCanvasH};
-    SDL_RenderFillRect(r_, &canvas);
-
     drawn_ = 0;
     cache_.next_frame();
     const std::vector<DrawItem>& list = e.draw_list();
     const std::size_t first = first_visible(list);
+    const bool covered = first < list.size() && covers_canvas(list[first]);
     hidden_ = first;
+
+    // The bars around the canvas, then the canvas's own colour: both only where something shows
+    // through (a cover over the whole canvas leaves nothing of it; a window of the canvas's own
+    // shape has no bars). Each is a pass over every pixel for the software renderer.
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    Letterbox box = letterbox(ow, oh);
+    if (!covered || box.x != 0 || box.y != 0 || box.w != ow || box.h != oh) {
+        SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_RenderClear(r_);
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(r_, kCanvas.r, kCanvas.g, kCanvas.b, kCanvas.a);
+        SDL_Rect canvas{0, 0, kCanvasW, kCanvasH};
+        SDL_RenderFillRect(r_, &canvas);
+    }
+
     for (std::size_t i = first; i < list.size(); ++i) {
         const DrawItem& d = list[i];
         const Image& im = d.obj->image;
