@@ -456,6 +456,7 @@ class SceneLint {
 void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
     namespace fs = std::filesystem;
     std::set<std::string> used(LocalAdClient::kPictures.begin(), LocalAdClient::kPictures.end());
+    used.insert(Engine::kTapMarkPicture);
     for (const Picture& p : e.pictures().all()) used.insert(p.name);
     const fs::path& dir = e.pictures().dir();
     std::vector<std::string> unused;

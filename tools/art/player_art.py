@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The pictures of the player's aids, in the game's style: the hint and settings controls beside
-the bar, their panels and rows. Text is never drawn here: the labels are text
+the bar, their panels and rows, the ripple of a tap. Text is never drawn here: the labels are text
 pictures (tools/gen_text.py) laid over these.
 
     python3 tools/art/player_art.py      # writes data/pictures/art/player/
@@ -74,6 +74,12 @@ def main():
     c.rect(2, 2, 496, 136, "wood_dark", sw=3, r=16)
     c.rect(12, 12, 476, 116, None, stroke="gold_dark", sw=2, r=11)
     pics["caption_band"] = c
+    # The ripple of a tap, drawn by the window where the tap lands and faded out by it.
+    c = Canvas(120, 120)
+    c.circle(60, 60, 52, None, stroke="ink", sw=9, extra='opacity="0.55"')
+    c.circle(60, 60, 52, None, stroke="paper", sw=4)
+    c.circle(60, 60, 38, None, stroke="gold", sw=3, extra='opacity="0.8"')
+    pics["ripple"] = c
     for name, c in pics.items():
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(G.svg_with_note(c.svg(), "tools/art/player_art.py", "tools/art/player_art.py"))

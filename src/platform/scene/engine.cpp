@@ -20,6 +20,7 @@ Engine::Engine(std::filesystem::path data_dir, Services services)
       gate_(services.audio),
       pictures_(data_dir_ / "pictures", ".svg"),
       clips_(data_dir_ / "sounds", ".json") {
+    tap_mark_ = pictures_.get(kTapMarkPicture);
     calls_.reserve(512);
     taps_.reserve(64);
     draw_.reserve(1024);
@@ -143,7 +144,10 @@ void Engine::schedule(Behaviour* b, OpFn fn, double delay) {
     calls_.insert(at, c);
 }
 
-void Engine::tap(float x, float y) { taps_.push_back({x, y}); }
+void Engine::tap(float x, float y) {
+    taps_.push_back({x, y});
+    last_tap_ = {x, y, clock_};
+}
 
 bool Engine::start_pass() {
     if (unstarted_ == 0) return false;  // the usual frame: everything started long ago
@@ -231,6 +235,7 @@ void Engine::frame(float dt) {
         services_.store->flush();
     }
     prefs().flush();
+    if (last_tap_.at >= 0 && clock_ - last_tap_.at < kTapMarkSeconds) busy = true;  // the ripple runs
     still_ = !busy && revision() == rev;
 }
 

@@ -114,6 +114,17 @@ public:
 
     // Queues a tap at a canvas point, delivered at the start of the next frame.
     void tap(float x, float y);
+    // Where the last tap landed and when (game time), whatever took it: the window draws a ripple
+    // there for kTapMarkSeconds, and those frames count as changed. `at` < 0: no tap yet.
+    struct TapMark {
+        float x = 0, y = 0;
+        double at = -1;
+    };
+    static constexpr double kTapMarkSeconds = 0.4;
+    static constexpr const char* kTapMarkPicture = "art/player/ripple";  // drawn by the window
+    const TapMark& last_tap() const { return last_tap_; }
+    // The ripple's picture, interned at start (nullptr where the data has none).
+    const Picture* tap_mark_picture() const { return tap_mark_; }
     // The object whose control takes a tap at the canvas point now, or nullptr.
     SceneObject* hit_test(float x, float y) const;
     // Where a tap on `o`'s control lands: the centre of its tap rectangle on the canvas.
@@ -175,6 +186,8 @@ private:
         float x, y;
     };
     std::vector<Tap> taps_;
+    TapMark last_tap_;
+    const Picture* tap_mark_ = nullptr;
     std::vector<DrawItem> draw_;
     std::uint64_t draw_rev_ = ~std::uint64_t{0};  // revision() draw_ was built at
 
