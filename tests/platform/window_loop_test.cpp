@@ -37,12 +37,20 @@ TEST(WindowLoop, AStillSceneIsPresentedOnceAndATapDrawsAgain) {
     ASSERT_TRUE(right);
     Vec3 c = host.engine().control_centre(*right);
     host.engine().tap(c.x, c.y);
+    // The turned view, and the tap's ripple while it grows and fades (Engine::kTapMarkSeconds of
+    // the loop's own frame times), then the loop rests again: 20 frames in a row neither step,
+    // draw nor present.
+    const double tapped = host.engine().clock();
     const auto idle = loop->idle_frames();
-    for (int i = 0; i < 30; ++i) ASSERT_TRUE(loop->frame());
+    for (int i = 0; i < 200000 && loop->idle_frames() < idle + 20; ++i) ASSERT_TRUE(loop->frame());
     EXPECT_TRUE(host.replay(std::cerr).run("turned", "expect MoveManager.wallNo \"WALL_RIGHT\"\n").ok());
     EXPECT_GE(w->presents(), 2u);  // the turned view
-    EXPECT_LE(w->presents(), 4u);  // then it rests again
-    EXPECT_GT(loop->idle_frames(), idle + 20);
+    EXPECT_GE(host.engine().clock() - tapped,
+              Engine::kTapMarkSeconds);  // resting only once the ripple is gone
+    const auto presents = w->presents();
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(loop->frame());
+    EXPECT_EQ(w->presents(), presents);  // it rests
+    EXPECT_EQ(loop->idle_frames(), idle + 20 + 30);
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ void Engine::frame(float dt) {
         services_.store->flush();
     }
     prefs().flush();
-    if (last_tap_.at >= 0 && clock_ - last_tap_.at < kTapMarkSeconds) busy = true;  // the ripple runs
+    if (tap_mark_running()) busy = true;  // the ripple is drawn growing
     still_ = !busy && revision() == rev;
 }
 

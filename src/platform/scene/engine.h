@@ -123,6 +123,7 @@ public:
     static constexpr double kTapMarkSeconds = 0.4;
     static constexpr const char* kTapMarkPicture = "art/player/ripple";  // drawn by the window
     const TapMark& last_tap() const { return last_tap_; }
+    bool tap_mark_running() const { return last_tap_.at >= 0 && clock_ - last_tap_.at < kTapMarkSeconds; }
     // The ripple's picture, interned at start (nullptr where the data has none).
     const Picture* tap_mark_picture() const { return tap_mark_; }
     // The object whose control takes a tap at the canvas point now, or nullptr.

@@ -123,6 +123,7 @@ struct Window::Stage {
     std::uint64_t loads = ~0ull;
     bool outline = false;
     std::uint64_t drawn_revision = ~0ull;  // the engine's revision() when last drawn
+    bool mark_drawn = false;               // the last draw showed the tap's ripple
 
     Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache) {}
 };
@@ -245,7 +246,9 @@ void Window::discard_events() {
 }
 
 bool Window::needs_draw() const {
-    return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision;
+    // The tap's ripple is drawn while it runs, and once more after, without it.
+    return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision ||
+           stage_->e.tap_mark_running() || stage_->mark_drawn;
 }
 
 void Window::draw() {
@@ -253,6 +256,7 @@ void Window::draw() {
     if (!stage_) return;
     stage_->drawer.draw(stage_->e, stage_->outline);
     stage_->drawn_revision = stage_->e.revision();
+    stage_->mark_drawn = stage_->e.tap_mark_running();
     ++draws_;
 }
 
