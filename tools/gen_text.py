@@ -9,7 +9,8 @@ outlines of its own characters and nothing else.
 
 data/strings/<lang>.json maps keys ("hint.lock2.where") to text; data/strings/layout.json gives,
 by the longest key prefix, the box (width, height in canvas units), the font size, the number of
-lines and the colour. A key "a.b.c" becomes data/pictures/text/<lang>/a/b/c.svg, of the box's
+lines and the colour; a style marked "inline" is drawn inside another picture by the tool
+that draws that (tools/art/house_ad.py), not as a picture of its own. A key "a.b.c" becomes data/pictures/text/<lang>/a/b/c.svg, of the box's
 size. Text is wrapped at spaces (Japanese at any character but before closing punctuation) and
 centred. A string whose lines do not fit its box is an error naming the key and both widths; the
 generator writes nothing then. Each picture records what its text measures in data-ink="w h", which
@@ -131,7 +132,7 @@ def wrap(fonts, lang, text, size, width):
     return lines
 
 
-def picture(fonts, lang, key, text, style):
+def picture(fonts, lang, key, text, style, ids=""):
     w, h = style["box"]
     size = style["size"]
     pad = style.get("pad", 6)
@@ -157,7 +158,7 @@ def picture(fonts, lang, key, text, style):
             s = size / f.upem
             if ch != " ":
                 name, d = f.path(ch)
-                gid = "g%d_%s" % (list(fonts.faces.values()).index(f), name)
+                gid = "%sg%d_%s" % (ids, list(fonts.faces.values()).index(f), name)
                 if d:
                     defs[gid] = d
                     uses.append('<use href="#%s" transform="translate(%.2f %.2f) scale(%.5f -%.5f)"/>' %
@@ -197,6 +198,10 @@ def main():
             style = style_of(layout, key)
             if style is None:
                 problems.append("%s (%s): no style in layout.json covers this key" % (key, lang))
+                continue
+            if style.get("inline"):  # drawn inside another picture, by the tool that draws it
+                _, p = picture(fonts, lang, key, text, style)
+                problems += p
                 continue
             svg, p = picture(fonts, lang, key, text, style)
             problems += p
