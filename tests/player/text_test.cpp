@@ -44,11 +44,29 @@ TEST(Text, BothLanguagesHaveEveryString) {
     for (auto& [k, v] : ja) EXPECT_FALSE(v.empty()) << k;
 }
 
+// Whether the style that covers `key` (the longest prefix in layout.json) draws it inside another
+// picture (the house advertisement), where its tool checks the fit as the generator does.
+bool inline_style(const std::string& key) {
+    std::ifstream in(test::game_data() / "strings" / "layout.json");
+    nlohmann::json j = nlohmann::json::parse(in);
+    std::size_t best = 0;
+    bool inl = false;
+    for (const auto& st : j["styles"]) {
+        std::string prefix = st["prefix"];
+        if (key.rfind(prefix, 0) == 0 && prefix.size() > best) {
+            best = prefix.size();
+            inl = st.value("inline", false);
+        }
+    }
+    return inl;
+}
+
 TEST(Text, EveryStringIsDrawnAndFitsItsBox) {
     int checked = 0;
     for (int l = 0; l < player::kLanguages; ++l) {
         const char* lang = player::kLanguageCode[l];
         for (auto& [key, text] : strings_of(lang)) {
+            if (inline_style(key)) continue;
             std::string rel = key;
             for (char& c : rel)
                 if (c == '.') c = '/';
