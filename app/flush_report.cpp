@@ -19,13 +19,13 @@ void FlushReport::put(const std::string& line) {
     }
 }
 
-void FlushReport::before_persist(const Store& s, bool wiped) {
+void FlushReport::before_persist(const Entries& content, bool wiped) {
     std::string line = "begin " + std::to_string(++seq_) + (wiped ? " wiped=1" : " wiped=0");
-    for (auto& [k, v] : s.entries()) line += " " + k + "=" + std::to_string(v);
+    for (auto& [k, v] : content) line += " " + k + "=" + std::to_string(v);
     put(line + "\n");
 }
 
-void FlushReport::after_persist(const Store&, bool ok) {
+void FlushReport::after_persist(bool ok) {
     put("done " + std::to_string(seq_) + (ok ? " ok\n" : " failed\n"));
 }
 

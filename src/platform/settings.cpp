@@ -4,20 +4,25 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/browser.h"
+#include "platform/scene/data_file.h"
 
 namespace tatami {
 namespace {
 
-void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::string>& errors, bool required) {
-    std::ifstream in(file);
-    std::error_code ec;  // a folder opens like a file but throws on the first read
-    if (!in || !std::filesystem::is_regular_file(file, ec)) {
-        if (required) errors.push_back(file.string() + ": cannot be read");
+void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::string>& errors,
+               bool required) {
+    std::string text, why;
+    if (!read_data_file(file, kMaxSettingsBytes, text, why)) {
+        // A player's file that is not there, or is no file, is no error; one that is a file but
+        // cannot be used (too large, unreadable) is. (stat only: a pipe is never opened to read.)
+        std::error_code ec;
+        if (required || std::filesystem::is_regular_file(file, ec))
+            errors.push_back(file.string() + ": " + why);
         return;
     }
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large to hold
         errors.push_back(file.string() + ": not valid JSON: " + e.what());
         return;
@@ -51,7 +56,8 @@ void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::
         }
         std::string v = value.get<std::string>();
         if (e->url && !is_safe_https_url(v)) {
-            errors.push_back(file.string() + ": \"" + key + "\" must be an https:// address, got \"" + v + "\"");
+            errors.push_back(file.string() + ": \"" + key + "\" must be an https:// address, got \"" + v +
+                             "\"");
             continue;
         }
         s.*(e->field) = v;

@@ -31,6 +31,7 @@ std::unique_ptr<SqliteStore> open_faulty(const fs::path& file, std::vector<std::
     SqliteStore::Options o;
     o.vfs = "fault";
     o.backup_thread = false;  // the backup's writes fail in turn with the flush's, in a fixed order
+    o.writer_thread = false;  // and the commits happen inside the flush
     auto r = SqliteStore::open(file, o);
     EXPECT_TRUE(r.store) << r.message;
     if (r.store) r.store->on_message = [&said](const std::string& m) { said.push_back(m); };
@@ -58,8 +59,8 @@ TEST(FailingDisk, TheGameGoesOnFromMemorySaysSoOnceAndSavesWhenTheDiskIsBack) {
         EXPECT_LT(faults().failed, 10) << "it tries again later, not every frame";
 
         faults().off();
-        for (int i = 0; i < 2000 && store->dirty(); ++i) g.frames(1);
-        EXPECT_FALSE(store->dirty()) << "the frame's changes reached the save once the disk was back";
+        for (int i = 0; i < 2000 && store->unsaved(); ++i) g.frames(1);
+        EXPECT_FALSE(store->unsaved()) << "the frame's changes reached the save once the disk was back";
         EXPECT_TRUE(store->saving());
         ASSERT_EQ(said.size(), 2u);
         EXPECT_EQ(said[1], "progress is being saved again");
@@ -111,7 +112,7 @@ TEST(FailingDisk, AFailedWriteOrSyncNeverSpoilsTheSaveOrItsBackup) {
                         store->flush();
                         meant.push_back(contents(*store));
                     }
-                    failed_flushes += static_cast<int>(store->failed_writes());
+                    failed_flushes += static_cast<int>(store->failed_commits());
                     EXPECT_LE(said.size(), 1u);
                     EXPECT_EQ(store->get("KEY_T9OPEN", 0), 1);
                 }  // closed while the disk may still be failing
@@ -151,6 +152,7 @@ TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
     SqliteStore::Options o;
     o.vfs = "fault";
     o.backup_thread = false;
+    o.writer_thread = false;
     auto r = SqliteStore::open(dir / "save.db", o);
     ASSERT_TRUE(r.store) << r.message;
     SqliteStore& s = *r.store;
@@ -160,7 +162,7 @@ TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
         s.set("KEY_KAKURE", frame % 2 ? 2 : 0);  // a change that is no milestone
         if (frame % 500 == 0) s.set("KEY_FLAG" + std::to_string(1 + frame / 500), 1);
         s.flush();
-        ASSERT_FALSE(s.dirty()) << "frame " << frame << " was not saved: " << (said.empty() ? "" : said[0]);
+        ASSERT_FALSE(s.unsaved()) << "frame " << frame << " was not saved: " << (said.empty() ? "" : said[0]);
     }
     EXPECT_GT(faults().full_refusals, 0) << "the log must have filled the disk";
     EXPECT_EQ(said, std::vector<std::string>{});
@@ -183,6 +185,7 @@ TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
     SqliteStore::Options o;
     o.vfs = "fault";
     o.backup_thread = false;
+    o.writer_thread = false;
     auto r = SqliteStore::open(dir / "save.db", o);
     ASSERT_TRUE(r.store) << r.message;
     SqliteStore& s = *r.store;
@@ -205,8 +208,8 @@ TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
               "progress cannot be saved just now (the disk is full); the game goes on and keeps trying");
     faults().full = false;
     int waited = 0;
-    for (; waited < 1000 && s.dirty(); ++waited) play(1);
-    EXPECT_FALSE(s.dirty());
+    for (; waited < 1000 && s.unsaved(); ++waited) play(1);
+    EXPECT_FALSE(s.unsaved());
     EXPECT_LE(waited, 31) << "saving must resume as soon as room is made";
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[1], "progress is being saved again");

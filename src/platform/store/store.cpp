@@ -31,23 +31,27 @@ void Store::load_value(std::string_view name, std::int32_t v) {
     s.value = v;
 }
 
-std::vector<std::pair<std::string, std::int32_t>> Store::entries() const {
-    std::vector<std::pair<std::string, std::int32_t>> out;
+Entries Store::entries() const {
+    Entries out;
     for (std::size_t k = 0; k < slots_.size(); ++k)
         if (slots_[k].present) out.emplace_back(names_[k], slots_[k].value);
     return out;
 }
 
 void Store::flush() {
-    if (!wiped_ && dirty_.empty()) return;
+    if (!wiped_ && dirty_.empty()) {
+        quiet_frame();
+        return;
+    }
     changes_.clear();
     for (KeyId k : dirty_) {
         const Slot& s = slots_[k];
-        changes_.push_back({names_[k], s.present ? std::optional<std::int32_t>(s.value) : std::nullopt});
+        changes_.push_back({names_[k], s.present ? std::optional<std::int32_t>(s.value) : std::nullopt, k});
     }
-    if (watch_) watch_->before_persist(*this, wiped_);
+    const bool watched = watch_ && !reports_commits();
+    if (watched) watch_->before_persist(entries(), wiped_);
     bool ok = persist(wiped_, changes_);
-    if (watch_) watch_->after_persist(*this, ok);
+    if (watched) watch_->after_persist(ok);
     if (!ok) {  // kept pending; the next flush tries again
         ++failed_writes_;
         return;

@@ -6,6 +6,7 @@
 // Keys are interned to dense ids once (at scene start), so the per-frame writes of the progress
 // record do no string lookups.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +20,19 @@ using KeyId = int;
 
 class Store;
 
-// Watches the end-of-frame flushes from outside (the crash harness's child reports each one).
+using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+
+// Watches the commits of the save from outside (the crash harness's child reports each one). A
+// backend that commits on a thread of its own calls it from that thread.
 class FlushWatch {
   public:
     virtual ~FlushWatch() = default;
-    // Before the backend persists: the store already holds the values being written.
-    virtual void before_persist(const Store& s, bool wiped) = 0;
-    // After it returned: `ok` when the frame's changes are durable.
-    virtual void after_persist(const Store& s, bool ok) = 0;
-    // Backend housekeeping inside a flush ("checkpoint", "backup"), before and after.
+    // Before a commit: the whole content it makes durable (the store's content after the last
+    // frame it holds), and whether it deletes every key first.
+    virtual void before_persist(const Entries& content, bool wiped) = 0;
+    // After it: `ok` when it is durable.
+    virtual void after_persist(bool ok) = 0;
+    // Backend housekeeping ("checkpoint", "backup"), before and after.
     virtual void housekeeping(const char* what, bool done) = 0;
 };
 
@@ -37,6 +42,7 @@ class Store {
 
     KeyId key(std::string_view name);
     const std::string& key_name(KeyId k) const { return names_[k]; }
+    std::size_t key_count() const { return names_.size(); }
 
     std::int32_t get(KeyId k, std::int32_t def) const {
         const Slot& s = slots_[k];
@@ -62,7 +68,7 @@ class Store {
     std::optional<std::int32_t> find(std::string_view name) { return find(key(name)); }
 
     // Every present key and value, in key order of first use.
-    std::vector<std::pair<std::string, std::int32_t>> entries() const;
+    Entries entries() const;
 
     // End of frame: persist what changed since the last flush. Nothing changed: nothing happens.
     void flush();
@@ -88,12 +94,17 @@ class Store {
 
   protected:
     struct Change {
-        std::string_view key;
+        std::string_view key;  // stays valid for the store's life, on any thread
         std::optional<std::int32_t> value;
+        KeyId id = -1;
     };
     // Persist: if `wiped`, every stored key is removed first; then each change. One atomic step.
     // Returns false when the backend could not persist; the changes stay pending and are retried.
     virtual bool persist(bool wiped, const std::vector<Change>& changes) = 0;
+    // End of a frame that changed nothing (a backend retrying later counts these).
+    virtual void quiet_frame() {}
+    // True when the backend reports its commits to the watch itself (it commits later, elsewhere).
+    virtual bool reports_commits() const { return false; }
     // For a backend restoring a saved store at open: put a value without marking it changed.
     void load_value(std::string_view name, std::int32_t v);
 
@@ -110,7 +121,7 @@ class Store {
             dirty_.push_back(k);
         }
     }
-    std::vector<std::string> names_;
+    std::deque<std::string> names_;      // a deque: a name never moves once interned
     std::vector<std::uint64_t> hashes_;  // key_hash of each name
     std::vector<Slot> slots_;
     std::unordered_map<std::string, KeyId> index_;

@@ -278,6 +278,7 @@ std::uint64_t SqliteStore::backups() const {
 }
 
 void SqliteStore::wait_for_backup() {
+    wait_for_writer();
     if (backups_) backups_->wait();
 }
 
@@ -454,11 +455,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
         c.why = sqlite3_errmsg(db);
         return nullptr;
     }
-    sqlite3_wal_hook(db, &SqliteStore::on_wal, s.get());
-    if (o.backup) s->backups_ = std::make_unique<Backups>(backup_path(file), o.vfs, o.backup_thread, s.get());
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    std::error_code ec;
-    s->backup_ones_ = fs::exists(backup_path(file), ec) ? s->ones_count() : -1;
+    s->start();
     return s;
 }
 
@@ -597,7 +595,140 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
     }
     return fresh(Status::MovedAside, msg + bnote + "; a new game record was started");
 }
+// The committing side. The game thread puts each frame's changes into the mailbox, over what an
+// earlier frame still waiting there put (later frames over earlier ones), and goes on; the writer
+// takes the whole mailbox (swapping it with an empty one), merges it into what is pending, and
+// commits that in one transaction. So every commit ends at a frame's end, and frames reach the
+// save whole and in order. The mailbox holds a slot per key: it never grows during play.
+struct SqliteStore::Writer {
+    struct Slot {
+        std::string_view name;
+        std::optional<std::int32_t> value;
+        bool touched = false;
+    };
+    struct Mailbox {
+        std::vector<Slot> slots;  // by KeyId
+        std::vector<KeyId> touched;
+        bool wiped = false;        // every key deleted before the changes in `slots`
+        std::uint64_t frames = 0;  // frames it holds
+        bool empty() const { return frames == 0; }
+        void put(const Change& c, std::size_t keys) {
+            if (static_cast<std::size_t>(c.id) >= slots.size()) {  // only when a key is new
+                slots.resize(std::max(keys, static_cast<std::size_t>(c.id) + 1));
+                touched.reserve(slots.size());
+            }
+            Slot& s = slots[static_cast<std::size_t>(c.id)];
+            s.name = c.key;
+            s.value = c.value;
+            if (!s.touched) {
+                s.touched = true;
+                touched.push_back(c.id);
+            }
+        }
+        void wipe() {
+            for (KeyId k : touched) slots[static_cast<std::size_t>(k)].touched = false;
+            touched.clear();
+            wiped = true;
+        }
+        void clear() {
+            for (KeyId k : touched) slots[static_cast<std::size_t>(k)].touched = false;
+            touched.clear();
+            wiped = false;
+            frames = 0;
+        }
+    };
+
+    // Shared with the game thread, under `m`.
+    std::mutex m;
+    std::condition_variable work, idle;
+    Mailbox boxes[2];
+    Mailbox* inbox = &boxes[0];
+    std::uint64_t handed = 0;  // frames handed in so far
+    int ticks = 0;             // frames without a change since the last look (while failing)
+    bool stop = false, busy = false;
+    std::vector<std::string> said;  // messages for the game thread
+    std::atomic<bool> has_said{false};
+    std::atomic<std::uint64_t> durable{0};  // frames durable so far
+
+    // The committing side's own.
+    Mailbox* taken_box = &boxes[1];
+    Mailbox pending;                                 // what the next commit writes
+    std::vector<std::optional<std::int32_t>> saved;  // what the save holds, by KeyId
+    std::uint64_t taken = 0;                         // frames merged into `pending` so far
+    int wait = 0, backoff = 0;
+    int backup_ones = -1;  // flags set when the backup was written; -1: none yet
+    std::vector<Change> rows;
+    std::thread thread;
+
+    // The content after the next commit, of key `k`.
+    std::optional<std::int32_t> after(std::size_t k) const {
+        if (k < pending.slots.size() && pending.slots[k].touched) return pending.slots[k].value;
+        return pending.wiped || k >= saved.size() ? std::nullopt : saved[k];
+    }
+    void merge(Mailbox& from) {
+        if (from.wiped) pending.wipe();
+        for (KeyId k : from.touched) {
+            const Slot& s = from.slots[static_cast<std::size_t>(k)];
+            pending.put({s.name, s.value, k}, from.slots.size());
+        }
+        from.clear();
+    }
+};
+
+SqliteStore::SqliteStore() = default;
+
+void SqliteStore::start() {
+    sqlite3_wal_hook(db_, &SqliteStore::on_wal, this);
+    if (options_.backup)
+        backups_ = std::make_unique<Backups>(backup_path(file_), options_.vfs, options_.backup_thread, this);
+    writer_ = std::make_unique<Writer>();
+    Writer& w = *writer_;
+    const std::size_t keys = std::max<std::size_t>(key_count(), 256);
+    for (KeyId k = 0; k < static_cast<KeyId>(key_count()); ++k) w.saved.push_back(find(k));
+    for (Writer::Mailbox* b : {&w.boxes[0], &w.boxes[1], &w.pending}) {
+        b->slots.resize(keys);
+        b->touched.reserve(keys);
+    }
+    for (KeyId k = 0; k < static_cast<KeyId>(key_count()); ++k)
+        w.pending.slots[static_cast<std::size_t>(k)].name = key_name(k);
+    std::error_code ec;
+    w.backup_ones = fs::exists(backup_path(file_), ec) ? ones_count() : -1;
+    if (!options_.writer_thread) return;
+    w.thread = std::thread([this] {
+        Writer& w = *writer_;
+        std::unique_lock<std::mutex> l(w.m);
+        while (true) {
+            w.work.wait(l, [&] { return w.stop || !w.inbox->empty() || w.ticks > 0; });
+            if (w.inbox->empty() && w.ticks == 0) break;  // stopping, nothing left
+            std::swap(w.inbox, w.taken_box);
+            const int passed = static_cast<int>(w.handed - w.taken) + w.ticks;
+            w.ticks = 0;
+            w.taken = w.handed;
+            w.busy = true;
+            l.unlock();
+            w.merge(*w.taken_box);
+            attempt(passed);
+            l.lock();
+            w.busy = false;
+            w.idle.notify_all();
+        }
+    });
+}
+
 SqliteStore::~SqliteStore() {
+    if (writer_ && writer_->thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> l(writer_->m);
+            writer_->stop = true;
+        }
+        writer_->work.notify_all();
+        writer_->thread.join();
+    }
+    if (writer_ && (writer_->pending.wiped || !writer_->pending.touched.empty())) {
+        writer_->wait = 0;  // closing: one last try for what the disk refused
+        attempt(0);
+    }
+    writer_.reset();
     backups_.reset();  // the last backup is finished before the save closes
     sqlite3_finalize(put_);
     sqlite3_finalize(del_);
@@ -614,40 +745,76 @@ void SqliteStore::say(const std::string& m) {
         std::fprintf(stderr, "tatami: %s\n", m.c_str());
 }
 
-bool SqliteStore::write(bool wiped, const std::vector<Change>& changes) {
-    // A failed step: its reason is read before the rollback, which would replace it.
-    auto failed = [&] {
-        error_code_ = sqlite3_extended_errcode(db_);
-        error_ = sqlite3_errmsg(db_);
-        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-        return false;
-    };
-    if (!exec(db_, "BEGIN IMMEDIATE")) return failed();
-    bool ok = true;
-    if (wiped) {
-        ok = sqlite3_step(wipe_) == SQLITE_DONE;
-        sqlite3_reset(wipe_);
+// From the committing side: straight out without a writer thread, else kept for the game thread.
+void SqliteStore::note(const std::string& m) {
+    if (!writer_->thread.joinable()) {
+        say(m);
+        return;
     }
-    for (const Change& c : changes) {
-        if (!ok) break;
-        sqlite3_stmt* st = c.value ? put_ : del_;
-        sqlite3_bind_text(st, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
-        if (c.value) sqlite3_bind_int64(st, 2, *c.value);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        if (!ok) error_code_ = sqlite3_extended_errcode(db_);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
+    std::lock_guard<std::mutex> l(writer_->m);
+    writer_->said.push_back(m);
+    writer_->has_said = true;
+}
+
+void SqliteStore::deliver_messages() {
+    if (!writer_ || !writer_->has_said.load(std::memory_order_acquire)) return;
+    std::vector<std::string> said;
+    {
+        std::lock_guard<std::mutex> l(writer_->m);
+        said.swap(writer_->said);
+        writer_->has_said = false;
     }
-    if (ok) {
-        // The store already holds what this transaction writes, so its sum is the save's new sum.
-        sqlite3_bind_int64(seal_, 1, present_count());
-        sqlite3_bind_int64(seal_, 2, static_cast<sqlite3_int64>(content_sum(seed_)));
-        ok = sqlite3_step(seal_) == SQLITE_DONE && sqlite3_changes(db_) == 1;
-        sqlite3_reset(seal_);
+    for (auto& m : said) say(m);
+}
+
+void SqliteStore::wait_for_writer() {
+    if (!writer_ || !writer_->thread.joinable()) return;
+    std::unique_lock<std::mutex> l(writer_->m);
+    writer_->idle.wait(l, [&] { return writer_->inbox->empty() && !writer_->busy; });
+}
+
+bool SqliteStore::unsaved() const {
+    if (!writer_) return false;
+    std::lock_guard<std::mutex> l(writer_->m);
+    return writer_->durable.load() != writer_->handed;
+}
+
+bool SqliteStore::persist(bool wiped, const std::vector<Change>& changes) {
+    if (read_only_) return true;  // said at open: nothing of this run is kept
+    deliver_messages();
+    Writer& w = *writer_;
+    const bool threaded = w.thread.joinable();
+    {
+        std::unique_lock<std::mutex> l(w.m, std::defer_lock);
+        if (threaded) l.lock();
+        Writer::Mailbox& box = threaded ? *w.inbox : w.pending;
+        if (wiped) box.wipe();
+        for (const Change& c : changes) box.put(c, key_count());
+        ++box.frames;
+        ++w.handed;
     }
-    if (!ok) return failed();
-    if (!exec(db_, "COMMIT")) return failed();
+    if (threaded) {
+        w.work.notify_one();
+    } else {
+        w.taken = w.handed;
+        attempt(1);
+    }
     return true;
+}
+
+void SqliteStore::quiet_frame() {
+    if (read_only_ || !writer_) return;
+    deliver_messages();
+    if (!failing_.load(std::memory_order_relaxed)) return;
+    if (!writer_->thread.joinable()) {
+        attempt(1);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> l(writer_->m);
+        ++writer_->ticks;
+    }
+    writer_->work.notify_one();
 }
 
 namespace {
@@ -656,53 +823,129 @@ bool out_of_space(int code) {
 }
 }  // namespace
 
-bool SqliteStore::persist(bool wiped, const std::vector<Change>& changes) {
-    if (read_only_) return true;  // said at open: nothing of this run is kept
-    if (failing_ && wait_ > 0) {  // the disk refused us lately: try again a little later
-        --wait_;
-        return false;
-    }
-    bool ok = write(wiped, changes);
+// Tries to commit what is pending, unless the disk refused us lately and the wait is not over.
+void SqliteStore::attempt(int frames_passed) {
+    Writer& w = *writer_;
+    if (!w.pending.wiped && w.pending.touched.empty()) return;
+    if (failing_ && (w.wait -= frames_passed) > 0) return;
+    bool ok = commit();
     if (!ok && out_of_space(error_code_)) {
         // The disk is full: fold the whole log into the save, so that the next commit writes the
         // log again from its start, over room the log already holds; then try once more.
-        if (FlushWatch* w = flush_watch()) w->housekeeping("checkpoint", false);
+        if (FlushWatch* fw = flush_watch()) fw->housekeeping("checkpoint", false);
         if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK)
             ++checkpoints_;
-        if (FlushWatch* w = flush_watch()) w->housekeeping("checkpoint", true);
-        ok = write(wiped, changes);
+        if (FlushWatch* fw = flush_watch()) fw->housekeeping("checkpoint", true);
+        ok = commit();
     }
     if (!ok) {
+        ++failed_commits_;
         const bool space = out_of_space(error_code_);
         if (!failing_) {
             failing_ = true;
-            backoff_ = kRetryFlushes;
-            say("progress cannot be saved just now (" + (space ? std::string("the disk is full") : error_) +
-                "); the game goes on and keeps trying");
+            w.backoff = kRetryFrames;
+            note("progress cannot be saved just now (" + (space ? std::string("the disk is full") : error_) +
+                 "); the game goes on and keeps trying");
         } else if (!space) {
-            backoff_ = std::min(backoff_ * 2, kMaxRetryFlushes);
+            w.backoff = std::min(w.backoff * 2, kMaxRetryFrames);
         }
         // A full disk is tried again at the same short pace, so saving resumes as soon as room is
         // made; other failures wait twice as long each time.
-        if (space) backoff_ = kRetryFlushes;
-        wait_ = backoff_;
-        return false;
+        if (space) w.backoff = kRetryFrames;
+        w.wait = w.backoff;
+        return;
     }
     if (failing_) {
         failing_ = false;
-        say("progress is being saved again");
+        note("progress is being saved again");
     }
+}
+
+// One transaction: what is pending, and the integrity record of the content after it.
+bool SqliteStore::commit() {
+    Writer& w = *writer_;
+    const std::size_t keys = std::max(w.saved.size(), w.pending.slots.size());
+    std::int64_t count = 0;
+    std::uint64_t sum = seed_;
+    int ones = 0;
+    for (std::size_t k = 0; k < keys; ++k)
+        if (auto v = w.after(k)) {
+            ++count;
+            sum += entry_hash(w.pending.slots[k].name, *v);
+            ones += *v == 1 ? 1 : 0;
+        }
+    w.rows.clear();
+    for (KeyId id : w.pending.touched) {
+        const Writer::Slot& s = w.pending.slots[static_cast<std::size_t>(id)];
+        w.rows.push_back({s.name, s.value, id});
+    }
+    FlushWatch* fw = flush_watch();
+    if (fw) {
+        Entries content;
+        for (std::size_t k = 0; k < keys; ++k)
+            if (auto v = w.after(k)) content.emplace_back(std::string(w.pending.slots[k].name), *v);
+        fw->before_persist(content, w.pending.wiped);
+    }
+    const bool ok = write(w.pending.wiped, w.rows, count, sum);
+    if (fw) fw->after_persist(ok);
+    if (!ok) return false;
+    const bool wiped = w.pending.wiped;
+    w.saved.resize(keys);
+    for (std::size_t k = 0; k < keys; ++k) w.saved[k] = w.after(k);
+    w.pending.clear();
+    ++commits_;
+    w.durable = w.taken;
+    if (on_durable) on_durable(w.taken);
     // A milestone: a flag was set or cleared (a lock opened, an item found, a new game).
-    if (options_.backup && (wiped || ones_count() != backup_ones_)) {
+    if (backups_ && (wiped || ones != w.backup_ones)) {
         Snapshot snap;
         snap.seed = seed_;
-        snap.entries = entries();
-        snap.keys = present_count();
-        snap.sum = content_sum(seed_);
+        for (std::size_t k = 0; k < keys; ++k)
+            if (w.saved[k]) snap.entries.emplace_back(std::string(w.pending.slots[k].name), *w.saved[k]);
+        snap.keys = count;
+        snap.sum = sum;
         backups_->post(std::move(snap));
-        backup_ones_ = ones_count();
+        w.backup_ones = ones;
     }
     return true;
+}
+
+bool SqliteStore::write(bool wiped, const std::vector<Change>& changes, std::int64_t keys,
+                        std::uint64_t sum) {
+    // The reason of a failed step is read at once: the rollback would replace it.
+    auto capture = [&] {
+        error_code_ = sqlite3_extended_errcode(db_);
+        error_ = sqlite3_errmsg(db_);
+        return false;
+    };
+    auto step = [&](sqlite3_stmt* st) {
+        const bool done = sqlite3_step(st) == SQLITE_DONE || capture();
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return done;
+    };
+    if (!exec(db_, "BEGIN IMMEDIATE")) return capture();
+    bool ok = !wiped || step(wipe_);
+    for (const Change& c : changes) {
+        if (!ok) break;
+        sqlite3_stmt* st = c.value ? put_ : del_;
+        sqlite3_bind_text(st, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
+        if (c.value) sqlite3_bind_int64(st, 2, *c.value);
+        ok = step(st);
+    }
+    if (ok) {
+        sqlite3_bind_int64(seal_, 1, keys);
+        sqlite3_bind_int64(seal_, 2, static_cast<sqlite3_int64>(sum));
+        ok = step(seal_);
+        if (ok && sqlite3_changes(db_) != 1) {
+            error_code_ = SQLITE_CORRUPT;
+            error_ = "the integrity record is missing";
+            ok = false;
+        }
+    }
+    if (ok && (exec(db_, "COMMIT") || capture())) return true;
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    return false;
 }
 
 int SqliteStore::on_wal(void* self, sqlite3* db, const char* name, int pages) {

@@ -1,8 +1,10 @@
 #pragma once
 // The save: a SQLite database in WAL mode, one connection, exclusive locking, synchronous=FULL.
-// The keys that changed during a frame are written at the end of that frame in one transaction,
-// together with the integrity record (how many keys, and a sum over every key and value); a frame
-// without a change writes nothing.
+// The end of a frame hands the keys that changed during it to the writer, a thread of its own,
+// and goes on; the writer commits whole frames in order, coalescing those that arrived while it
+// was busy, each commit one transaction with the integrity record (how many keys, and a sum over
+// every key and value). A save never holds part of a frame. A frame without a change writes
+// nothing. Without the writer thread (Options::writer_thread) the flush commits itself.
 //
 // One copy of the game uses a save at a time: it holds <save>.lock from before its first look at the
 // files. On open the save must pass SQLite's integrity check, have exactly our schema and match its
@@ -15,6 +17,7 @@
 // again later; a failed flush never replaces what the save held.
 //
 // The format is described in docs/reliability.md.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +53,8 @@ class SqliteStore : public Store {
         const char* vfs = nullptr;        // a SQLite VFS by name; the default one when null
         bool backup = true;               // keep <save>.backup at milestones
         bool backup_thread = true;        // write it on a thread of its own (false: inside the flush)
+        bool writer_thread = true;        // commit on a thread of its own (false: inside the flush,
+                                          // for a platform without threads and for fixed-order tests)
         int checkpoint_pages = 64;        // fold the WAL back into the save once it holds this many pages
         int log_limit_bytes = 64 * 1024;  // cut the WAL back to this when it restarts after a checkpoint
     };
@@ -60,27 +65,38 @@ class SqliteStore : public Store {
     };
     static OpenResult open(const std::filesystem::path& file) { return open(file, Options{}); }
     static OpenResult open(const std::filesystem::path& file, const Options& options);
-    ~SqliteStore() override;
+    ~SqliteStore() override;  // commits what was handed in, then closes
 
     const std::filesystem::path& file() const { return file_; }
     static std::filesystem::path backup_path(const std::filesystem::path& file);
 
-    // Messages during play (the disk failing and recovering); stderr unless set.
+    // Messages during play (the disk failing and recovering), always on the game thread, at the
+    // end of a frame; stderr unless set.
     std::function<void(const std::string&)> on_message;
+    // Called on the committing thread after each commit with how many frames (flushes that
+    // changed something) are durable so far (benchmarks measure the loss window with it).
+    std::function<void(std::uint64_t)> on_durable;
 
     // Counters for tests and benchmarks.
     std::uint64_t backups() const;  // backups written (and renamed into place) so far
-    // Waits until the backup thread has written what it was given (tests, benchmarks).
+    // Waits until every frame handed in has been tried, and the backup thread has written what
+    // it was given (tests, benchmarks).
     void wait_for_backup();
+    void wait_for_writer();  // every frame handed in has been tried
     std::uint64_t checkpoints() const { return checkpoints_; }
+    std::uint64_t commits() const { return commits_; }  // transactions that made frames durable
+    std::uint64_t failed_commits() const { return failed_commits_; }
     bool saving() const { return !failing_; }    // false while the disk refuses our writes
+    bool unsaved() const;                        // frames handed in that are not durable yet
     bool upgraded() const { return upgraded_; }  // an older format was brought up to this one at open
 
   protected:
     bool persist(bool wiped, const std::vector<Change>& changes) override;
+    void quiet_frame() override;
+    bool reports_commits() const override { return true; }
 
   private:
-    SqliteStore() = default;
+    SqliteStore();
     struct Check {
         Verdict verdict = Verdict::Unusable;
         std::string why;
@@ -89,9 +105,16 @@ class SqliteStore : public Store {
     // cannot write.
     static std::unique_ptr<SqliteStore> open_checked(const std::filesystem::path& file, const Options& o,
                                                      bool read_only, Check& c);
-    bool write(bool wiped, const std::vector<Change>& changes);
     struct Backups;
+    struct Writer;
+    void start();  // the save passed its checks: the committer and the backups begin
     void say(const std::string& m);
+    void deliver_messages();
+    // The committing side (the writer thread, or the flush itself without one).
+    void attempt(int frames_passed);
+    bool commit();
+    bool write(bool wiped, const std::vector<Change>& changes, std::int64_t keys, std::uint64_t sum);
+    void note(const std::string& m);
     static int on_wal(void* self, sqlite3* db, const char* name, int pages);
 
     std::filesystem::path file_;
@@ -102,18 +125,16 @@ class SqliteStore : public Store {
     sqlite3_stmt* wipe_ = nullptr;
     sqlite3_stmt* seal_ = nullptr;  // the integrity record
     std::uint64_t seed_ = 0;        // the save's own number, the start of its sum
-    int backup_ones_ = -1;          // flags set when the backup was written; -1: none yet
     bool read_only_ = false;
     bool upgraded_ = false;
-    bool failing_ = false;
+    std::atomic<bool> failing_{false};
+    std::atomic<std::uint64_t> checkpoints_{0}, commits_{0}, failed_commits_{0};
     int error_code_ = 0;  // of the last failed write, read before its rollback
     std::string error_;
-    static constexpr int kRetryFlushes = 30, kMaxRetryFlushes = 960;
-    int wait_ = 0;     // flushes to skip before the next try while failing
-    int backoff_ = 0;  // the current wait between tries
-    std::uint64_t checkpoints_ = 0;
+    static constexpr int kRetryFrames = 30, kMaxRetryFrames = 960;
     std::unique_ptr<save_files::Lock> lock_;
-    std::unique_ptr<Backups> backups_;  // declared last: its thread stops before the rest goes
+    std::unique_ptr<Backups> backups_;
+    std::unique_ptr<Writer> writer_;  // declared last: it stops (and commits) before the rest goes
 };
 
 // The default save file: $XDG_DATA_HOME/tatami/save.db when XDG_DATA_HOME is an absolute path,

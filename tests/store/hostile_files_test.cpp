@@ -1,0 +1,62 @@
+// Data files another program may have put in the game's way: a pipe where the settings file should
+// be (opening it to read would wait forever for a writer), a settings file far too large to be one.
+// Each is a clear error naming the file, found without blocking and without reading it all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/scene/data_file.h"
+#include "platform/settings.h"
+#include "store/child.h"
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HostileFiles, ASettingsFileThatIsAPipeOrTooLargeIsAnErrorNotAHang) {
+    test::TempDir dir("hostile");
+    const fs::path good = test::game_data() / "settings.json";
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0644), 0);
+    test::write_text(dir / "huge.json", "{\"storePage\": \"" + std::string(kMaxSettingsBytes, 'x') + "\"}");
+    struct Case {
+        fs::path base, user;
+        const char* error;  // empty: none
+    };
+    const Case cases[] = {
+        {dir / "pipe.json", {}, "pipe.json: cannot be read: it is not a regular file (a pipe)"},
+        {good, dir / "pipe.json", ""},  // a player's file that is no file is passed over, as a missing one
+        {dir / "huge.json", {}, "huge.json: is too large ("},
+        {good, dir / "huge.json", "huge.json: is too large ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base.string() + " + " + c.user.string());
+        std::vector<std::string> errors;
+        Settings::load(c.base, c.user, errors);
+        if (*c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        } else {
+            EXPECT_EQ(errors, std::vector<std::string>{});
+        }
+    }
+}
+
+TEST(HostileFiles, ADataFileIsReadWholeUpToItsLimit) {
+    test::TempDir dir("hostile");
+    test::write_text(dir / "a.json", "{}");
+    test::write_text(dir / "b.json", std::string(100, ' '));
+    std::string out, why;
+    EXPECT_TRUE(read_data_file(dir / "a.json", 2, out, why)) << why;
+    EXPECT_EQ(out, "{}");
+    EXPECT_FALSE(read_data_file(dir / "b.json", 99, out, why));
+    EXPECT_NE(why.find("is too large (100 bytes; at most 99"), std::string::npos) << why;
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(read_data_file(dir.path, 99, out, why));
+    EXPECT_NE(why.find("not a regular file (a folder)"), std::string::npos) << why;
+    EXPECT_FALSE(read_data_file(dir / "none.json", 99, out, why));
+    EXPECT_NE(why.find("cannot be read (No such file or directory)"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace tatami
