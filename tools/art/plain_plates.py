@@ -14,7 +14,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 ART = os.path.join(ROOT, "data", "pictures", "art")
 PLATES = [
     "title/new_game", "title/continue", "title/privacy", "title/dialog", "title/yes", "title/no",
-    "title/loading", "title/logo",
+    "title/loading", "title/logo", "ui/panel_back", "ui/remove_ad", "ending/another", "ending/review",
+    "ending/clear", "ending/closing", "ending/congratulation",
 ]
 TEXT = re.compile(r"<text\b[^>]*>.*?</text>\n?", re.S)
 
