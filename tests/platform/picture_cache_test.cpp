@@ -166,6 +166,38 @@ TEST_F(Drawing, ColourClampedAlphaAndClip) {
     EXPECT_FALSE(same(at(0, 330), background));                 // the picture under the stripe
 }
 
+// An opaque picture over the whole canvas hides what lies beneath: the first frame rasterises only
+// the cover; warm() then rasterises the hidden picture, one per call, so it is ready (and no frame
+// rasterises) when the cover goes.
+TEST(Covered, TheFirstFrameRasterisesOnlyTheCoverAndIdleTimeTheRest) {
+    test::DummyVideo v;
+    test::TestGame g{data()};
+    PictureCache cache{v.renderer};
+    SceneDrawer drawer{v.renderer, cache};
+    g.load("Covered");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(cache.check(g.engine->pictures(), errors));
+    cache.set_scale(0.625f);
+    g.frames(1);
+    drawer.draw(*g.engine, false);
+    EXPECT_EQ(drawer.drawn(), 1);
+    EXPECT_EQ(cache.rasterisations(), 1);
+    EXPECT_TRUE(drawer.warm(*g.engine));
+    EXPECT_EQ(cache.rasterisations(), 2);
+    EXPECT_FALSE(drawer.warm(*g.engine));
+    g.engine->find("Cover")->set_shown(false);
+    g.frames(1);
+    drawer.draw(*g.engine, false);
+    EXPECT_EQ(drawer.drawn(), 1);
+    EXPECT_EQ(cache.rasterisations(), 2);
+    // A cover that lets anything through (alpha below 1) hides nothing.
+    g.engine->find("Cover")->set_shown(true);
+    g.engine->find("Cover")->set_alpha(0.5f);
+    g.frames(1);
+    drawer.draw(*g.engine, false);
+    EXPECT_EQ(drawer.drawn(), 2);
+}
+
 }  // namespace
 }  // namespace tatami
 #endif
