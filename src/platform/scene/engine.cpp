@@ -128,6 +128,7 @@ void Engine::rebuild_order() {
     for (SceneObject* r : roots_) walk(r);
     unstarted_ = static_cast<std::size_t>(
         std::count_if(order_.begin(), order_.end(), [](const Behaviour* b) { return !b->started_; }));
+    visible_.reserve(order_.size());
     ++changes_.layout;  // the tree itself changed (a scene load, code's objects)
 }
 
@@ -150,7 +151,10 @@ void Engine::tap(float x, float y) {
 }
 
 bool Engine::start_pass() {
-    if (unstarted_ == 0) return false;  // the usual frame: everything started long ago
+    // The usual frame: everything started long ago, or what has not (a closed panel's behaviours)
+    // is still hidden: only a change of the layout can show it.
+    if (unstarted_ == 0 || changes_.layout == start_checked_) return false;
+    const std::uint64_t at = changes_.layout;  // a start that shows something makes the next pass look
     bool any = false;
     // Index loop: a start may not add behaviours, but stay safe if order_ is rebuilt.
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -162,7 +166,14 @@ bool Engine::start_pass() {
             any = true;
         }
     }
+    start_checked_ = at;
     return any;
+}
+
+void Engine::refresh_visible() {
+    visible_rev_ = changes_.layout;
+    visible_.resize(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) visible_[i] = order_[i]->object_->visible();
 }
 
 double Engine::next_call_in() const {
@@ -216,9 +227,12 @@ void Engine::frame(float dt) {
     }
 
     busy |= start_pass();
+    // Whether each behaviour's object is visible, worked out again only when the layout changed
+    // (an update that hides or shows an object is seen by every later update of the frame).
     for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (changes_.layout != visible_rev_) refresh_visible();
         Behaviour* b = order_[i];
-        if (b->started_ && b->object_->visible()) b->update(dt);
+        if (b->started_ && visible_[i]) b->update(dt);
     }
 
     // The first visible music object in tree order plays.

@@ -157,6 +157,7 @@ private:
     bool start_pass();  // whether anything started
     void rebuild_order();
     void rebuild_tappable() const;
+    void refresh_visible();
 
     std::filesystem::path data_dir_;
     Services services_;
@@ -171,6 +172,9 @@ private:
     std::vector<SceneObject*> roots_;    // tree order
     std::vector<Behaviour*> order_;      // every behaviour in scene (tree) order
     std::size_t unstarted_ = 0;          // behaviours in order_ not started yet
+    std::uint64_t start_checked_ = ~std::uint64_t{0};  // changes_.layout at the last start pass
+    std::vector<char> visible_;                        // whether each of order_'s objects is visible, at...
+    std::uint64_t visible_rev_ = ~std::uint64_t{0};    // ...this changes_.layout
     std::vector<SceneObject*> music_;    // objects with music, in tree order: the first visible plays
     std::unordered_map<std::string, SceneObject*> by_name_;
 
