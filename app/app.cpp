@@ -10,6 +10,7 @@
 
 #include "flush_report.h"
 #include "host/game_host.h"
+#include "host/save_notices.h"
 #include "lint/game_lint.h"
 #include "platform/audio/synth.h"
 #include "platform/store/sqlite/sqlite_store.h"
@@ -73,7 +74,11 @@ void print_warnings(const Options& o, const fs::path& data, const Settings& sett
 #ifdef TATAMI_HAVE_WINDOW
 // Play in a window: the save given, SDL_mixer sound, the system browser, the drawn advertising
 // stand-in.
-int play_window(const Options& o, const fs::path& data, const Settings& settings, HostBackends b) {
+// `save`: the save (none when the game plays unsaved), whose notices the game shows from the start
+// on; `first`: what its open has to say. `refused`: the save is another copy's (or a newer
+// version's): the window shows only that, for a few seconds, and the game does not start.
+int play_window(const Options& o, const fs::path& data, const Settings& settings, HostBackends b,
+                SqliteStore* save, SaveNotice first, bool refused) {
     std::string error;
     std::unique_ptr<Window> w = Window::open(WindowConfig{}, error);
     if (!w) {
@@ -91,9 +96,18 @@ int play_window(const Options& o, const fs::path& data, const Settings& settings
         for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
         return 1;
     }
+    SaveNotices notices(host.engine());  // before the first scene: its pictures are checked with it
+    notices.show(first);
+    if (refused) {
+        auto loop = WindowLoop::play(*w, host, WindowLoop::PlayOptions{.quit_after = SaveNotices::kSeconds});
+        loop->run();
+        return 1;
+    }
+    if (save) save->on_notice = [&notices](SaveNotice n) { notices.show(n); };
     if (!host.load(o.scene.empty() ? host.first_scene() : o.scene, std::cerr)) return 1;
     auto loop = WindowLoop::play(*w, host, o.first_frame);
     int status = loop->run();
+    if (save) save->on_notice = nullptr;
     if (o.report_frames)
         std::fprintf(stderr,
                      "tatami: frames: %llu stepped, %llu idle, %llu drawn, %llu presented; renderer %s\n",
@@ -124,18 +138,32 @@ int run_play(const Options& o) {
     if (!save.empty()) opened = SqliteStore::open(save);
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
     // Exactly one copy plays a save, and a save from a newer version is left to that version.
-    if (opened.status == SqliteStore::Status::Locked || opened.status == SqliteStore::Status::Newer) return 1;
+    const bool refused =
+        opened.status == SqliteStore::Status::Locked || opened.status == SqliteStore::Status::Newer;
+#ifdef TATAMI_HAVE_WINDOW
+    if (refused && !o.headless) {  // the player sees why in the window, which then closes
+        HostBackends shown;
+        shown.store = std::make_unique<MemoryStore>();
+        play_window(o, data, settings, std::move(shown), nullptr, opened.notice, true);
+    }
+#endif
+    if (refused) return 1;
     HostBackends b;
+    SqliteStore* save_store = opened.store.get();
     b.store = std::move(opened.store);
     if (!b.store) {
         std::fprintf(stderr, "tatami: progress will not be saved this time\n");
         b.store = std::make_unique<MemoryStore>();
     }
     // The player's settings beside the save, in a file of their own: a new game never resets them.
-    fs::path prefs_file = save.parent_path() / (save.stem().string() + ".settings" + save.extension().string());
-    auto prefs = SqliteStore::open(prefs_file);
-    if (!prefs.message.empty()) std::fprintf(stderr, "tatami: settings: %s\n", prefs.message.c_str());
-    b.prefs = std::move(prefs.store);  // none: the settings last for this run only
+    // (No save, no home folder: none, never a file under the current folder.)
+    if (!save.empty()) {
+        fs::path prefs_file =
+            save.parent_path() / (save.stem().string() + ".settings" + save.extension().string());
+        auto prefs = SqliteStore::open(prefs_file);
+        if (!prefs.message.empty()) std::fprintf(stderr, "tatami: settings: %s\n", prefs.message.c_str());
+        b.prefs = std::move(prefs.store);  // none: the settings last for this run only
+    }
     if (o.language.empty()) player::set_system_language(player::language_from_locale(system_locale()));
     std::unique_ptr<FlushReport> report;
     if (o.report_flushes >= 0) {
@@ -143,7 +171,7 @@ int run_play(const Options& o) {
         b.store->watch_flushes(report.get());
     }
 #ifdef TATAMI_HAVE_WINDOW
-    if (!o.headless) return play_window(o, data, settings, std::move(b));
+    if (!o.headless) return play_window(o, data, settings, std::move(b), save_store, opened.notice, false);
 #endif
     std::fprintf(stderr, "tatami: playing headless (no window): %d frames of 1/60 s\n", o.frames);
     b.browser = std::make_unique<SystemBrowser>();
@@ -276,7 +304,8 @@ int run_shot(const Options& o) {
         }
         scene = "GameScene";
         // The view must be a cell of the atlas (an object of that name); Display ignores others.
-        setup = "expect visible " + view + " true\nset MoveManager.wallNo \"" + view + "\"\ncall MoveManager.Display\n";
+        setup = "expect visible " + view + " true\nset MoveManager.wallNo \"" + view +
+                "\"\ncall MoveManager.Display\n";
     }
     std::string error;
     std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true}, error);
@@ -285,6 +314,9 @@ int run_shot(const Options& o) {
         return 1;
     }
     GameHost host(data, settings);  // an in-memory store and the recording backends
+    SaveNotices notices(host.engine());
+    if (o.show_notice > 0 && o.show_notice < kSaveNotices)
+        notices.show(static_cast<SaveNotice>(o.show_notice));
     if (!host.load(scene, std::cerr)) return 1;
     return WindowLoop::shot(*w, host, setup, o.files[1])->run();
 #else

@@ -11,11 +11,13 @@ struct Options {
     std::filesystem::path data, save, settings;
     bool headless = false;
     bool window = false;  // replay: play the scripts in a window (their screenshot lines work)
-    std::string language;  // --lang en|ja: the language while the player has chosen none (default: the locale)
+    std::string
+        language;  // --lang en|ja: the language while the player has chosen none (default: the locale)
     bool verbose = false;  // print the data's warnings (as lint does) before starting
-    int frames = 600;     // headless play: how many frames
+    int frames = 600;      // headless play: how many frames
     bool first_frame =
-        false;  // hidden --first-frame: quit once the first frame is on screen (start-up timing)
+        false;            // hidden --first-frame: quit once the first frame is on screen (start-up timing)
+    int show_notice = 0;  // hidden shot --show-notice N: the save's notice N over the frame (SaveNotice)
     int report_flushes = -1;  // hidden --report-flushes FD: one line per end-of-frame flush (crash harness)
     // Hidden, for the idle and frame benchmarks (bench/): start in this scene instead of the first;
     // print the loop's frame counts and the renderer on exit.

@@ -10,10 +10,10 @@
 //   }
 //
 // Last, every picture under data/pictures must be drawn by something: named by a scene (building
-// a scene interns every picture it names) or drawn by the code itself (the advertising stand-in).
+// a scene interns every picture it names) or drawn by the code itself (the advertising stand-in,
+// the save's notices).
 // One that nothing draws is dead weight, shipped and installed for nothing.
 #include "lint/game_lint.h"
-#include "lint/player_lint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +22,15 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "host/save_notices.h"
 #include "inventory/item_manager.h"
+#include "lint/player_lint.h"
 #include "navigation/atlas.h"
 #include "navigation/hotspot_table.h"
 #include "navigation/move_manager.h"
 #include "navigation/turning.h"
 #include "platform/ads/local_ad_client.h"
+#include "player/language.h"
 #include "sequences/lock_table.h"
 #include "title/ignore_touch.h"
 
@@ -457,6 +460,14 @@ void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
     namespace fs = std::filesystem;
     std::set<std::string> used(LocalAdClient::kPictures.begin(), LocalAdClient::kPictures.end());
     used.insert(Engine::kTapMarkPicture);
+    used.insert(SaveNotices::kPlatePicture);  // the save's notices, drawn by the host (host/save_notices.h)
+    for (const char* key : SaveNotices::kKeys)
+        for (const char* lang : player::kLanguageCode)
+            if (*key) {
+                std::string name = std::string("text/") + lang + "/" + key;
+                std::replace(name.begin() + 8, name.end(), '.', '/');
+                used.insert(name);
+            }
     for (const Picture& p : e.pictures().all()) used.insert(p.name);
     const fs::path& dir = e.pictures().dir();
     std::vector<std::string> unused;

@@ -467,6 +467,27 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
     std::error_code ec;
     auto done = [&](Status st, std::string msg, std::unique_ptr<SqliteStore> s = nullptr) {
         r.status = st;
+        switch (st) {
+            case Status::Restored:
+                r.notice = SaveNotice::Restored;
+                break;
+            case Status::MovedAside:
+                r.notice = SaveNotice::StartedAfresh;
+                break;
+            case Status::Locked:
+                r.notice = SaveNotice::InUse;
+                break;
+            case Status::Newer:
+                r.notice = SaveNotice::Newer;
+                break;
+            case Status::ReadOnly:
+            case Status::Untouched:
+            case Status::Failed:
+                r.notice = SaveNotice::Unsaved;
+                break;
+            default:
+                r.notice = SaveNotice::None;
+        }
         r.message = std::move(msg);
         r.store = std::move(s);
         return std::move(r);
@@ -646,7 +667,7 @@ struct SqliteStore::Writer {
     std::uint64_t handed = 0;  // frames handed in so far
     int ticks = 0;             // frames without a change since the last look (while failing)
     bool stop = false, busy = false;
-    std::vector<std::string> said;  // messages for the game thread
+    std::vector<std::pair<std::string, SaveNotice>> said;  // messages for the game thread
     std::atomic<bool> has_said{false};
     std::atomic<std::uint64_t> durable{0};  // frames durable so far
 
@@ -738,33 +759,34 @@ SqliteStore::~SqliteStore() {
     lock_.reset();  // the lock goes last, once the save is closed
 }
 
-void SqliteStore::say(const std::string& m) {
+void SqliteStore::say(const std::string& m, SaveNotice n) {
     if (on_message)
         on_message(m);
     else
         std::fprintf(stderr, "tatami: %s\n", m.c_str());
+    if (on_notice) on_notice(n);
 }
 
 // From the committing side: straight out without a writer thread, else kept for the game thread.
-void SqliteStore::note(const std::string& m) {
+void SqliteStore::note(const std::string& m, SaveNotice n) {
     if (!writer_->thread.joinable()) {
-        say(m);
+        say(m, n);
         return;
     }
     std::lock_guard<std::mutex> l(writer_->m);
-    writer_->said.push_back(m);
+    writer_->said.emplace_back(m, n);
     writer_->has_said = true;
 }
 
 void SqliteStore::deliver_messages() {
     if (!writer_ || !writer_->has_said.load(std::memory_order_acquire)) return;
-    std::vector<std::string> said;
+    std::vector<std::pair<std::string, SaveNotice>> said;
     {
         std::lock_guard<std::mutex> l(writer_->m);
         said.swap(writer_->said);
         writer_->has_said = false;
     }
-    for (auto& m : said) say(m);
+    for (auto& [m, n] : said) say(m, n);
 }
 
 void SqliteStore::wait_for_writer() {
@@ -845,7 +867,8 @@ void SqliteStore::attempt(int frames_passed) {
             failing_ = true;
             w.backoff = kRetryFrames;
             note("progress cannot be saved just now (" + (space ? std::string("the disk is full") : error_) +
-                 "); the game goes on and keeps trying");
+                     "); the game goes on and keeps trying",
+                 SaveNotice::CannotSave);
         } else if (!space) {
             w.backoff = std::min(w.backoff * 2, kMaxRetryFrames);
         }
@@ -857,7 +880,7 @@ void SqliteStore::attempt(int frames_passed) {
     }
     if (failing_) {
         failing_ = false;
-        note("progress is being saved again");
+        note("progress is being saved again", SaveNotice::SavingAgain);
     }
 }
 

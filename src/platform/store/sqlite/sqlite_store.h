@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/store/sqlite/save_notice.h"
 #include "platform/store/store.h"
 
 struct sqlite3;
@@ -61,7 +62,8 @@ class SqliteStore : public Store {
     struct OpenResult {
         std::unique_ptr<SqliteStore> store;  // null unless Opened, Fresh, MovedAside, Restored, ReadOnly
         Status status = Status::Failed;
-        std::string message;  // what happened, for the player (stderr); empty when all is well
+        std::string message;  // what happened, for the terminal (stderr); empty when all is well
+        SaveNotice notice = SaveNotice::None;  // what the game shows of it
     };
     static OpenResult open(const std::filesystem::path& file) { return open(file, Options{}); }
     static OpenResult open(const std::filesystem::path& file, const Options& options);
@@ -73,6 +75,8 @@ class SqliteStore : public Store {
     // Messages during play (the disk failing and recovering), always on the game thread, at the
     // end of a frame; stderr unless set.
     std::function<void(const std::string&)> on_message;
+    // The same as a notice the game shows (SaveNotice::CannotSave, SavingAgain), beside the message.
+    std::function<void(SaveNotice)> on_notice;
     // Called on the committing thread after each commit with how many frames (flushes that
     // changed something) are durable so far (benchmarks measure the loss window with it).
     std::function<void(std::uint64_t)> on_durable;
@@ -108,13 +112,13 @@ class SqliteStore : public Store {
     struct Backups;
     struct Writer;
     void start();  // the save passed its checks: the committer and the backups begin
-    void say(const std::string& m);
+    void say(const std::string& m, SaveNotice n);
     void deliver_messages();
     // The committing side (the writer thread, or the flush itself without one).
     void attempt(int frames_passed);
     bool commit();
     bool write(bool wiped, const std::vector<Change>& changes, std::int64_t keys, std::uint64_t sum);
-    void note(const std::string& m);
+    void note(const std::string& m, SaveNotice n);
     static int on_wal(void* self, sqlite3* db, const char* name, int pages);
 
     std::filesystem::path file_;

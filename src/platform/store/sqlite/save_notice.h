@@ -1,0 +1,17 @@
+#pragma once
+// What the save tells the player in the game, beside the longer message for the terminal.
+namespace tatami {
+
+enum class SaveNotice {
+    None,
+    CannotSave,     // the disk refuses our writes just now; the game goes on and keeps trying
+    SavingAgain,    // it takes them again
+    Restored,       // the save was damaged (or lost) and came back from its backup
+    StartedAfresh,  // the save was damaged and had no good backup: a new record
+    Unsaved,        // the save cannot be used or written here: this run is not saved
+    InUse,          // another copy of the game has it open
+    Newer,          // a newer version of the game made it
+};
+inline constexpr int kSaveNotices = 8;
+
+}  // namespace tatami
