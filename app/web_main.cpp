@@ -63,6 +63,9 @@ void frame() {
         std::fprintf(stderr, "tatami: the game stopped (status %d)\n", g.loop->status());
         return;
     }
+    // The pictures an opaque cover hides now (the title under its loading screen) are asked for
+    // now, so they are there when it goes; nothing to do on most frames.
+    g.window->warm();
     ++g_status[kFrames];
     g_status[kPending] = web_picture_stats().pending;
     g_status[kShown] = web_picture_stats().textures;
@@ -97,7 +100,10 @@ int start() {
     }
     if (!host->load(host->first_scene(), std::cerr)) return 1;
     g_game = new Game{std::move(window), std::move(host), nullptr};
-    g_game->loop = WindowLoop::play(*g_game->window, *g_game->host, false);
+    // The browser paces the frames: the loop never waits, and a frame where nothing can change
+    // only moves the clock.
+    g_game->loop =
+        WindowLoop::play(*g_game->window, *g_game->host, WindowLoop::PlayOptions{.wait_when_idle = false});
     SDL_AddEventWatch(count_taps, nullptr);
     return 0;
 }

@@ -60,6 +60,10 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
     return ok;
 }
 
+bool PictureCache::waiting() const {
+    return false;
+}
+
 void PictureCache::next_frame() {
     ++frame_;
 }

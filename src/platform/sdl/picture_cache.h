@@ -53,6 +53,10 @@ class PictureCache {
     // without blending.
     SDL_Texture* texture(const Picture& p, float w, float h, bool* opaque = nullptr);
 
+    // Whether pictures asked for have not arrived yet: never on the desktop, which rasterises them
+    // at once; in the browser, until its drawings of them come back (the window draws until then).
+    bool waiting() const;
+
     int rasterisations() const { return rasterisations_; }
     std::size_t texture_bytes() const { return texture_bytes_; }
 

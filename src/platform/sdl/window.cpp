@@ -43,6 +43,9 @@ bool init_video(bool offscreen, std::string& error) {
 // Mesa is not told to draw in software. Without one, GL would be Mesa's CPU rasteriser: slower to
 // start (80-105 ms), 55 MB heavier and no faster than SDL's own software renderer.
 bool gpu_likely() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's WebGL: its GPU, or its own rasteriser, either way the page's
+#endif
     if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0)
         return false;
     std::error_code ec;
@@ -246,9 +249,10 @@ void Window::discard_events() {
 }
 
 bool Window::needs_draw() const {
-    // The tap's ripple is drawn while it runs, and once more after, without it.
+    // The tap's ripple is drawn while it runs, and once more after, without it; pictures on their
+    // way (the browser's) are drawn the frame they arrive.
     return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision ||
-           stage_->e.tap_mark_running() || stage_->mark_drawn;
+           stage_->e.tap_mark_running() || stage_->mark_drawn || stage_->cache.waiting();
 }
 
 void Window::draw() {

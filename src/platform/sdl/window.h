@@ -71,7 +71,8 @@ class Window {
     // Whether the picture would differ from the one drawn last: the engine's revision moved (an
     // object shown, hidden, moved or given a picture, a colour or alpha changed, a fade running, a
     // scene loaded), or the window's own state did (a resize, a new pixel scale and so new textures,
-    // an uncovered window, the H outline toggled, another engine attached).
+    // an uncovered window, the H outline toggled, another engine attached), or pictures asked for
+    // are on their way (the browser's, PictureCache::waiting).
     bool needs_draw() const;
     // Clears the output and draws the attached engine's scene (after its frame). Does not present.
     void draw();

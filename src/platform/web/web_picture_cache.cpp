@@ -124,6 +124,10 @@ void PictureCache::next_frame() {
     g_stats.textures = rasterisations_;
 }
 
+bool PictureCache::waiting() const {
+    return g_stats.pending > 0;
+}
+
 SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opaque) {
     std::size_t id = static_cast<std::size_t>(p.id);
     if (id >= entries_.size()) return nullptr;
