@@ -22,6 +22,7 @@
 #include "platform/web/web_browser.h"
 #include "platform/web/web_pictures.h"
 #include "platform/web/web_store.h"
+#include "player/language.h"
 #include "window_loop.h"
 
 using namespace tatami;
@@ -112,6 +113,12 @@ int start() {
 
 // The page's calls (web/CONTRACT.md, through tatami_pre.js).
 extern "C" {
+
+// The page's language (navigator.language, "ja-JP"): the game's text follows it while the player
+// has chosen no language in the settings. Any time, before or after the start.
+EMSCRIPTEN_KEEPALIVE void tatami_set_language(const char* locale) {
+    player::set_system_language(player::language_from_locale(locale ? locale : ""));
+}
 
 EMSCRIPTEN_KEEPALIVE void tatami_flush() {
     if (g_game) g_game->host->store().flush();

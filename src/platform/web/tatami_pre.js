@@ -120,6 +120,14 @@
 
   // The page's calls.
   Module['tatamiFlush'] = function () { Module['_tatami_flush'](); };
+  Module['tatamiSetLanguage'] = function (locale) {
+    const s = stringToNewUTF8(String(locale || ''));
+    try {
+      Module['_tatami_set_language'](s);
+    } finally {
+      _free(s);
+    }
+  };
   function audio() {
     const sdl = Module['SDL2'];
     return sdl && sdl.audioContext;
