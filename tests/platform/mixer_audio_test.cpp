@@ -77,6 +77,21 @@ TEST_F(Mixer, OnFirstUseMakesEachClipWhenItIsFirstPlayed) {
     EXPECT_FALSE(audio.prepare_one());
 }
 
+// The game scene asks for its music in its first frame and then rests, so music asked for while
+// the device is still opening is started by the audio's thread once it is open.
+TEST_F(Mixer, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
+    std::vector<std::string> errors;
+    MixerAudio audio;
+    ASSERT_TRUE(audio.open(clips, errors, MixerAudio::Synthesis::Background));
+    audio.set_music(clips.find("tune"));  // before the thread has opened the device
+    audio.finish();
+    ASSERT_FALSE(audio.silent()) << SDL_GetError();
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(audio.prepared(), 3);       // and every clip made
+    audio.set_music(clips.find("tune"));  // the same again: left playing
+    EXPECT_EQ(Mix_Playing(0), 1);
+}
+
 TEST_F(Mixer, WithoutADeviceItIsSilentAndStillReadsTheRecipes) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
     MixerAudio audio;

@@ -90,8 +90,19 @@ void MixerAudio::open_device() {
 
 void MixerAudio::background() {
     open_device();
+    if (up()) {
+        // The music the game asked for while the device was opening (a still scene asks only once).
+        std::lock_guard<std::mutex> hold(music_lock_);
+        if (!music_live_.load(std::memory_order_relaxed)) start_music(music_.load(std::memory_order_relaxed));
+    }
     while (!stop_ && prepare_one()) {
     }
+}
+
+void MixerAudio::start_music(const Clip* clip) {
+    Mix_HaltChannel(kMusicChannel);
+    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(kMusicChannel, c, -1);
+    music_live_.store(true, std::memory_order_release);
 }
 
 bool MixerAudio::silent() const {
@@ -141,13 +152,16 @@ void MixerAudio::play(const Clip* clip) {
 }
 
 void MixerAudio::set_music(const Clip* clip) {
-    const bool live = up();
-    if (clip == music_ && live == music_live_) return;
-    music_ = clip;
-    music_live_ = live;
-    if (!live) return;  // started once the device is open
-    Mix_HaltChannel(kMusicChannel);
-    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(kMusicChannel, c, -1);
+    // Every frame gives the same clip: no lock on that path.
+    if (clip == music_.load(std::memory_order_relaxed) && music_live_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> hold(music_lock_);
+    if (clip == music_.load(std::memory_order_relaxed) && music_live_.load(std::memory_order_relaxed)) return;
+    music_.store(clip, std::memory_order_relaxed);
+    if (!up()) {
+        music_live_.store(false, std::memory_order_relaxed);  // the thread starts it once the device is open
+        return;
+    }
+    start_music(clip);
 }
 
 }  // namespace tatami

@@ -10,10 +10,12 @@
 //
 // One-shot clips play on the free channels, the music loops on a channel of its own. Without an
 // audio device the game runs silently and says so once. Sounds asked for while the device is still
-// opening (the first tenth of a second) are not played; the music starts once it is open.
+// opening (the first tenth of a second) are not played; the music asked for then starts as soon as
+// it is open (the audio's thread starts it: a still scene does not ask again).
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +56,10 @@ class MixerAudio : public Audio {
     // Synthesises one clip not made yet, on this thread; false once every clip is made (or there is
     // no device). For the idle time of a loop without threads.
     bool prepare_one();
+    // Waits until the audio's thread has opened the device and synthesised every clip (tests).
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+    }
     // How many clips have been synthesised so far.
     int prepared() const { return prepared_.load(); }
 
@@ -76,6 +82,7 @@ class MixerAudio : public Audio {
     bool make(Sound& s);  // synthesises s unless someone else is or has; true when this call did it
     Mix_Chunk* chunk(const Clip* clip);
     bool up() const { return device_.load(std::memory_order_acquire) == kUp; }
+    void start_music(const Clip* clip);  // under music_lock_, on an open device
 
     std::unique_ptr<Sound[]> sounds_;  // by clip id; never moves once open() has made it
     std::size_t count_ = 0;
@@ -84,8 +91,9 @@ class MixerAudio : public Audio {
     std::atomic<int> prepared_{0};
     int rate_ = 0, channels_ = 0;
     std::thread thread_;
-    const Clip* music_ = nullptr;
-    bool music_live_ = false;  // music_ was started on an open device
+    std::mutex music_lock_;                    // the music channel: the game thread and the audio's
+    std::atomic<const Clip*> music_{nullptr};  // what the game asked for last
+    std::atomic<bool> music_live_{false};      // music_ plays (or is silence) on the open device
 };
 
 }  // namespace tatami
