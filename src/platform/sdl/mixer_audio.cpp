@@ -97,6 +97,9 @@ void MixerAudio::background() {
     }
     while (!stop_ && prepare_one()) {
     }
+    // SDL keeps its error text in thread-local storage, which it frees by itself only for threads
+    // it started: this one is ours.
+    SDL_TLSCleanup();
 }
 
 void MixerAudio::start_music(const Clip* clip) {
