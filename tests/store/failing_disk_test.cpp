@@ -189,6 +189,8 @@ TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
     auto r = SqliteStore::open(dir / "save.db", o);
     ASSERT_TRUE(r.store) << r.message;
     SqliteStore& s = *r.store;
+    std::vector<SaveNotice> shown;  // what the game shows of it
+    s.on_notice = [&shown](SaveNotice n) { shown.push_back(n); };
     s.on_message = [&said](const std::string& m) { said.push_back(m); };
     int frame = 0;
     auto play = [&](int frames) {
@@ -213,6 +215,7 @@ TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
     EXPECT_LE(waited, 31) << "saving must resume as soon as room is made";
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[1], "progress is being saved again");
+    EXPECT_EQ(shown, (std::vector<SaveNotice>{SaveNotice::CannotSave, SaveNotice::SavingAgain}));
     const Record meant = contents(s);
     r.store.reset();
     faults().off();
