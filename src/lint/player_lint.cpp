@@ -96,7 +96,7 @@ struct Model {
 struct Step {
     State needs = 0, unless = 0, done = 0, sets = 0;
     bool ending = false;
-    std::string place;
+    std::vector<std::string> places;  // the place its first layer names, then the others it names
 };
 
 }  // namespace
@@ -128,6 +128,10 @@ void check_hints(const player::HintData& data, const ViewGraph& graph, const Reg
     bool ending = false;
     for (const player::Hint& h : data.hints) {
         if (atlas::find(h.place) < 0) error(h.path + "/place", qt(h.place) + " is no view"), names_ok = false;
+        for (std::size_t i = 0; i < h.names.size(); ++i)
+            if (atlas::find(h.names[i]) < 0)
+                error(h.path + "/names/" + std::to_string(i), qt(h.names[i]) + " is no view"),
+                    names_ok = false;
         flags_ok(h.needs, h.path + "/needs");
         flags_ok(h.unless, h.path + "/unless");
         flags_ok(h.sets, h.path + "/sets");
@@ -149,7 +153,8 @@ void check_hints(const player::HintData& data, const ViewGraph& graph, const Reg
         if (!h.done.empty()) s.done = m.mask({h.done});
         s.sets = m.mask(h.sets);
         s.ending = h.ending;
-        s.place = h.place;
+        s.places.push_back(h.place);
+        s.places.insert(s.places.end(), h.names.begin(), h.names.end());
         steps.push_back(s);
     }
     std::map<std::string, State> gate;  // view -> flags it waits for
@@ -200,11 +205,13 @@ void check_hints(const player::HintData& data, const ViewGraph& graph, const Reg
             const Step& st = steps[i];
             if (!applies(st, s)) continue;
             ever[i] = true;
-            if (reachable(s).count(st.place))
+            std::string hidden;  // the views it names that the player has no way into yet
+            for (const std::string& v : st.places)
+                if (!reachable(s).count(v)) hidden += (hidden.empty() ? "" : " ") + v;
+            if (hidden.empty())
                 covered = true;
             else
-                hidden_places +=
-                    (hidden_places.empty() ? "" : ", ") + data.hints[i].id + " (" + st.place + ")";
+                hidden_places += (hidden_places.empty() ? "" : ", ") + data.hints[i].id + " (" + hidden + ")";
             if (st.ending) continue;
             State n = s | st.done | st.sets;
             if (seen.insert(n).second) todo.push_back(n);

@@ -2,7 +2,8 @@
 // The lint's checks of the player's aids: every text a scene draws exists in both languages, and
 // the hints cover the game. The hint check walks every progress state a player can reach before
 // the ending, as the hints' steps raise the flags, and proves that in each of them some hint
-// applies whose place the player has been shown a way into then: through the views each view's
+// applies whose places (the one its first layer names and the others it names) the player has
+// been shown a way into then: through the views each view's
 // hotspots enter (the lint's walk of the scene), a lock's opened view only once the lock is
 // open, a view of data/hints.json's "gates" only once its flags are 1.
 #include <map>

@@ -74,6 +74,8 @@ bool read_hints(const std::filesystem::path& data, HintData& out, std::vector<Lo
                 strings(v, kp, h.unless);
             else if (k == "sets")
                 strings(v, kp, h.sets);
+            else if (k == "names")
+                strings(v, kp, h.names);
             else if (k == "solution")
                 strings(v, kp, h.solution);
             else if (k == "ending") {

@@ -8,6 +8,7 @@
 //     "hints": [                                        // in the order they are offered
 //       {"id": "painting",                              // texts hint.<id>.where / .what / .how
 //        "place": "EPASS",                              // the view the first layer names
+//        "names": ["YUKAE"],                            // other views its layers name (optional)
 //        "needs": ["ItemManager.haveItem1"],            // flags that must be 1 (optional)
 //        "unless": ["MoveManager.t9open"],              // flags that must be 0 (optional)
 //        "done": "MoveManager.t2open",                  // 0 while the step is still to do;
@@ -29,7 +30,7 @@ namespace tatami::player {
 
 struct Hint {
     std::string id, place;
-    std::vector<std::string> needs, unless, sets;
+    std::vector<std::string> needs, unless, sets, names;
     std::string done;  // empty on the ending's hint
     bool ending = false;
     std::vector<std::string> solution;
