@@ -1,9 +1,11 @@
-// Data files another program may have put in the game's way: a pipe where the settings file should
-// be (opening it to read would wait forever for a writer), a settings file far too large to be one.
+// Data files another program may have put in the game's way: a pipe where the settings file or a
+// scene file should be (opening it to read would wait forever for a writer), a file far too large
+// to be one, objects nested thousands deep (read recursively, they would overflow the stack).
 // Each is a clear error naming the file, found without blocking and without reading it all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "host/game_host.h"
 #include "platform/scene/data_file.h"
 #include "platform/settings.h"
 #include "store/child.h"
@@ -56,6 +58,52 @@ TEST(HostileFiles, ADataFileIsReadWholeUpToItsLimit) {
     EXPECT_NE(why.find("not a regular file (a folder)"), std::string::npos) << why;
     EXPECT_FALSE(read_data_file(dir / "none.json", 99, out, why));
     EXPECT_NE(why.find("cannot be read (No such file or directory)"), std::string::npos) << why;
+}
+
+// A scene whose objects nest `depth` deep.
+std::string nested_scene(int depth) {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) s += "{\"name\": \"N" + std::to_string(i) + "\", \"children\": [";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+TEST(HostileFiles, AHostileSceneFileIsALoadErrorForTheGameAndForLint) {
+    test::TempDir dir("hostile-scenes");
+    fs::create_directories(dir / "scenes");
+    test::write_text(dir / "settings.json", test::read_text(test::game_data() / "settings.json"));
+    test::write_text(dir / "scenes" / "Deep.json", nested_scene(7000));
+    test::write_text(dir / "scenes" / "Fine.json", nested_scene(90));
+    ASSERT_EQ(::mkfifo((dir / "scenes" / "pipe.json").c_str(), 0644), 0);
+    test::write_text(dir / "scenes" / "Piped.json", R"({"include": ["pipe.json"]})");
+    test::write_text(dir / "scenes" / "Huge.json",
+                     "{\"comment\": \"" + std::string(kMaxSceneFileBytes, 'x') + "\"}");
+    struct Case {
+        const char* scene;
+        const char* error;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"Deep", "Deep.json: nests deeper than 200 levels"},
+        {"Fine", ""},
+        {"Piped", "cannot read scene file"},
+        {"Huge", "is too large ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        GameHost host(dir.path, fixed_settings());
+        std::vector<LoadIssue> issues;
+        const bool loaded = host.load(c.scene, issues);
+        std::string all;
+        for (auto& i : issues) all += i.text() + "\n";
+        EXPECT_EQ(loaded, !*c.error) << all;
+        if (*c.error) {
+            EXPECT_NE(all.find(c.error), std::string::npos) << all;
+        }
+    }
+    std::string out;
+    EXPECT_NE(test::run_game({"lint", "--data", dir.path.string()}, dir / "lint.log", &out), 0);
+    EXPECT_NE(out.find("nests deeper than 200 levels"), std::string::npos) << out;
+    EXPECT_NE(out.find("not a regular file (a pipe)"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 namespace tatami {
 
@@ -66,6 +69,18 @@ bool read_data_file(const std::filesystem::path& file, std::size_t max_bytes, st
     ::close(fd);
     if (!ok) out.clear();
     return ok;
+}
+
+bool nests_deeper(const nlohmann::json& j, int limit) {
+    std::vector<std::pair<const nlohmann::json*, int>> todo{{&j, 1}};
+    while (!todo.empty()) {
+        auto [v, depth] = todo.back();
+        todo.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const auto& child : *v) todo.push_back({&child, depth + 1});
+    }
+    return false;
 }
 
 }  // namespace tatami

@@ -5,6 +5,7 @@
 // memory hog.
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace tatami {
@@ -17,5 +18,14 @@ inline constexpr std::size_t kMaxSceneFileBytes = 8 << 20;  // the largest scene
 // most … are read)").
 bool read_data_file(const std::filesystem::path& file, std::size_t max_bytes, std::string& out,
                     std::string& why);
+
+// How deep a scene file may nest its JSON: each object's children are two levels below it (the
+// object, its "children" list), so this allows objects 100 deep; the game's go 8 deep. The loader
+// reads objects recursively, so a deeper file is refused before it is read.
+inline constexpr int kMaxSceneJsonDepth = 200;
+
+// Whether `j` nests deeper than `limit` levels of arrays and objects; looked at without recursion,
+// so a hostile depth cannot overflow the stack here either.
+bool nests_deeper(const nlohmann::json& j, int limit);
 
 }  // namespace tatami

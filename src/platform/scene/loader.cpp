@@ -33,6 +33,7 @@
 #include <set>
 #include <variant>
 
+#include "platform/scene/data_file.h"
 #include "platform/scene/engine.h"
 
 namespace tatami {
@@ -129,18 +130,24 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
         return;
     }
     std::filesystem::path p = e_.data_dir() / "scenes" / rel;
-    std::ifstream in(p, std::ios::binary);
-    std::error_code ec;  // a folder opens like a file but throws on the first read
-    if (!in || !std::filesystem::is_regular_file(p, ec)) {
-        error(from_file.empty() ? rel : from_file, from_path, "cannot read scene file " + p.string());
+    // Only a regular file, looked at before it is read (a pipe would hang the load), and only up
+    // to a size no scene file comes near.
+    std::string text, why;
+    if (!read_data_file(p, kMaxSceneFileBytes, text, why)) {
+        error(from_file.empty() ? rel : from_file, from_path, "cannot read scene file " + p.string() + ": " + why);
         unreadable_ = true;
         return;
     }
     json j;
     try {
-        j = json::parse(in);
+        j = json::parse(text);
     } catch (const json::exception& ex) {  // a syntax error, or a number too large to hold
         error(rel, "", std::string("not valid JSON: ") + ex.what());
+        unreadable_ = true;
+        return;
+    }
+    if (nests_deeper(j, kMaxSceneJsonDepth)) {  // objects are read recursively: refused before
+        error(rel, "", "nests deeper than " + std::to_string(kMaxSceneJsonDepth) + " levels (objects inside objects)");
         unreadable_ = true;
         return;
     }
