@@ -6,6 +6,7 @@ rsvg-convert, so no font is needed to draw it; kept in a cache by content betwee
 of every file (files.json). Called by tools/web-build.sh."""
 import argparse
 import concurrent.futures
+import threading
 import hashlib
 import json
 import os
@@ -61,7 +62,9 @@ def outline(src: Path, cache: Path) -> bytes:
         out = subprocess.run(["rsvg-convert", "-f", "svg", str(src)], check=True, capture_output=True).stdout
     else:
         out = raw  # nothing to turn into outlines: the file as it is, smaller than cairo's copy
-    tmp = hit.with_suffix(".tmp")
+    # Two pictures with the same bytes share a cache entry and may be outlined at once by two
+    # workers: each writes its own temporary file, and the last rename wins with the same bytes.
+    tmp = hit.with_name(f"{key}.{threading.get_ident()}.tmp")
     tmp.write_bytes(out)
     tmp.replace(hit)
     return out
