@@ -221,7 +221,11 @@ describe('the page', () => {
     await page.waitForFunction(() => { const c = window.tatamiGame.tatamiControl('Privacy'); return c && c.takes; },
       { polling: 'raf', timeout: 20000 });
     const c = await page.evaluate(() => window.tatamiGame.tatamiControl('Privacy'));
-    await tapCanvas(page, c.x + c.w / 2, c.y + c.h / 2);
+    const at = await canvasToPage(page, c.x + c.w / 2, c.y + c.h / 2);
+    await touchDown(page, [at]);
+    // The tab opens from this touchend, and the hidden game's tab then acknowledges no more input:
+    // the end of the touch is not waited for.
+    page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }).catch(() => {});
     const target = await Promise.race([opened, new Promise((r) => setTimeout(() => r(null), 10000))]);
     assert.ok(target, 'a new tab opened');
     await browser.waitForTarget((x) => x === target && x.url().startsWith('https://'), { timeout: 10000 });

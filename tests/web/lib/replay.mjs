@@ -1,6 +1,7 @@
 // Plays a replay script (docs/replay language) in the browser as a player would: every `tap` is a
 // real touch at the control's point on the screen, once that control takes a tap; `wait` and
-// `frames` run the game's own clock on; `ad close` taps the advertisement's close control.
+// `frames` run the game's own clock on; where the full-screen advertisement shows (`expect ad
+// show-interstitial`, `ad close`) its close control is tapped.
 // Expectations the page can see are checked: `expect scene` and `expect MANAGER.FIELD`, each as
 // soon as it holds (within two seconds, for the frames a browser runs at its own pace); the
 // others (sounds, stored keys, positions, ...) are the native and node replay runs' business.
@@ -67,7 +68,8 @@ export async function playReplay(page, steps, { shots = null, from = 0, to = Inf
         await waitGameTime(page, Number(rest[0]));
       } else if (cmd === 'frames') {
         await waitFrames(page, Number(rest[0]));
-      } else if (cmd === 'ad' && rest[0] === 'close') {
+      } else if ((cmd === 'ad' && rest[0] === 'close') || (cmd === 'expect' && rest.join(' ') === 'ad show-interstitial')) {
+        // The local stand-in draws the full-screen advertisement over the game; a player closes it.
         await tapControl(page, AD_CLOSE);
       } else if (cmd === 'expect' && rest[0] === 'scene') {
         await expectSoon(page, async () => (await status(page)).scene, rest[1], 'scene');
