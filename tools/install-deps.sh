@@ -20,6 +20,8 @@ web=0
 if [ "${1:-}" = web ]; then
   web=1
   packages+=(emscripten dpkg-dev librsvg2-bin gzip chromium)
+  # npm for the page's tests; a node that brings its own npm needs no other
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 if [ "${1:-}" = bench ]; then
   packages+=(hyperfine time)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds it (tools/web-build.sh, into build-web/site), then plays every
 # replay script on the WebAssembly build under node and checks that it counts exactly what the
-# native build counts (build/tatami, built here when it is missing).
+# native build counts (build/tatami, built here when it is missing); then the page and the game in
+# Debian's Chromium as a phone (tests/web: touch, the whole game, offline, a few kills).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/web-build.sh
@@ -27,3 +28,12 @@ if [ "$status" -ne 0 ] || [ "$web" != "$native" ]; then
     exit 1
 fi
 echo "replays: $web"
+
+echo "== the page and the game in Chromium (tests/web)"
+# puppeteer-core and the picture diff, exactly as the lockfile has them, from the npm registry
+(cd tests/web && npm ci --no-audit --no-fund >/dev/null)
+# one browser test file at a time: each plays in real time, and the machine is shared
+test_flags=()
+node --test-concurrency=1 -e 0 2>/dev/null && test_flags+=(--test-concurrency=1)
+TATAMI_KILL_TRIALS=${TATAMI_KILL_TRIALS:-4} node --test "${test_flags[@]}" \
+    tests/web/page.test.mjs tests/web/game.test.mjs tests/web/offline.test.mjs tests/web/kill.test.mjs

@@ -60,7 +60,8 @@ describe('the game by touch', () => {
   test('the whole game, New game to the ending screen, then the title and Continue', async (t) => {
     const { page } = await openGame(t);
     const steps = parseReplay(join(ROOT, 'tests', 'e2e', 'whole_game.replay'));
-    const checked = await playReplay(page, steps, { shots });
+    const trace = process.env.TATAMI_WEB_TRACE ? (step) => console.error(`${step.line}: ${step.text}`) : null;
+    const checked = await playReplay(page, steps, { shots, log: trace });
     assert.ok(checked > 40, `checked ${checked} expectations`);
     const s = await status(page);
     assert.equal(s.scene, 'GameScene');

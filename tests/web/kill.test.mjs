@@ -127,6 +127,7 @@ describe('the save when the browser is killed', () => {
       browser = await launch({ profile });
       const page = await toTitle(browser, server.url);
       const before = record(await beforeChange(page, kind));
+      assert.notDeepEqual(before, after[kind], `trial ${i + 1}: the change changes the record`);
       const s0 = await status(page);
       await change(page, kind, false);
       await new Promise((r) => setTimeout(r, delay));  // the random moment of the kill

@@ -8,7 +8,9 @@
 // `screenshot NAME` writes the page's picture into `shots` when it is given.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { CANVAS_H, CANVAS_W, field, status, tapCanvas, tapControl, waitFrames, waitGameTime } from './browser.mjs';
+import {
+  CANVAS_H, CANVAS_W, canvasToPage, field, status, tapCanvas, tapControl, touchDown, waitFrames, waitGameTime,
+} from './browser.mjs';
 
 // The close control of the full-screen advertisement stand-in (src/platform/ads/local_ad_client.h).
 export const AD_CLOSE = 'AdStandIn_Close';
@@ -49,16 +51,47 @@ async function expectSoon(page, read, expected, what) {
   throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
 }
 
+// Taps the control that opens `url` in a new tab: the tab must open with that address; it is
+// closed again and the game's tab brought back. The end of the touch is not waited for: the game's
+// tab is hidden behind the new one by then, and a hidden tab acknowledges no input.
+async function tapLink(page, name, url) {
+  const browser = page.browser();
+  const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url() === url, { timeout: 15000 });
+  await page.waitForFunction((n) => window.tatamiGame.tatamiControl(n)?.takes, { polling: 'raf', timeout: 15000 }, name);
+  const c = await page.evaluate((n) => window.tatamiGame.tatamiControl(n), name);
+  const at = await canvasToPage(page, c.x + c.w / 2, c.y + c.h / 2);
+  await touchDown(page, [at]);
+  page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }).catch(() => {});
+  let target;
+  try {
+    target = await opened;
+  } catch (_) {
+    throw new Error(`no tab opened ${url}`);
+  }
+  const tab = await target.page();
+  if (tab) await tab.close();
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'visible');
+  await waitFrames(page, 2);
+}
+
 // Runs `steps` (or those from `from` to before `to`, line numbers of the file); `log(step)` is told
 // of each. Returns how many expectations were checked.
 export async function playReplay(page, steps, { shots = null, from = 0, to = Infinity, log = null } = {}) {
   let checked = 0;
-  for (const step of steps) {
+  for (const [i, step] of steps.entries()) {
     if (step.line < from || step.line >= to) continue;
     const [cmd, ...rest] = step.words;
     if (log) log(step);
+    const next = steps[i + 1];
     try {
-      if (cmd === 'tap' && rest.length === 1) {
+      if (cmd === 'tap' && rest.length === 1 && next && next.words[0] === 'expect' && next.words[1] === 'url') {
+        // a link: the tab it opens is checked, closed, and the player is back in the game
+        await tapLink(page, rest[0], next.words[2]);
+        checked++;
+      } else if (cmd === 'expect' && rest[0] === 'url') {
+        // checked with its tap
+      } else if (cmd === 'tap' && rest.length === 1) {
         await tapControl(page, rest[0]);
       } else if (cmd === 'tap' && rest.length === 2) {
         // canvas units: origin at the centre, y up
