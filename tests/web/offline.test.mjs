@@ -99,11 +99,25 @@ describe('offline', () => {
         await new Promise((r) => sw.addEventListener('statechange', () => { if (sw.state === 'installed') r(); }));
       }
     });
+    // No tab of the game is open now: the new worker takes over (seen from a blank tab, outside
+    // the site, through DevTools), and the next visit runs the new build from the new cache.
+    const blank = await browser.newPage();
+    const sw = await blank.createCDPSession();
+    const versions = new Map();
+    let activated;
+    const done = new Promise((r) => { activated = r; });
+    sw.on('ServiceWorker.workerVersionUpdated', ({ versions: vs }) => {
+      for (const v of vs) versions.set(Number(v.versionId), v.status);
+      const newest = Math.max(...versions.keys());
+      if (versions.size >= 2 && versions.get(newest) === 'activated') activated();
+    });
+    await sw.send('ServiceWorker.enable');
     await page.close();
+    await Promise.race([done, new Promise((_, no) => setTimeout(() => no(new Error(
+      `the new worker never took over: ${JSON.stringify([...versions])}`)), 60000))]);
     page = await phonePage(browser);
     await page.goto(server.url);
     await waitForTitle(page);
-    await page.waitForFunction((v) => caches.keys().then((k) => k.length === 1 && k[0] === v),
-      { timeout: 20000 }, `tatami-${versionOf(second)}`);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`tatami-${versionOf(second)}`]);
   });
 });

@@ -172,23 +172,49 @@ export async function tapCanvas(page, x, y) {
   return p;
 }
 
+// Where a tap on the named control lands now, as a CSS point of the page, when the control
+// takes a tap there; else null. Evaluated in the page, with the frame it was read in.
+const controlPoint = (name, W, H) => {
+  const g = window.tatamiGame;
+  const c = g && g.tatamiControl(name);
+  if (!c || !c.takes) return null;
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  const s = Math.min(r.width / W, r.height / H);
+  return {
+    x: r.left + (r.width - W * s) / 2 + (c.x + c.w / 2) * s,
+    y: r.top + (r.height - H * s) / 2 + (c.y + c.h / 2) * s,
+    frame: g.tatamiStatus().frame,
+  };
+};
+
+// Waits until the first of `names` takes a tap; returns its name and point.
+export async function firstTaking(page, names, timeout = 15000) {
+  const handle = await page.waitForFunction((names, src, W, H) => {
+    const point = (0, eval)(src);
+    for (const n of names) {
+      const p = point(n, W, H);
+      if (p) return { name: n, ...p };
+    }
+    return false;
+  }, { polling: 'raf', timeout }, names, controlPoint.toString(), CANVAS_W, CANVAS_H);
+  return handle.jsonValue();
+}
+
 // Taps the named control at its centre once it takes a tap (it may still be on its way: a fade,
 // a view sliding in), then lets the frame that delivers the tap run.
 export async function tapControl(page, name, timeout = 15000) {
-  let c = null;
+  let at;
   try {
-    await page.waitForFunction((n) => {
-      const r = window.tatamiGame.tatamiControl(n);
-      return r && r.takes;
-    }, { polling: 'raf', timeout }, name);
-    c = await control(page, name);
+    at = await firstTaking(page, [name], timeout);
   } catch (e) {
     const now = await control(page, name).catch(() => null);
     const s = await status(page).catch(() => null);
     throw new Error(`${name} never took a tap: control ${JSON.stringify(now)}, status ${JSON.stringify(s)}`);
   }
-  const at = await tapCanvas(page, c.x + c.w / 2, c.y + c.h / 2);
-  await waitFrames(page, 2);
+  await touchDown(page, [at]);
+  await touchUp(page);
+  await page.waitForFunction((f) => window.tatamiGame.tatamiStatus().frame >= f, { polling: 'raf', timeout: 10000 },
+    at.frame + 2);
   return at;
 }
 

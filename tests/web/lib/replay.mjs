@@ -9,7 +9,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  CANVAS_H, CANVAS_W, canvasToPage, field, status, tapCanvas, tapControl, touchDown, waitFrames, waitGameTime,
+  CANVAS_H, CANVAS_W, canvasToPage, field, firstTaking, status, tapCanvas, tapControl, touchDown, waitFrames, waitGameTime,
 } from './browser.mjs';
 
 // The close control of the full-screen advertisement stand-in (src/platform/ads/local_ad_client.h).
@@ -92,6 +92,10 @@ export async function playReplay(page, steps, { shots = null, from = 0, to = Inf
       } else if (cmd === 'expect' && rest[0] === 'url') {
         // checked with its tap
       } else if (cmd === 'tap' && rest.length === 1) {
+        // The full-screen advertisement may come where the script does not look for it (leaving
+        // the title a second time): a player closes it first.
+        const first = await firstTaking(page, [rest[0], AD_CLOSE]).catch(() => null);
+        if (first && first.name === AD_CLOSE) await tapControl(page, AD_CLOSE);
         await tapControl(page, rest[0]);
       } else if (cmd === 'tap' && rest.length === 2) {
         // canvas units: origin at the centre, y up
