@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Lists the C++ functions longer than a limit (lines from the opening brace to the closing one).
 
-    tools/function_lengths.py [--max N] DIR...     exit status 1 when one is longer than N (default 80)
+    tools/function_lengths.py [--max N] [--allow NAME]... DIR...
+        exit status 1 when a function is longer than N lines (default 80); --allow names one that
+        may be (Class::function, as listed), for code being reworked elsewhere
 
 A small brace matcher, not a parser: comments, strings and character literals are blanked first;
 a brace opens a function when the text before it (back to the last ';', '{' or '}') holds a
@@ -86,6 +88,7 @@ def functions(path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--max", type=int, default=80)
+    ap.add_argument("--allow", action="append", default=[])
     ap.add_argument("dirs", nargs="+")
     args = ap.parse_args()
     long_ones = []
@@ -93,7 +96,7 @@ def main():
         for p in sorted(pathlib.Path(d).rglob("*")):
             if p.suffix in (".cpp", ".h", ".cc", ".hpp"):
                 for name, first, n in functions(p):
-                    if n > args.max:
+                    if n > args.max and name not in args.allow:
                         long_ones.append((n, f"{p}:{first}: {name} is {n} lines"))
     for _, msg in sorted(long_ones, reverse=True):
         print(msg)

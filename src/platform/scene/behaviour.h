@@ -47,7 +47,6 @@ public:
 
 private:
     friend class Engine;
-    friend class SceneLoader;
     void schedule(OpFn fn, double delay);
     SceneObject* object_ = nullptr;
     Engine* engine_ = nullptr;

@@ -39,7 +39,7 @@ void Engine::end_all() {
     taps_.clear();
 }
 
-SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
+SceneObject* Engine::create_detached(std::string name) {
     SceneObject* o;
     if (!free_.empty()) {
         o = free_.back();
@@ -54,12 +54,21 @@ SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
     o->changes = &changes_;
     ++changes_.layout;
     o->name = std::move(name);
-    o->parent = parent;
-    if (parent)
-        parent->children.push_back(o);
-    else
-        roots_.push_back(o);
     by_name_[o->name] = o;
+    return o;
+}
+
+void Engine::attach(SceneObject& o, SceneObject* parent) {
+    o.parent = parent;
+    if (parent)
+        parent->children.push_back(&o);
+    else
+        roots_.push_back(&o);
+}
+
+SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
+    SceneObject* o = create_detached(std::move(name));
+    attach(*o, parent);
     return o;
 }
 
@@ -69,18 +78,22 @@ SceneObject* Engine::add_object(std::string name, SceneObject* parent) {
     return o;
 }
 
+Behaviour& Engine::add_unawoken_behaviour(SceneObject& o, const TypeInfo& t) {
+    auto beh = t.make();
+    beh->object_ = &o;
+    beh->engine_ = this;
+    beh->type_ = &t;
+    o.behaviours.push_back(std::move(beh));
+    return *o.behaviours.back();
+}
+
 Behaviour* Engine::add_behaviour(SceneObject& o, std::string_view type) {
     const TypeInfo* t = registry_.find(type);
     if (!t) return nullptr;
-    auto beh = t->make();
-    beh->object_ = &o;
-    beh->engine_ = this;
-    beh->type_ = t;
-    Behaviour* b = beh.get();
-    o.behaviours.push_back(std::move(beh));
+    Behaviour& b = add_unawoken_behaviour(o, *t);
     rebuild_order();
-    b->awake();
-    return b;
+    b.awake();
+    return &b;
 }
 
 void Engine::end_object(SceneObject* o) {

@@ -139,6 +139,12 @@ public:
     // awakes at once and starts like any other. nullptr when the type is not registered.
     SceneObject* add_object(std::string name, SceneObject* parent);
     Behaviour* add_behaviour(SceneObject& o, std::string_view type);
+    // How the scene loader builds a scene: each object new and detached (in no tree, found by name),
+    // given its behaviours, which do not awake yet; then attached under its parent (nullptr: top
+    // level, after the others) in file order.
+    SceneObject* create_detached(std::string name);
+    Behaviour& add_unawoken_behaviour(SceneObject& o, const TypeInfo& type);
+    void attach(SceneObject& o, SceneObject* parent);
     void schedule(Behaviour* b, OpFn fn, double delay);
     std::size_t pending_calls() const { return calls_.size(); }
 

@@ -41,7 +41,7 @@ namespace tatami {
 using json = nlohmann::ordered_json;
 
 class SceneLoader {
-public:
+  public:
     SceneLoader(Engine& e, std::vector<LoadIssue>& issues) : e_(e), issues_(issues) {}
 
     bool run(std::string_view scene, bool apply);
@@ -49,7 +49,7 @@ public:
     // cannot (a file that does not read, a parent loop).
     bool build_for_check(std::string_view scene);
 
-private:
+  private:
     struct FieldSet {
         const FieldInfo* info;
         std::variant<std::int32_t, float, std::string, std::vector<std::string>, PictureList, IntList,
@@ -67,8 +67,8 @@ private:
     };
     struct ObjPlan {
         std::string name;
-        int parent = -1;             // index into plans_
-        std::string parent_name;     // attach under an object by name (fragments, survivors)
+        int parent = -1;          // index into plans_
+        std::string parent_name;  // attach under an object by name (fragments, survivors)
         bool skip = false;
         Vec3 pos;
         bool shown = true, survives = false;
@@ -102,7 +102,45 @@ private:
     bool read_rect(const json& j, const std::string& file, const std::string& path, Rect& r);
     bool read_vec(const json& j, const std::string& file, const std::string& path, float* out, std::size_t lo,
                   std::size_t hi, std::size_t& n);
-    void read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file, const std::string& path);
+    // One key of an object: its plan, the key and its JSON path.
+    struct Key {
+        ObjPlan& p;
+        const std::string& name;
+        std::string path;
+    };
+    struct ObjectKey {
+        const char* name;
+        void (SceneLoader::*read)(const json& v, Key& k);
+    };
+    static const ObjectKey kObjectKeys[];
+    void read_parent(const json& v, Key& k);
+    void read_pos(const json& v, Key& k);
+    void read_flag(const json& v, Key& k);
+    void read_image(const json& v, Key& k);
+    void read_control(const json& v, Key& k);
+    void read_bindings(const json& v, ObjPlan& p, const std::string& path);
+    void read_clip(const json& v, Key& k);
+    void read_music(const json& v, Key& k);
+    void read_behaviours(const json& v, Key& k);
+    void read_behaviour(const json& b, ObjPlan& p, const std::string& path);
+
+    // One field value of a behaviour, read by its kind.
+    void read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file,
+                    const std::string& path);
+    struct Value {
+        const json& v;
+        const FieldInfo& f;
+        const std::string& file;
+        const std::string& path;
+    };
+    bool wrong(const Value& in);
+    void check_length(const Value& in, std::size_t n);
+    bool read_int(const Value& in, FieldSet& s);
+    bool read_object_name(const Value& in, FieldSet& s);
+    bool read_object_list(const Value& in, FieldSet& s);
+    bool read_picture_list(const Value& in, FieldSet& s);
+    bool read_int_list(const Value& in, FieldSet& s);
+    bool read_sound(const Value& in, FieldSet& s);
     const std::vector<const TypeInfo*>* types_of(const std::string& object);
     void resolve();
     void validate(const BehPlan& b);
@@ -119,7 +157,8 @@ private:
     bool unreadable_ = false;  // a file that does not read: its objects are all missing
 };
 
-void SceneLoader::read_file(const std::string& rel, const std::string& from_file, const std::string& from_path) {
+void SceneLoader::read_file(const std::string& rel, const std::string& from_file,
+                            const std::string& from_path) {
     if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/' ||
         rel.find('\0') != std::string::npos) {
         error(from_file, from_path, "include \"" + rel + "\" must be a path under data/scenes");
@@ -157,13 +196,15 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
         return;
     }
     for (auto& [k, v] : j.items())
-        if (k != "include" && k != "objects" && k != "comment") error(rel, "/" + k, "unknown key \"" + k + "\"");
+        if (k != "include" && k != "objects" && k != "comment")
+            error(rel, "/" + k, "unknown key \"" + k + "\"");
     if (j.contains("objects")) {
         const json& objs = j["objects"];
         if (!objs.is_array()) {
             error(rel, "/objects", "must be a list of objects");
         } else {
-            for (std::size_t i = 0; i < objs.size(); ++i) read_object(objs[i], rel, "/objects/" + std::to_string(i), -1);
+            for (std::size_t i = 0; i < objs.size(); ++i)
+                read_object(objs[i], rel, "/objects/" + std::to_string(i), -1);
         }
     }
     if (j.contains("include")) {
@@ -185,8 +226,9 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
 bool SceneLoader::read_vec(const json& j, const std::string& file, const std::string& path, float* out,
                            std::size_t lo, std::size_t hi, std::size_t& n) {
     if (!j.is_array() || j.size() < lo || j.size() > hi) {
-        error(file, path, "must be a list of " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
-                              " numbers");
+        error(file, path,
+              "must be a list of " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
+                  " numbers");
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -216,6 +258,19 @@ bool SceneLoader::read_rect(const json& j, const std::string& file, const std::s
     return true;
 }
 
+// The keys of an object, each read by its own function into the object's plan.
+const SceneLoader::ObjectKey SceneLoader::kObjectKeys[] = {
+    {"parent", &SceneLoader::read_parent},
+    {"pos", &SceneLoader::read_pos},
+    {"shown", &SceneLoader::read_flag},
+    {"survives", &SceneLoader::read_flag},
+    {"image", &SceneLoader::read_image},
+    {"control", &SceneLoader::read_control},
+    {"clip", &SceneLoader::read_clip},
+    {"music", &SceneLoader::read_music},
+    {"behaviours", &SceneLoader::read_behaviours},
+};
+
 void SceneLoader::read_object(const json& j, const std::string& file, const std::string& path, int parent) {
     if (!j.is_object()) {
         error(file, path, "an object must be a JSON object");
@@ -231,262 +286,319 @@ void SceneLoader::read_object(const json& j, const std::string& file, const std:
     }
     p.name = j["name"].get<std::string>();
     for (auto& [k, v] : j.items()) {
-        std::string kp = path + "/" + k;
         if (k == "name" || k == "comment" || k == "children") continue;
-        if (k == "parent") {
-            if (parent >= 0)
-                error(file, kp, "only a top-level object names its parent");
-            else if (!v.is_string())
-                error(file, kp, "must be an object name");
-            else
-                p.parent_name = v.get<std::string>();
-        } else if (k == "pos") {
-            float f[3] = {0, 0, 0};
-            std::size_t n = 0;
-            if (read_vec(v, file, kp, f, 2, 3, n)) p.pos = {f[0], f[1], f[2]};
-        } else if (k == "shown" || k == "survives") {
-            if (!v.is_boolean())
-                error(file, kp, "must be true or false");
-            else
-                (k == "shown" ? p.shown : p.survives) = v.get<bool>();
-            if (k == "survives" && parent >= 0) error(file, kp, "only a top-level object can survive scene loads");
-        } else if (k == "image") {
-            if (!v.is_object()) {
-                error(file, kp, "must be an object with picture, size and color");
-                continue;
-            }
-            p.has_image = true;
-            for (auto& [ik, iv] : v.items()) {
-                std::string ip = kp + "/" + ik;
-                if (ik == "picture") {
-                    if (iv.is_null()) continue;
-                    if (!iv.is_string()) {
-                        error(file, ip, "must be a picture id");
-                    } else if (!(p.image.picture = e_.pictures().get(iv.get<std::string>()))) {
-                        error(file, ip, "no picture \"" + iv.get<std::string>() + "\" (data/pictures/" +
-                                            iv.get<std::string>() + ".svg)");
-                    }
-                } else if (ik == "size") {
-                    float f[2] = {0, 0};
-                    std::size_t n = 0;
-                    if (read_vec(iv, file, ip, f, 2, 2, n)) p.image.w = f[0], p.image.h = f[1];
-                } else if (ik == "color") {
-                    float f[4] = {1, 1, 1, 1};
-                    std::size_t n = 0;
-                    if (read_vec(iv, file, ip, f, 3, 4, n)) p.image.color = {f[0], f[1], f[2], f[3]};
-                } else {
-                    error(file, ip, "unknown image key \"" + ik + "\"");
-                }
-            }
-            if (p.image.picture && (p.image.w <= 0 || p.image.h <= 0))
-                error(file, kp + "/size", "an image with a picture needs a size [w, h]");
-        } else if (k == "control") {
-            if (!v.is_object()) {
-                error(file, kp, "must be an object with rect and tap");
-                continue;
-            }
-            p.has_control = true;
-            bool have_rect = false;
-            for (auto& [ck, cv] : v.items()) {
-                std::string cp = kp + "/" + ck;
-                if (ck == "type") {
-                    if (!cv.is_string() || !e_.registry().make_control(cv.get<std::string>()))
-                        error(file, cp, "unknown control type " + cv.dump());
-                    else
-                        p.control_type = cv.get<std::string>();
-                } else if (ck == "rect") {
-                    have_rect = read_rect(cv, file, cp, p.rect);
-                } else if (ck == "tap") {
-                    if (!cv.is_array()) {
-                        error(file, cp, "must be a list of \"Object.Operation\"");
-                        continue;
-                    }
-                    for (std::size_t i = 0; i < cv.size(); ++i) {
-                        std::string bp = cp + "/" + std::to_string(i);
-                        std::string s = cv[i].is_string() ? cv[i].get<std::string>() : "";
-                        auto dot = s.rfind('.');
-                        if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
-                            error(file, bp, "a binding is \"Object.Operation\"");
-                        else
-                            p.binds.push_back({s.substr(0, dot), s.substr(dot + 1), file, bp});
-                    }
-                } else {
-                    error(file, cp, "unknown control key \"" + ck + "\"");
-                }
-            }
-            if (!have_rect && !v.contains("rect")) error(file, kp + "/rect", "a control needs a tap rectangle");
-        } else if (k == "clip") {
-            p.has_clip = read_rect(v, file, kp, p.clip);
-        } else if (k == "music") {
-            if (!v.is_string() || !(p.music = e_.clips().get(v.get<std::string>())))
-                error(file, kp, "no sound clip " + v.dump() + " in data/sounds");
-        } else if (k == "behaviours") {
-            if (!v.is_array()) {
-                error(file, kp, "must be a list of {\"type\", \"fields\"}");
-                continue;
-            }
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                const json& b = v[i];
-                std::string bp = kp + "/" + std::to_string(i);
-                if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
-                    error(file, bp + "/type", "a behaviour needs a type");
-                    continue;
-                }
-                const TypeInfo* t = e_.registry().find(b["type"].get<std::string>());
-                if (!t) {
-                    error(file, bp + "/type", "unknown behaviour type " + b["type"].dump());
-                    continue;
-                }
-                BehPlan bh{t, {}, file, bp};
-                for (auto& [bk, bv] : b.items()) {
-                    if (bk == "type") continue;
-                    if (bk != "fields") {
-                        error(file, bp + "/" + bk, "unknown behaviour key \"" + bk + "\"");
-                    } else if (!bv.is_object()) {
-                        error(file, bp + "/fields", "must be an object of field values");
-                    } else {
-                        for (auto& [fk, fv] : bv.items()) {
-                            std::string fp = bp + "/fields/" + fk;
-                            const FieldInfo* f = t->field(fk);
-                            if (!f)
-                                error(file, fp, t->name + " has no field \"" + fk + "\"");
-                            else if (!f->opts.scene)
-                                error(file, fp, t->name + "." + fk + " is set only by the game, not by scene data");
-                            else
-                                read_field(fv, *f, bh, file, fp);
-                        }
-                    }
-                }
-                p.behs.push_back(std::move(bh));
-            }
-        } else {
-            error(file, kp, "unknown key \"" + k + "\"");
-        }
+        Key key{p, k, path + "/" + k};
+        auto it = std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
+                               [&](const ObjectKey& x) { return k == x.name; });
+        if (it == std::end(kObjectKeys))
+            error(file, key.path, "unknown key \"" + k + "\"");
+        else
+            (this->*(it->read))(v, key);
     }
     if (names_.count(p.name)) {
         const ObjPlan& other = plans_[names_[p.name]];
-        error(file, path + "/name", "a second object named \"" + p.name + "\" (the first is at " + other.file + ": " +
-                                        other.path + ")");
+        error(file, path + "/name",
+              "a second object named \"" + p.name + "\" (the first is at " + other.file + ": " + other.path +
+                  ")");
         return;
     }
     int idx = static_cast<int>(plans_.size());
     names_[p.name] = idx;
     plans_.push_back(std::move(p));
-    if (j.contains("children")) {
-        const json& ch = j["children"];
-        if (!ch.is_array()) {
-            error(file, path + "/children", "must be a list of objects");
-            return;
+    if (!j.contains("children")) return;
+    const json& ch = j["children"];
+    if (!ch.is_array()) {
+        error(file, path + "/children", "must be a list of objects");
+        return;
+    }
+    for (std::size_t i = 0; i < ch.size(); ++i)
+        read_object(ch[i], file, path + "/children/" + std::to_string(i), idx);
+}
+
+void SceneLoader::read_parent(const json& v, Key& k) {
+    if (k.p.parent >= 0)
+        error(k.p.file, k.path, "only a top-level object names its parent");
+    else if (!v.is_string())
+        error(k.p.file, k.path, "must be an object name");
+    else
+        k.p.parent_name = v.get<std::string>();
+}
+
+void SceneLoader::read_pos(const json& v, Key& k) {
+    float f[3] = {0, 0, 0};
+    std::size_t n = 0;
+    if (read_vec(v, k.p.file, k.path, f, 2, 3, n)) k.p.pos = {f[0], f[1], f[2]};
+}
+
+// "shown" and "survives".
+void SceneLoader::read_flag(const json& v, Key& k) {
+    if (!v.is_boolean())
+        error(k.p.file, k.path, "must be true or false");
+    else
+        (k.name == "shown" ? k.p.shown : k.p.survives) = v.get<bool>();
+    if (k.name == "survives" && k.p.parent >= 0)
+        error(k.p.file, k.path, "only a top-level object can survive scene loads");
+}
+
+void SceneLoader::read_image(const json& v, Key& k) {
+    const std::string& file = k.p.file;
+    if (!v.is_object()) return error(file, k.path, "must be an object with picture, size and color");
+    Image& image = k.p.image;
+    k.p.has_image = true;
+    for (auto& [ik, iv] : v.items()) {
+        std::string ip = k.path + "/" + ik;
+        float f[4] = {1, 1, 1, 1};
+        std::size_t n = 0;
+        if (ik == "picture") {
+            if (iv.is_null()) continue;
+            if (!iv.is_string()) {
+                error(file, ip, "must be a picture id");
+            } else if (!(image.picture = e_.pictures().get(iv.get<std::string>()))) {
+                error(file, ip,
+                      "no picture \"" + iv.get<std::string>() + "\" (data/pictures/" + iv.get<std::string>() +
+                          ".svg)");
+            }
+        } else if (ik == "size") {
+            if (read_vec(iv, file, ip, f, 2, 2, n)) image.w = f[0], image.h = f[1];
+        } else if (ik == "color") {
+            if (read_vec(iv, file, ip, f, 3, 4, n)) image.color = {f[0], f[1], f[2], f[3]};
+        } else {
+            error(file, ip, "unknown image key \"" + ik + "\"");
         }
-        for (std::size_t i = 0; i < ch.size(); ++i)
-            read_object(ch[i], file, path + "/children/" + std::to_string(i), idx);
+    }
+    if (image.picture && (image.w <= 0 || image.h <= 0))
+        error(file, k.path + "/size", "an image with a picture needs a size [w, h]");
+}
+
+void SceneLoader::read_control(const json& v, Key& k) {
+    const std::string& file = k.p.file;
+    if (!v.is_object()) return error(file, k.path, "must be an object with rect and tap");
+    k.p.has_control = true;
+    bool have_rect = false;
+    for (auto& [ck, cv] : v.items()) {
+        std::string cp = k.path + "/" + ck;
+        if (ck == "type") {
+            if (!cv.is_string() || !e_.registry().make_control(cv.get<std::string>()))
+                error(file, cp, "unknown control type " + cv.dump());
+            else
+                k.p.control_type = cv.get<std::string>();
+        } else if (ck == "rect") {
+            have_rect = read_rect(cv, file, cp, k.p.rect);
+        } else if (ck == "tap") {
+            read_bindings(cv, k.p, cp);
+        } else {
+            error(file, cp, "unknown control key \"" + ck + "\"");
+        }
+    }
+    if (!have_rect && !v.contains("rect")) error(file, k.path + "/rect", "a control needs a tap rectangle");
+}
+
+void SceneLoader::read_bindings(const json& v, ObjPlan& p, const std::string& path) {
+    if (!v.is_array()) return error(p.file, path, "must be a list of \"Object.Operation\"");
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string bp = path + "/" + std::to_string(i);
+        std::string s = v[i].is_string() ? v[i].get<std::string>() : "";
+        auto dot = s.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
+            error(p.file, bp, "a binding is \"Object.Operation\"");
+        else
+            p.binds.push_back({s.substr(0, dot), s.substr(dot + 1), p.file, bp});
     }
 }
 
+void SceneLoader::read_clip(const json& v, Key& k) {
+    k.p.has_clip = read_rect(v, k.p.file, k.path, k.p.clip);
+}
+
+void SceneLoader::read_music(const json& v, Key& k) {
+    if (!v.is_string() || !(k.p.music = e_.clips().get(v.get<std::string>())))
+        error(k.p.file, k.path, "no sound clip " + v.dump() + " in data/sounds");
+}
+
+void SceneLoader::read_behaviours(const json& v, Key& k) {
+    if (!v.is_array()) return error(k.p.file, k.path, "must be a list of {\"type\", \"fields\"}");
+    for (std::size_t i = 0; i < v.size(); ++i) read_behaviour(v[i], k.p, k.path + "/" + std::to_string(i));
+}
+
+void SceneLoader::read_behaviour(const json& b, ObjPlan& p, const std::string& bp) {
+    const std::string& file = p.file;
+    if (!b.is_object() || !b.contains("type") || !b["type"].is_string())
+        return error(file, bp + "/type", "a behaviour needs a type");
+    const TypeInfo* t = e_.registry().find(b["type"].get<std::string>());
+    if (!t) return error(file, bp + "/type", "unknown behaviour type " + b["type"].dump());
+    BehPlan bh{t, {}, file, bp};
+    for (auto& [bk, bv] : b.items()) {
+        if (bk == "type") continue;
+        if (bk != "fields") {
+            error(file, bp + "/" + bk, "unknown behaviour key \"" + bk + "\"");
+            continue;
+        }
+        if (!bv.is_object()) {
+            error(file, bp + "/fields", "must be an object of field values");
+            continue;
+        }
+        for (auto& [fk, fv] : bv.items()) {
+            std::string fp = bp + "/fields/" + fk;
+            const FieldInfo* f = t->field(fk);
+            if (!f)
+                error(file, fp, t->name + " has no field \"" + fk + "\"");
+            else if (!f->opts.scene)
+                error(file, fp, t->name + "." + fk + " is set only by the game, not by scene data");
+            else
+                read_field(fv, *f, bh, file, fp);
+        }
+    }
+    p.behs.push_back(std::move(bh));
+}
+
+// A field's value by its kind; each reader reports what is wrong and returns false.
 void SceneLoader::read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file,
                              const std::string& path) {
+    Value in{v, f, file, path};
     FieldSet s{&f, {}, false};
-    auto wrong = [&] { error(file, path, f.name + " must be " + kind_name(f.kind) + ", got " + v.dump()); };
-    auto check_len = [&](std::size_t n) {
-        if (f.opts.reads > 0 && n < static_cast<std::size_t>(f.opts.reads)) {
-            std::string msg = f.name + " has " + std::to_string(n) + " entries; the game reads " +
-                              std::to_string(f.opts.reads);
-            if (f.opts.short_warns)
-                warn(file, path, msg + " (the missing ones never match)");
-            else
-                error(file, path, msg);
-        }
-    };
+    bool ok = false;
     switch (f.kind) {
         case FieldKind::Int:
-            if (!v.is_number_integer()) return wrong();
-            {
-                auto x = v.get<std::int64_t>();
-                if (x < INT32_MIN || x > INT32_MAX) return error(file, path, f.name + " is outside 32-bit integers");
-                s.value = static_cast<std::int32_t>(x);
-            }
+            ok = read_int(in, s);
             break;
         case FieldKind::Float:
-            if (!v.is_number()) return wrong();
-            s.value = v.get<float>();
+            ok = v.is_number() ? (s.value = v.get<float>(), true) : wrong(in);
             break;
         case FieldKind::Text:
-            if (!v.is_string()) return wrong();
-            s.value = v.get<std::string>();
+            ok = v.is_string() ? (s.value = v.get<std::string>(), true) : wrong(in);
             break;
         case FieldKind::Object:
-            if (v.is_null()) {
-                s.null_object = true;
-                s.value = std::string();
-            } else if (v.is_string()) {
-                s.value = v.get<std::string>();
-            } else {
-                return wrong();
-            }
+            ok = read_object_name(in, s);
             break;
-        case FieldKind::ObjectList: {
-            if (!v.is_array()) return wrong();
-            std::vector<std::string> names;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (v[i].is_null())
-                    names.emplace_back();
-                else if (v[i].is_string() && !v[i].get<std::string>().empty())
-                    names.push_back(v[i].get<std::string>());
-                else
-                    return error(file, path + "/" + std::to_string(i), "must be an object name or null");
-            }
-            check_len(names.size());
-            s.value = std::move(names);
+        case FieldKind::ObjectList:
+            ok = read_object_list(in, s);
             break;
-        }
-        case FieldKind::PictureList: {
-            if (!v.is_array()) return wrong();
-            PictureList pics;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                std::string ip = path + "/" + std::to_string(i);
-                if (v[i].is_null()) {
-                    pics.push_back(nullptr);
-                } else if (!v[i].is_string()) {
-                    return error(file, ip, "must be a picture id or null");
-                } else if (const Picture* pic = e_.pictures().get(v[i].get<std::string>())) {
-                    pics.push_back(pic);
-                } else {
-                    error(file, ip, "no picture \"" + v[i].get<std::string>() + "\"");
-                    pics.push_back(nullptr);
-                }
-            }
-            check_len(pics.size());
-            s.value = std::move(pics);
+        case FieldKind::PictureList:
+            ok = read_picture_list(in, s);
             break;
-        }
-        case FieldKind::IntList: {
-            if (!v.is_array()) return wrong();
-            IntList ints;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (!v[i].is_number_integer()) return error(file, path + "/" + std::to_string(i), "must be an integer");
-                ints.push_back(v[i].get<std::int32_t>());
-            }
-            check_len(ints.size());
-            s.value = std::move(ints);
+        case FieldKind::IntList:
+            ok = read_int_list(in, s);
             break;
-        }
         case FieldKind::Sound:
-            if (v.is_null()) {
-                s.value = static_cast<const Clip*>(nullptr);
-            } else if (!v.is_string()) {
-                return wrong();
-            } else if (const Clip* c = e_.clips().get(v.get<std::string>())) {
-                s.value = c;
-            } else {
-                return error(file, path, "no sound clip \"" + v.get<std::string>() + "\" in data/sounds");
-            }
+            ok = read_sound(in, s);
             break;
         case FieldKind::Bool:
-            if (!v.is_boolean()) return wrong();
-            s.value = v.get<bool>();
+            ok = v.is_boolean() ? (s.value = v.get<bool>(), true) : wrong(in);
             break;
     }
-    b.fields.push_back(std::move(s));
+    if (ok) b.fields.push_back(std::move(s));
+}
+
+bool SceneLoader::wrong(const Value& in) {
+    error(in.file, in.path, in.f.name + " must be " + kind_name(in.f.kind) + ", got " + in.v.dump());
+    return false;
+}
+
+// A list shorter than the game reads: an error, or only a warning where the type allows it.
+void SceneLoader::check_length(const Value& in, std::size_t n) {
+    const FieldInfo& f = in.f;
+    if (f.opts.reads <= 0 || n >= static_cast<std::size_t>(f.opts.reads)) return;
+    std::string msg =
+        f.name + " has " + std::to_string(n) + " entries; the game reads " + std::to_string(f.opts.reads);
+    if (f.opts.short_warns)
+        warn(in.file, in.path, msg + " (the missing ones never match)");
+    else
+        error(in.file, in.path, msg);
+}
+
+bool SceneLoader::read_int(const Value& in, FieldSet& s) {
+    if (!in.v.is_number_integer()) return wrong(in);
+    auto x = in.v.get<std::int64_t>();
+    if (x < INT32_MIN || x > INT32_MAX) {
+        error(in.file, in.path, in.f.name + " is outside 32-bit integers");
+        return false;
+    }
+    s.value = static_cast<std::int32_t>(x);
+    return true;
+}
+
+bool SceneLoader::read_object_name(const Value& in, FieldSet& s) {
+    if (in.v.is_null()) {
+        s.null_object = true;
+        s.value = std::string();
+        return true;
+    }
+    if (!in.v.is_string()) return wrong(in);
+    s.value = in.v.get<std::string>();
+    return true;
+}
+
+bool SceneLoader::read_object_list(const Value& in, FieldSet& s) {
+    const json& v = in.v;
+    if (!v.is_array()) return wrong(in);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i].is_null()) {
+            names.emplace_back();
+        } else if (v[i].is_string() && !v[i].get<std::string>().empty()) {
+            names.push_back(v[i].get<std::string>());
+        } else {
+            error(in.file, in.path + "/" + std::to_string(i), "must be an object name or null");
+            return false;
+        }
+    }
+    check_length(in, names.size());
+    s.value = std::move(names);
+    return true;
+}
+
+bool SceneLoader::read_picture_list(const Value& in, FieldSet& s) {
+    const json& v = in.v;
+    if (!v.is_array()) return wrong(in);
+    PictureList pics;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string ip = in.path + "/" + std::to_string(i);
+        if (v[i].is_null()) {
+            pics.push_back(nullptr);
+        } else if (!v[i].is_string()) {
+            error(in.file, ip, "must be a picture id or null");
+            return false;
+        } else if (const Picture* pic = e_.pictures().get(v[i].get<std::string>())) {
+            pics.push_back(pic);
+        } else {
+            error(in.file, ip, "no picture \"" + v[i].get<std::string>() + "\"");
+            pics.push_back(nullptr);
+        }
+    }
+    check_length(in, pics.size());
+    s.value = std::move(pics);
+    return true;
+}
+
+bool SceneLoader::read_int_list(const Value& in, FieldSet& s) {
+    const json& v = in.v;
+    if (!v.is_array()) return wrong(in);
+    IntList ints;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number_integer()) {
+            error(in.file, in.path + "/" + std::to_string(i), "must be an integer");
+            return false;
+        }
+        ints.push_back(v[i].get<std::int32_t>());
+    }
+    check_length(in, ints.size());
+    s.value = std::move(ints);
+    return true;
+}
+
+bool SceneLoader::read_sound(const Value& in, FieldSet& s) {
+    if (in.v.is_null()) {
+        s.value = static_cast<const Clip*>(nullptr);
+        return true;
+    }
+    if (!in.v.is_string()) return wrong(in);
+    const Clip* c = e_.clips().get(in.v.get<std::string>());
+    if (!c) {
+        error(in.file, in.path, "no sound clip \"" + in.v.get<std::string>() + "\" in data/sounds");
+        return false;
+    }
+    s.value = c;
+    return true;
 }
 
 // The behaviour types an object will carry: from the plan, or from a survivor.
@@ -520,8 +632,9 @@ void SceneLoader::resolve() {
         SceneObject* o = e_.find(p.name);
         if (o && o->survives)
             error(p.file, p.path + "/name",
-                  "\"" + p.name + "\" is the name of an object kept from the previous scene (mark this one "
-                  "\"survives\": true at top level to let the kept one stand for it)");
+                  "\"" + p.name +
+                      "\" is the name of an object kept from the previous scene (mark this one "
+                      "\"survives\": true at top level to let the kept one stand for it)");
     }
     auto known = [&](const std::string& n) {
         auto it = names_.find(n);
@@ -562,7 +675,8 @@ void SceneLoader::resolve() {
                     auto& names = std::get<std::vector<std::string>>(f.value);
                     for (std::size_t i = 0; i < names.size(); ++i)
                         if (!names[i].empty() && !known(names[i]))
-                            error(b.file, fp + "/" + std::to_string(i), "no object named \"" + names[i] + "\"");
+                            error(b.file, fp + "/" + std::to_string(i),
+                                  "no object named \"" + names[i] + "\"");
                 }
             }
         }
@@ -588,12 +702,19 @@ void SceneLoader::resolve() {
 void SceneLoader::assign(const FieldSet& f, Behaviour& beh, bool objects) {
     void* at = f.info->ptr(beh);
     switch (f.info->kind) {
-        case FieldKind::Int: *static_cast<std::int32_t*>(at) = std::get<std::int32_t>(f.value); break;
-        case FieldKind::Float: *static_cast<float*>(at) = std::get<float>(f.value); break;
-        case FieldKind::Text: *static_cast<std::string*>(at) = std::get<std::string>(f.value); break;
+        case FieldKind::Int:
+            *static_cast<std::int32_t*>(at) = std::get<std::int32_t>(f.value);
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(at) = std::get<float>(f.value);
+            break;
+        case FieldKind::Text:
+            *static_cast<std::string*>(at) = std::get<std::string>(f.value);
+            break;
         case FieldKind::Object:
             if (objects)
-                *static_cast<ObjRef*>(at) = f.null_object ? ObjRef() : ObjRef(e_.find(std::get<std::string>(f.value)));
+                *static_cast<ObjRef*>(at) =
+                    f.null_object ? ObjRef() : ObjRef(e_.find(std::get<std::string>(f.value)));
             break;
         case FieldKind::ObjectList: {
             if (!objects) break;
@@ -603,9 +724,15 @@ void SceneLoader::assign(const FieldSet& f, Behaviour& beh, bool objects) {
             *static_cast<ObjectList*>(at) = std::move(l);
             break;
         }
-        case FieldKind::PictureList: *static_cast<PictureList*>(at) = std::get<PictureList>(f.value); break;
-        case FieldKind::IntList: *static_cast<IntList*>(at) = std::get<IntList>(f.value); break;
-        case FieldKind::Sound: *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value); break;
+        case FieldKind::PictureList:
+            *static_cast<PictureList*>(at) = std::get<PictureList>(f.value);
+            break;
+        case FieldKind::IntList:
+            *static_cast<IntList*>(at) = std::get<IntList>(f.value);
+            break;
+        case FieldKind::Sound:
+            *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value);
+            break;
         case FieldKind::Bool:
             static_cast<SharedFlag*>(at)->set(std::get<bool>(f.value));
             break;
@@ -630,9 +757,8 @@ void SceneLoader::apply(bool lenient) {
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         ObjPlan& p = plans_[i];
         if (p.skip) continue;
-        SceneObject* o = e_.create_object(p.name, nullptr);
+        SceneObject* o = e_.create_detached(p.name);  // attached below, in file order
         made[i] = o;
-        e_.roots_.pop_back();  // attached below, in file order
         o->pos = p.pos;
         o->shown = p.shown;
         o->survives = p.survives;
@@ -647,24 +773,14 @@ void SceneLoader::apply(bool lenient) {
             o->control = e_.registry().make_control(p.control_type);
             o->control->rect = p.rect;
         }
-        for (BehPlan& b : p.behs) {
-            auto beh = b.type->make();
-            beh->object_ = o;
-            beh->engine_ = &e_;
-            beh->type_ = b.type;
-            o->behaviours.push_back(std::move(beh));
-        }
+        for (BehPlan& b : p.behs) e_.add_unawoken_behaviour(*o, *b.type);
     }
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         SceneObject* o = made[i];
         if (!o) continue;
         ObjPlan& p = plans_[i];
-        SceneObject* parent = p.parent >= 0 ? made[p.parent] : (p.parent_name.empty() ? nullptr : e_.find(p.parent_name));
-        o->parent = parent;
-        if (parent)
-            parent->children.push_back(o);
-        else
-            e_.roots_.push_back(o);
+        e_.attach(
+            *o, p.parent >= 0 ? made[p.parent] : (p.parent_name.empty() ? nullptr : e_.find(p.parent_name)));
     }
     // Field values and bindings, now that every object exists.
     for (std::size_t i = 0; i < plans_.size(); ++i) {
@@ -680,7 +796,8 @@ void SceneLoader::apply(bool lenient) {
             if (!target) continue;  // only when lenient: reported already
             for (auto& b : target->behaviours) {
                 if (const OpInfo* op = b->type().op(bp.op)) {
-                    o->control->bindings.push_back({b.get(), ObjRef(target), op->fn, bp.object + "." + bp.op});
+                    o->control->bindings.push_back(
+                        {b.get(), ObjRef(target), op->fn, bp.object + "." + bp.op});
                     break;
                 }
             }
