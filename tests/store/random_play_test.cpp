@@ -38,7 +38,11 @@ std::vector<Flag> item_flags(ItemManager& im) {
     return out;
 }
 
-void monkey(const std::string& first_scene, unsigned seed) {
+struct Floor {
+    std::size_t views, lock_views;  // at least this many views, and views of locks, in the default run
+};
+
+void monkey(const std::string& first_scene, unsigned seed, Floor floor) {
     const char* env = std::getenv("TATAMI_MONKEY_TAPS");
     const long taps = env && *env ? std::atol(env) : 4000;
     test::TestGame g;
@@ -51,6 +55,8 @@ void monkey(const std::string& first_scene, unsigned seed) {
     std::vector<std::int32_t> last;  // every flag's value after the previous frame
     long frames = 0, on_controls = 0, anywhere = 0;
     std::set<std::string> views;
+    std::set<int> locks;         // every lock seen open at some frame
+    std::size_t lock_views = 0;  // views of a lock: closed, its puzzle close-up or opened
     const float dts[] = {1.f / 240, 1.f / 120, 1.f / 60, 1.f / 30, 0.1f, 0.25f};
     for (long t = 0; t < taps; ++t) {
         g.engine->controls_on_screen(controls);
@@ -81,6 +87,7 @@ void monkey(const std::string& first_scene, unsigned seed) {
             std::vector<std::int32_t> flags;
             for (int i = 1; i <= progress::kLocks; ++i) {
                 flags.push_back(mm->topen[i]);
+                if (mm->topen[i] == 1) locks.insert(i);
                 ASSERT_EQ(g.store->get(progress::lock_key(i), -1), mm->topen[i])
                     << "tap " << t << ": lock " << i;
             }
@@ -108,23 +115,30 @@ void monkey(const std::string& first_scene, unsigned seed) {
     }
     int set = 0;
     for (auto v : last) set += v;
+    for (const std::string& v : views) lock_views += v.find("PASS") != std::string::npos;
     std::printf(
         "random play from %s: %zu scenes, %ld taps (%ld on controls, %ld anywhere), %ld frames, %zu views "
-        "seen, %d of %zu flags "
-        "set at the end\n",
-        first_scene.c_str(), scenes.size(), taps, on_controls, anywhere, frames, views.size(), set,
-        last.size());
+        "seen (%zu of locks), %zu locks opened, %d of %zu flags set at the end\n",
+        first_scene.c_str(), scenes.size(), taps, on_controls, anywhere, frames, views.size(), lock_views,
+        locks.size(), set, last.size());
+    // The monkey gets somewhere: a run that stays on a few views (a hotspot or an arrow that stopped
+    // taking taps, a scene that no longer starts) checks the record on almost nothing. The floors
+    // hold for the default run, whose seeds make it the same every time.
+    if (taps >= 4000) {
+        EXPECT_GE(views.size(), floor.views) << "views reached";
+        EXPECT_GE(lock_views, floor.lock_views) << "views of locks reached";
+    }
 }
 
 TEST(RandomPlay, AMonkeyInTheGameSceneCannotBreakTheRecord) {
-    monkey("GameScene", 99);
+    monkey("GameScene", 99, {30, 5});
 }
 
 // From the title: new games (the store emptied), continues, the game scene and back.
 TEST(RandomPlay, AMonkeyFromTheTitleCannotBreakTheRecord) {
     if (!std::filesystem::exists(test::game_data() / "scenes" / "TitleScene.json"))
         GTEST_SKIP() << "no title yet";
-    monkey("TitleScene", 7);
+    monkey("TitleScene", 7, {30, 5});
 }
 
 }  // namespace
