@@ -3,7 +3,8 @@
 // playing and the other saying that the save is in use, a save that passes the full check at the
 // next start, and nothing lost: the progress the save held and the flag the playing copy raised.
 //
-// TATAMI_RACE_TRIALS sets the trials per case (20 by default; tools/race-run.sh runs 150).
+// TATAMI_RACE_TRIALS sets the trials per case (20 by default, 8 in the sanitizer build;
+// tools/race-run.sh runs 150).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,7 +41,12 @@ const char* kStartNames[] = {"a missing save", "an existing save", "a backup wit
 
 TEST(TwoCopies, StartedTogetherExactlyOnePlaysAndNothingIsLost) {
     const char* env = std::getenv("TATAMI_RACE_TRIALS");
-    const int trials = env && *env ? std::atoi(env) : 20;
+#if defined(__SANITIZE_ADDRESS__)
+    const int def = 8;  // the sanitizer build starts a much slower child
+#else
+    const int def = 20;
+#endif
+    const int trials = env && *env ? std::atoi(env) : def;
     int failures = 0;
     for (int start = 0; start < kStarts; ++start) {
         int first_played = 0;

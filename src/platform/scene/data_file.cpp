@@ -71,8 +71,8 @@ bool read_data_file(const std::filesystem::path& file, std::size_t max_bytes, st
     return ok;
 }
 
-bool nests_deeper(const nlohmann::json& j, int limit) {
-    std::vector<std::pair<const nlohmann::json*, int>> todo{{&j, 1}};
+bool nests_deeper(const nlohmann::ordered_json& j, int limit) {
+    std::vector<std::pair<const nlohmann::ordered_json*, int>> todo{{&j, 1}};
     while (!todo.empty()) {
         auto [v, depth] = todo.back();
         todo.pop_back();

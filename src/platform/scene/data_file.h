@@ -26,6 +26,6 @@ inline constexpr int kMaxSceneJsonDepth = 200;
 
 // Whether `j` nests deeper than `limit` levels of arrays and objects; looked at without recursion,
 // so a hostile depth cannot overflow the stack here either.
-bool nests_deeper(const nlohmann::json& j, int limit);
+bool nests_deeper(const nlohmann::ordered_json& j, int limit);  // the loader's kind: no copy
 
 }  // namespace tatami
