@@ -1,11 +1,16 @@
 // The inventory's per-frame redraw: the selection frame, the covers over used-up items, the slot
 // pictures, the items still lying in the views, the objects shown from the object flags and the
-// three doll stands. Everything is recomputed from the flags every frame; nothing is remembered.
+// three doll stands. Everything is recomputed from the flags whenever a flag it reads or anything
+// drawn changed since its last pass (an operation or a replay giving a picture behind its back
+// counts in the engine's revision, so the next frame puts it back); otherwise every state already
+// is what the pass would set, and the frame compares a snapshot of the flags only.
 // The frame only indexes constant tables and checked handles: no allocation, no string work.
 #include <string_view>
+#include <tuple>
 
 #include "inventory/item_manager.h"
 #include "navigation/move_manager.h"
+#include "platform/scene/engine.h"
 
 namespace tatami {
 namespace {
@@ -192,9 +197,45 @@ void ItemManager::Flame_Display() {
     if (SceneObject* f = Item_Flame.get()) f->set_pos(p.x, p.y, 0);
 }
 
+namespace {
+
+// The object flags the redraw reads (a superset: every object flag of the record).
+constexpr Flag kReadFlags[] = {
+    &IM::tanaopen_In, &IM::tanaopen2_In, &IM::key_In,    &IM::key2_In,        &IM::candle_In,
+    &IM::fire_In,     &IM::fire2_In,     &IM::water_In,  &IM::water2_In,      &IM::yogore_In,
+    &IM::totte_In,    &IM::totte2_In,    &IM::tama_In,   &IM::tama2_In,       &IM::tama3_In,
+    &IM::panel1_In,   &IM::panel2_In,    &IM::panel3_In, &IM::panel2_1_In,    &IM::panel2_2_In,
+    &IM::panel2_3_In, &IM::rakugaki_In,  &IM::nezi_In,   &IM::nezi2_In,       &IM::wine_In,
+    &IM::penti_In,    &IM::kami_In,      &IM::take_In,   &IM::saidan1_In,     &IM::saidan2_In,
+    &IM::kugi1_In,    &IM::kugi2_In,     &IM::isu_In,    &IM::item_Flame_Set,
+};
+
+}  // namespace
+
+void ItemManager::read_upkeep_inputs(UpkeepInputs& in) const {
+    static_assert(31 + std::size(kReadFlags) + 3 + 26 + 2 == std::tuple_size_v<UpkeepInputs>,
+                  "the snapshot's size is the count of what it reads");
+    std::size_t i = 0;
+    for (int n = 0; n <= 30; ++n) in[i++] = haveItem[n];
+    for (Flag f : kReadFlags) in[i++] = this->*f;
+    for (std::size_t s = 0; s < 3; ++s) in[i++] = list_at(Kokesi_In, s);
+    const MoveManager* mv = moves();
+    for (int n = 0; n <= 25; ++n) in[i++] = mv ? mv->topen[n] : 0;
+    in[i++] = mv ? mv->hune_In : 0;
+    in[i++] = mv ? mv->huneOk_In : 0;
+}
+
 void ItemManager::frame_upkeep(float) {
+    // Nothing it reads and nothing drawn changed since the last pass: it would change nothing.
+    UpkeepInputs in;
+    read_upkeep_inputs(in);
+    const MoveManager* mv = moves();
+    if (engine().revision() == upkeep_rev_ && mv == upkeep_moves_ && in == upkeep_in_) return;
+    upkeep_in_ = in;
+    upkeep_moves_ = mv;
+
     NavState nav;
-    if (const MoveManager* mv = moves()) nav = {mv->topen, mv->hune_In, mv->huneOk_In};
+    if (mv) nav = {mv->topen, mv->hune_In, mv->huneOk_In};
 
     // 1. the selection frame.
     Flame_Display();
@@ -240,6 +281,7 @@ void ItemManager::frame_upkeep(float) {
         if (v < 0 || v > 3) continue;
         give_picture(list_at(Kokesi_Go, s), list_at(Kokesi_Sp[s + 1], static_cast<std::size_t>(v)));
     }
+    upkeep_rev_ = engine().revision();
 }
 
 }  // namespace tatami

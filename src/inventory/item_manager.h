@@ -136,6 +136,10 @@ class ItemManager : public Behaviour {
   private:
     // The per-frame redraw of the bar, covers, items in the views, flag objects and doll stands.
     void frame_upkeep(float dt);
+    // What the redraw reads: the item and object flags, the selection, the stands, the locks and
+    // the boat; written in the order of bar.cpp's snapshot.
+    using UpkeepInputs = std::array<std::int32_t, 96>;
+    void read_upkeep_inputs(UpkeepInputs& in) const;
     void pick_up(int n);
     void select_slot(int k);
     void use_item(std::size_t row);
@@ -144,6 +148,11 @@ class ItemManager : public Behaviour {
     void play(const Clip* c) const { audioSource.play(c); }
     BehaviourRef<MoveManager> moves_;
     KeyId keys_[63] = {};
+    // The last redraw: its inputs, the navigation manager it read and the engine's revision right
+    // after it. While all three are the same the redraw would set every state to what it has.
+    UpkeepInputs upkeep_in_{};
+    const MoveManager* upkeep_moves_ = nullptr;
+    std::uint64_t upkeep_rev_ = ~std::uint64_t{0};
 };
 
 }  // namespace tatami

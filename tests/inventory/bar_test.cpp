@@ -267,5 +267,47 @@ TEST(InventoryBar, DollStandsShowWhatStandsOnThem) {
     EXPECT_EQ(s.picture(stands[2]), s.items->Kokesi_Sp[3][0]);
 }
 
+// Once the scene has settled the redraw is skipped while nothing it reads changed; a state changed
+// behind its back (an operation, a replay's picture) is put back on the next frame, and a flag or
+// lock changed alone, with nothing drawn moving, is redrawn on the next frame.
+TEST(InventoryBar, SettledRedrawPutsBackWhatChangedBehindItsBack) {
+    InventoryScene s;
+    s.game.frames(3);
+    const std::uint64_t rev = s.game.engine->revision();
+    s.frame();
+    ASSERT_EQ(s.game.engine->revision(), rev) << "the settled scene changes nothing drawn";
+
+    const Picture* empty = s.picture("Item1_Icon");
+    const Picture* stand = s.picture("Kokesi_Stand1");
+    s.object("Item5_Ari").set_shown(false);
+    s.object("Item1_Kesi").set_shown(true);
+    s.object("Item1_Icon").set_picture(stand);
+    s.object("Kokesi_Stand1").set_picture(empty);
+    s.frame();
+    EXPECT_TRUE(s.shown("Item5_Ari"));
+    EXPECT_FALSE(s.shown("Item1_Kesi"));
+    EXPECT_EQ(s.picture("Item1_Icon"), empty);
+    EXPECT_EQ(s.picture("Kokesi_Stand1"), stand);
+
+    struct Case {
+        const char* what;
+        tatami::Setup make;
+        const char* object;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"an item found", flags({"haveItem7"}), "Item7_Ari", false},
+        {"an object flag", flags({"rakugaki_In"}), "Rakugaki_Go", true},
+        {"a lock opened", both(flags({"haveItem2"}), lock(3)), "Item2_Kesi", true},
+        {"the boat", both(flags({"haveItem1", "haveItem11", "haveItem21"}), hune(1)), "Item1_Kesi", true},
+    };
+    for (const Case& c : cases) {
+        s.game.frames(2);
+        c.make(s);
+        s.frame();
+        EXPECT_EQ(s.shown(c.object), c.shown) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tatami
