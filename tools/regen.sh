@@ -22,7 +22,7 @@ steps=(
   "tools/art/dress.py inventory"  # the places in GameScene/inventory_views.json, from the layout
   "tools/art/plain_plates.py"     # the title's plates in art/title/ without their words
   "tools/art/player_art.py"       # data/pictures/art/player/: the hint and settings controls, panels
-  "tools/art/house_ad.py"         # data/pictures/ads/banner, interstitial: the house advertisement
+  "tools/art/house_ad.py"         # data/pictures/ads/banner, interstitial, close: the house advertisement
   "tools/gen_text.py"             # data/pictures/text/: every string as glyph outlines (python3-fonttools)
 )
 

@@ -5,7 +5,7 @@ style and labelled as an advertisement: the banner strip (720 x 100) and the ful
 so its words (the "ad." strings of data/strings) are drawn in English and Japanese together, as
 glyph outlines from tools/gen_text.py.
 
-    python3 tools/art/house_ad.py        # writes data/pictures/ads/banner.svg, interstitial.svg
+    python3 tools/art/house_ad.py        # writes data/pictures/ads/banner.svg, interstitial.svg, close.svg
 """
 import json
 import os
@@ -87,17 +87,30 @@ def interstitial(words):
     words.put(c, "ad.line", "ja", 360, 618, 26)
     words.put(c, "ad.close", "en", 360, 1195)
     words.put(c, "ad.close", "ja", 360, 1238, 24)
+    # framed as the game's panels are: a wooden edge with a gold line inside
+    c.rect(6, 6, 708, 1268, None, stroke="wood_dark", sw=12, r=14)
+    c.rect(18, 18, 684, 1244, None, stroke="gold_dark", sw=3, r=10)
+    return c
+
+
+def close():
+    """The panel's close control (110 x 110): one of the game's round wooden buttons, a gold cross."""
+    c = Canvas(110, 110)
+    c.circle(55, 55, 50, "wood_dark", stroke="gold_dark", sw=5)
+    c.circle(55, 55, 41, "wood", stroke=None)
+    c.line(36, 36, 74, 74, "gold", sw=11)
+    c.line(74, 36, 36, 74, "gold", sw=11)
     return c
 
 
 def main():
     words = Words()
-    for name, c in (("banner", banner(words)), ("interstitial", interstitial(words))):
+    for name, c in (("banner", banner(words)), ("interstitial", interstitial(words)), ("close", close())):
         svg = c.svg()
         first, rest = svg.split("\n", 1)
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(first + "\n" + HEADER + "\n" + rest)
-    print("house_ad: 2 pictures")
+    print("house_ad: 3 pictures")
 
 
 if __name__ == "__main__":
