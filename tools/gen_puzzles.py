@@ -60,6 +60,12 @@ def control(name, cell, picture, tap, children=None):
     return o
 
 
+def ok_label(name):
+    """The word on a lock's OK button, in the player's language, over both of its plates."""
+    return {"name": name, "pos": [0, 0], "image": {"picture": "text/en/ui/ok", "size": [80, 40]},
+            "behaviours": [{"type": "TextLabel", "fields": {"text": "ui.ok"}}]}
+
+
 def overlay(name, picture):
     return {"name": name, "pos": list(UNPLACED), "shown": False, "image": {"picture": picture, "size": list(UNPLACED)}}
 
@@ -116,7 +122,7 @@ def build():
     control("Change1_Plate", c, P["plate"], None)
     FIELDS["Change1_Go"] = names + ["Change1_Plate"]
     FIELDS["Change1_Sp"] = [P["dial%d" % k] for k in range(6)]
-    control("Change1_OkButton", c, P["ok"], "AAPush_OK", children=[overlay("Change1_OkDown", P["ok_down"])])
+    control("Change1_OkButton", c, P["ok"], "AAPush_OK", children=[overlay("Change1_OkDown", P["ok_down"]), ok_label("Change1_OkLabel")])
     FIELDS["Ok_Go"] = "Change1_OkDown"
     for k in (2, 3, 4):
         overlays_row("Tentou%d" % k, c, 6, "Push_Tentou%d_" % k, "lamp", "lamp_on")
@@ -141,7 +147,7 @@ def build():
         names.append(name)
     FIELDS["Change4_Go"] = names
     FIELDS["Change4_Sp"] = [P["switch0"], P["switch1"]]
-    control("Change4_OkButton", c, P["ok"], "AChange4_Ok", children=[overlay("Change4_OkDown", P["ok_down"])])
+    control("Change4_OkButton", c, P["ok"], "AChange4_Ok", children=[overlay("Change4_OkDown", P["ok_down"]), ok_label("Change4_OkLabel")])
     FIELDS["Change4_Ok"] = "Change4_OkDown"
 
     # Lock 5 (TURUPASSUP): Iroiro1, three tiles.

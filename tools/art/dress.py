@@ -143,7 +143,8 @@ def puzzle_art(objects, fields):
             img["picture"] = "art/parts/ok_up"
             img["size"] = lay["pictures"]["art/parts/ok_up"]
             for k in kids:
-                k["image"].update({"picture": "art/parts/ok_down", "size": img["size"]})
+                if k["name"].endswith("_OkDown"):  # the label keeps its own picture and size
+                    k["image"].update({"picture": "art/parts/ok_down", "size": img["size"]})
         elif "_Lamp" in name:
             img["picture"] = "art/parts/lamp_off"
             for k in kids:

@@ -28,8 +28,7 @@ def switches(c, ops, ok_op, trim="brass"):
         c.crect(x, y, 30, 70, "iron", sw=2, r=6)
         c.mark(op, x, y, 74, 96)
     c.circle(560, 260, 44, trim, sw=3)
-    c.circle(560, 260, 32, "red", sw=2)
-    c.text(560, 270, "OK", 24, "white")
+    c.circle(560, 260, 32, "red", sw=2)  # under the OK button, whose label says OK
     c.mark(ok_op, 560, 260, 88, 88)
 
 

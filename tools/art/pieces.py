@@ -332,7 +332,7 @@ def ok_button(down):
         c.rect(3, 3, 90, 58, "gold", sw=3, r=12)
         c.rect(10, 10 + (4 if down else 0), 76, 44 - (4 if down else 0), "lacquer_dark" if down else "red",
                sw=2, r=9)
-        c.text(48, 43 + (2 if down else 0), "OK", 26, "paper")
+        c.text(48, 43 + (2 if down else 0), "OK", 26, "paper")  # taken out by plain_plates.py
     return draw
 
 

@@ -15,7 +15,7 @@ ART = os.path.join(ROOT, "data", "pictures", "art")
 PLATES = [
     "title/new_game", "title/continue", "title/privacy", "title/dialog", "title/yes", "title/no",
     "title/loading", "title/logo", "ui/panel_back", "ui/remove_ad", "ending/another", "ending/review",
-    "ending/clear", "ending/closing", "ending/congratulation",
+    "ending/clear", "ending/closing", "ending/congratulation", "parts/ok_up", "parts/ok_down",
 ]
 TEXT = re.compile(r"<text\b[^>]*>.*?</text>\n?", re.S)
 

@@ -183,7 +183,8 @@ def yukae(c):
     for i, k in enumerate(go_stones()):
         c.circle(125 + i * 90, 300, 36, "black" if k else "white", sw=3)
     c.line(110, 380, 590, 380, "stone_dark", sw=3)
-    c.text(350, 440, "\u2192", 40, "stone_dark")
+    c.line(326, 426, 366, 426, "stone_dark", sw=5)  # the reading direction, left to right
+    c.poly([(362, 414), (380, 426), (362, 438)], "stone_dark", sw=2)
 
 
 @view("YUKAEURA")
