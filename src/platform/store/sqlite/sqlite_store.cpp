@@ -94,7 +94,9 @@ std::string new_save_sql(std::uint64_t number) {
 }
 
 // A new, empty save: made beside `file` under a name of this process's own, synced and renamed
-// into place, so a crash never leaves half a new save under the save's name.
+// into place, so a crash never leaves half a new save under the save's name. Nothing opens the
+// new file before the rename, so its statements are not synced one by one: the sync of the whole
+// file before the rename makes it durable (a first start no longer waits for sixteen syncs).
 bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
     fs::path tmp = unique_temp(file, ".new");
     sqlite3* db = nullptr;
@@ -104,7 +106,9 @@ bool create_fresh(const fs::path& file, const char* vfs, std::string& why) {
         std::random_device rd;
         std::uint32_t id = 0;
         while (id == 0) id = rd() & 0x7fffffffu;
-        ok = exec(db, (new_save_sql(id) + "; COMMIT; PRAGMA journal_mode = WAL").c_str());
+        ok =
+            exec(db, ("PRAGMA synchronous = OFF; " + new_save_sql(id) + "; COMMIT; PRAGMA journal_mode = WAL")
+                         .c_str());
     }
     if (!ok) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (sqlite3_close_v2(db) != SQLITE_OK) ok = false;
