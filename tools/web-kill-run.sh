@@ -3,7 +3,7 @@
 #
 # Kills Chromium at a random moment 0-300 ms after a change of the save, TRIALS times, reopens it
 # and checks the stored save each time (tests/web/kill.test.mjs; CI runs a handful). Builds the
-# site first unless TATAMI_WEB_SITE names one. About 15 s a trial.
+# site first unless TATAMI_WEB_SITE names one. About 20 s a trial.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 trials=${1:-100}
