@@ -99,142 +99,186 @@ struct Step {
     std::vector<std::string> places;  // the place its first layer names, then the others it names
 };
 
-}  // namespace
+// The check over one hints file: its names first, then every state its steps reach.
+class HintCheck {
+  public:
+    HintCheck(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
+              std::vector<LoadIssue>& out)
+        : data_(data), graph_(graph), registry_(registry), out_(out) {}
 
-void check_hints(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
-                 std::vector<LoadIssue>& out) {
-    const char* file = player::kHintsFile;
-    auto error = [&](const std::string& path, const std::string& msg) {
-        out.push_back({file, path, msg, false});
-    };
-    // Names.
-    bool names_ok = true;
-    auto flag_ok = [&](const std::string& f, const std::string& path) {
+    // Every view and flag the file names exists, and some hint is the ending's.
+    bool names() {
+        for (const auto& [view, fs] : data_.gates) {
+            view_ok(view, "/gates/" + view);
+            flags_ok(fs, "/gates/" + view);
+        }
+        bool ending = false;
+        for (const player::Hint& h : data_.hints) {
+            view_ok(h.place, h.path + "/place");
+            for (std::size_t i = 0; i < h.names.size(); ++i)
+                view_ok(h.names[i], h.path + "/names/" + std::to_string(i));
+            flags_ok(h.needs, h.path + "/needs");
+            flags_ok(h.unless, h.path + "/unless");
+            flags_ok(h.sets, h.path + "/sets");
+            if (!h.done.empty()) flag_ok(h.done, h.path + "/done");
+            ending |= h.ending;
+        }
+        if (!ending)
+            error("/hints", "no hint is the ending's (\"ending\": true): every state would need one more"),
+                names_ok_ = false;
+        return names_ok_;
+    }
+
+    // The model: the flags the hints and gates name, and the locks of the opened views; false when
+    // they are more flags than the walk holds.
+    bool model() {
+        for (const player::Hint& h : data_.hints) {
+            Step s;
+            s.needs = m_.mask(h.needs);
+            s.unless = m_.mask(h.unless);
+            if (!h.done.empty()) s.done = m_.mask({h.done});
+            s.sets = m_.mask(h.sets);
+            s.ending = h.ending;
+            s.places.push_back(h.place);
+            s.places.insert(s.places.end(), h.names.begin(), h.names.end());
+            steps_.push_back(s);
+        }
+        for (const auto& [view, fs] : data_.gates) gate_[view] |= m_.mask(fs);
+        for (const auto& [view, flag] : graph_.lock_view) gate_[view] |= m_.mask({flag});
+        if (m_.names.size() > static_cast<std::size_t>(kMaxFlags)) {
+            error("/hints", "the hints name " + std::to_string(m_.names.size()) +
+                                " flags; the check walks at most " + std::to_string(kMaxFlags));
+            return false;
+        }
+        for (auto& [v, g] : gate_) gate_bits_ |= g;
+        ever_.assign(steps_.size(), false);
+        return true;
+    }
+
+    // Every state the hints' steps reach from the empty record, before the ending's step; false when
+    // they are too many to walk.
+    bool walk() {
+        while (!todo_.empty()) {
+            State s = todo_.back();
+            todo_.pop_back();
+            visit(s);
+            if (seen_.size() > kMaxStates) {
+                error("/hints", "more than " + std::to_string(kMaxStates) + " states; the check stops");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A warning for each hint that applied in no state of the walk.
+    void unused() {
+        for (std::size_t i = 0; i < steps_.size(); ++i)
+            if (!ever_[i])
+                out_.push_back({player::kHintsFile, data_.hints[i].path,
+                                "hint " + qt(data_.hints[i].id) + " applies in no reachable state", true});
+    }
+
+  private:
+    void error(const std::string& path, const std::string& msg) {
+        out_.push_back({player::kHintsFile, path, msg, false});
+    }
+
+    void view_ok(const std::string& view, const std::string& path) {
+        if (atlas::find(view) < 0) error(path, qt(view) + " is no view"), names_ok_ = false;
+    }
+
+    void flag_ok(const std::string& f, const std::string& path) {
         auto dot = f.find('.');
-        const TypeInfo* t = dot == std::string::npos ? nullptr : registry.find(f.substr(0, dot));
+        const TypeInfo* t = dot == std::string::npos ? nullptr : registry_.find(f.substr(0, dot));
         const FieldInfo* fi = t ? t->field(f.substr(dot + 1)) : nullptr;
         if (!fi || fi->kind != FieldKind::Int) {
             error(path, qt(f) + " is no integer field of a manager (\"MoveManager.t2open\")");
-            names_ok = false;
+            names_ok_ = false;
         }
-    };
-    auto flags_ok = [&](const std::vector<std::string>& fs, const std::string& path) {
-        for (std::size_t i = 0; i < fs.size(); ++i) flag_ok(fs[i], path + "/" + std::to_string(i));
-    };
-    for (const auto& [view, fs] : data.gates) {
-        if (atlas::find(view) < 0) error("/gates/" + view, qt(view) + " is no view"), names_ok = false;
-        flags_ok(fs, "/gates/" + view);
     }
-    bool ending = false;
-    for (const player::Hint& h : data.hints) {
-        if (atlas::find(h.place) < 0) error(h.path + "/place", qt(h.place) + " is no view"), names_ok = false;
-        for (std::size_t i = 0; i < h.names.size(); ++i)
-            if (atlas::find(h.names[i]) < 0)
-                error(h.path + "/names/" + std::to_string(i), qt(h.names[i]) + " is no view"),
-                    names_ok = false;
-        flags_ok(h.needs, h.path + "/needs");
-        flags_ok(h.unless, h.path + "/unless");
-        flags_ok(h.sets, h.path + "/sets");
-        if (!h.done.empty()) flag_ok(h.done, h.path + "/done");
-        ending |= h.ending;
-    }
-    if (!ending)
-        error("/hints", "no hint is the ending's (\"ending\": true): every state would need one more"),
-            names_ok = false;
-    if (!names_ok) return;
 
-    // The model: the flags the hints and gates name, and the locks of the opened views.
-    Model m;
-    std::vector<Step> steps;
-    for (const player::Hint& h : data.hints) {
-        Step s;
-        s.needs = m.mask(h.needs);
-        s.unless = m.mask(h.unless);
-        if (!h.done.empty()) s.done = m.mask({h.done});
-        s.sets = m.mask(h.sets);
-        s.ending = h.ending;
-        s.places.push_back(h.place);
-        s.places.insert(s.places.end(), h.names.begin(), h.names.end());
-        steps.push_back(s);
+    void flags_ok(const std::vector<std::string>& fs, const std::string& path) {
+        for (std::size_t i = 0; i < fs.size(); ++i) flag_ok(fs[i], path + "/" + std::to_string(i));
     }
-    std::map<std::string, State> gate;  // view -> flags it waits for
-    for (const auto& [view, fs] : data.gates) gate[view] |= m.mask(fs);
-    for (const auto& [view, flag] : graph.lock_view) gate[view] |= m.mask({flag});
-    if (m.names.size() > static_cast<std::size_t>(kMaxFlags)) {
-        error("/hints", "the hints name " + std::to_string(m.names.size()) +
-                            " flags; the check walks at most " + std::to_string(kMaxFlags));
-        return;
-    }
-    State gate_bits = 0;
-    for (auto& [v, g] : gate) gate_bits |= g;
 
     // The views a player has been shown a way into, for the gate flags of a state.
-    std::unordered_map<State, std::set<std::string>> reach_cache;
-    auto reachable = [&](State s) -> const std::set<std::string>& {
-        State key = s & gate_bits;
-        auto it = reach_cache.find(key);
-        if (it != reach_cache.end()) return it->second;
-        std::set<std::string>& r = reach_cache[key];
-        std::vector<std::string> todo(graph.walls.begin(), graph.walls.end());
+    const std::set<std::string>& reachable(State s) {
+        State key = s & gate_bits_;
+        auto it = reach_cache_.find(key);
+        if (it != reach_cache_.end()) return it->second;
+        std::set<std::string>& r = reach_cache_[key];
+        std::vector<std::string> todo(graph_.walls.begin(), graph_.walls.end());
         while (!todo.empty()) {
             std::string v = todo.back();
             todo.pop_back();
-            auto g = gate.find(v);
-            if (g != gate.end() && (g->second & ~s)) continue;
+            auto g = gate_.find(v);
+            if (g != gate_.end() && (g->second & ~s)) continue;
             if (!r.insert(v).second) continue;
-            auto e = graph.entered.find(v);
-            if (e != graph.entered.end()) todo.insert(todo.end(), e->second.begin(), e->second.end());
+            auto e = graph_.entered.find(v);
+            if (e != graph_.entered.end()) todo.insert(todo.end(), e->second.begin(), e->second.end());
         }
         return r;
-    };
-    auto applies = [&](const Step& st, State s) {
-        return (st.needs & ~s) == 0 && (st.unless & s) == 0 && (st.done == 0 || (st.done & s) == 0);
-    };
+    }
 
-    // Every state the hints' steps reach from the empty record, before the ending's step.
-    std::unordered_set<State> seen{0};
-    std::vector<State> todo{0};
-    std::vector<bool> ever(steps.size(), false);
-    int none = 0, hidden = 0;
-    while (!todo.empty()) {
-        State s = todo.back();
-        todo.pop_back();
+    static bool applies(const Step& st, State s) {
+        return (st.needs & ~s) == 0 && (st.unless & s) == 0 && (st.done == 0 || (st.done & s) == 0);
+    }
+
+    // One state: the steps that apply in it, the states they lead to, and whether some hint that
+    // applies points only to places the player has a way into.
+    void visit(State s) {
         bool covered = false;
         std::string hidden_places;
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            const Step& st = steps[i];
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const Step& st = steps_[i];
             if (!applies(st, s)) continue;
-            ever[i] = true;
+            ever_[i] = true;
             std::string hidden;  // the views it names that the player has no way into yet
             for (const std::string& v : st.places)
                 if (!reachable(s).count(v)) hidden += (hidden.empty() ? "" : " ") + v;
             if (hidden.empty())
                 covered = true;
             else
-                hidden_places += (hidden_places.empty() ? "" : ", ") + data.hints[i].id + " (" + hidden + ")";
+                hidden_places +=
+                    (hidden_places.empty() ? "" : ", ") + data_.hints[i].id + " (" + hidden + ")";
             if (st.ending) continue;
             State n = s | st.done | st.sets;
-            if (seen.insert(n).second) todo.push_back(n);
+            if (seen_.insert(n).second) todo_.push_back(n);
         }
-        if (!covered && hidden_places.empty() && none++ < kMaxReports)
+        if (!covered && hidden_places.empty() && none_++ < kMaxReports)
             error("/hints",
                   "no hint applies once these flags are 1 (a state a player reaches before the "
                   "ending): " +
-                      m.describe(s));
-        else if (!covered && !hidden_places.empty() && hidden++ < kMaxReports)
+                      m_.describe(s));
+        else if (!covered && !hidden_places.empty() && hidden_++ < kMaxReports)
             error("/hints",
                   "every hint that applies names a place the player has not been shown a way into, "
                   "once these flags are 1: " +
-                      m.describe(s) + "; the hints: " + hidden_places);
-        if (seen.size() > kMaxStates) {
-            error("/hints", "more than " + std::to_string(kMaxStates) + " states; the check stops");
-            return;
-        }
+                      m_.describe(s) + "; the hints: " + hidden_places);
     }
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        if (!ever[i])
-            out.push_back({file, data.hints[i].path,
-                           "hint " + qt(data.hints[i].id) + " applies in no reachable state", true});
+
+    const player::HintData& data_;
+    const ViewGraph& graph_;
+    const Registry& registry_;
+    std::vector<LoadIssue>& out_;
+    bool names_ok_ = true;
+    Model m_;
+    std::vector<Step> steps_;
+    std::map<std::string, State> gate_;  // view -> flags it waits for
+    State gate_bits_ = 0;
+    std::unordered_map<State, std::set<std::string>> reach_cache_;
+    std::unordered_set<State> seen_{0};
+    std::vector<State> todo_{0};
+    std::vector<bool> ever_;     // each step, whether it applied in some state
+    int none_ = 0, hidden_ = 0;  // uncovered states reported, of each kind
+};
+
+}  // namespace
+
+void check_hints(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
+                 std::vector<LoadIssue>& out) {
+    HintCheck check(data, graph, registry, out);
+    if (check.names() && check.model() && check.walk()) check.unused();
 }
 
 }  // namespace tatami
