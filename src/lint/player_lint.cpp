@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "navigation/atlas.h"
+#include "player/dim_until.h"
 #include "player/hint_manager.h"
 #include "player/item_caption.h"
 #include "player/settings_panel.h"
@@ -62,6 +63,28 @@ void lint_scene_texts(Engine& e, std::vector<LoadIssue>& out) {
                                            player::kLanguageCode[l] +
                                            " picture: add it to data/strings and run tools/gen_text.py",
                                        false});
+        // A control that cannot act now is drawn faded, and so must the words on it: a label
+        // left at full strength over a faded plate reads as live.
+        for (std::size_t bi = 0; bi < o->behaviours.size(); ++bi) {
+            auto* dim = dynamic_cast<const DimUntil*>(o->behaviours[bi].get());
+            if (!dim) continue;
+            auto listed = [&](const SceneObject* c) {
+                return std::any_of(dim->Dim_Go.begin(), dim->Dim_Go.end(),
+                                   [&](const ObjRef& r) { return r.get() == c; });
+            };
+            for (const ObjRef& r : dim->Dim_Go) {
+                const SceneObject* d = r.get();
+                if (!d) continue;
+                for (const SceneObject* c : d->children)
+                    if (std::any_of(c->behaviours.begin(), c->behaviours.end(),
+                                    [](const auto& b) { return dynamic_cast<const TextLabel*>(b.get()); }) &&
+                        !listed(c))
+                        out.push_back({o->origin_file, o->origin_path + "/behaviours/" + std::to_string(bi),
+                                       qt(d->name) + " is dimmed but its label " + qt(c->name) +
+                                           " is not: add it to Dim_Go",
+                                       false});
+            }
+        }
     }
 }
 

@@ -171,6 +171,14 @@ const Fault kFaults[] = {
                        "/objects/" + std::to_string(DataCopy::index_of(mm, "MoveManager")) + "/behaviours/0",
                        "MoveManager.AAAPhoto is bound by no control"};
      }},
+    {"dimmed control whose label stays lit",
+     [](const DataCopy& d) {
+         std::string p = d.edit("GameScene/player.json", "Player_Looks", [](json& o) {
+             o["behaviours"][0]["fields"]["Dim_Go"] = json::array({"AdBannerRemove"});
+         });
+         return Expect{"GameScene/player.json", p + "/behaviours/0",
+                       "\"AdBannerRemove\" is dimmed but its label \"AdBannerRemove_Label\" is not"};
+     }},
     {"picture nothing uses",
      [](const DataCopy& d) {
          fs::copy_file(d.dir / "pictures/art/moon.svg", d.dir / "pictures/art/objects/old_moon.svg");
