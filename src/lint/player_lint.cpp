@@ -105,7 +105,9 @@ struct Model {
     }
     State mask(const std::vector<std::string>& flags) {
         State m = 0;
-        for (const auto& f : flags) m |= State{1} << bit(f);
+        // A flag past the 64th gets no bit: the model reports the count before any walk.
+        for (const auto& f : flags)
+            if (int b = bit(f); b < kMaxFlags) m |= State{1} << b;
         return m;
     }
     std::string describe(State s) const {

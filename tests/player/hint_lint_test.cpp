@@ -81,6 +81,15 @@ TEST(HintLint, FindsTheStateWithoutAHintAndTheOtherFaults) {
         {"an unknown place", [](player::HintData& d, ViewGraph&) { d.hints[0].place = "EPAS"; },
          "\"EPAS\" is no view"},
         {"no ending", [](player::HintData& d, ViewGraph&) { d.hints.pop_back(); }, "no hint is the ending's"},
+        {"more flags than the walk holds",
+         [](player::HintData& d, ViewGraph&) {
+             Registry r;
+             register_game(r);
+             for (const TypeInfo* t : {r.find("ItemManager"), r.find("MoveManager")})
+                 for (const FieldInfo& f : t->fields)
+                     if (f.kind == FieldKind::Int) d.hints[0].needs.push_back(t->name + "." + f.name);
+         },
+         "flags; the check walks at most 64"},
     };
     for (const Case& c : cases) {
         player::HintData d = chain();
