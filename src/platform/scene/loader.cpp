@@ -288,8 +288,9 @@ void SceneLoader::read_object(const json& j, const std::string& file, const std:
     for (auto& [k, v] : j.items()) {
         if (k == "name" || k == "comment" || k == "children") continue;
         Key key{p, k, path + "/" + k};
+        const std::string& name = k;  // clang 14 captures no structured binding in a lambda
         auto it = std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
-                               [&](const ObjectKey& x) { return k == x.name; });
+                               [&](const ObjectKey& x) { return name == x.name; });
         if (it == std::end(kObjectKeys))
             error(file, key.path, "unknown key \"" + k + "\"");
         else
