@@ -317,12 +317,21 @@ class SceneLint {
         return any;
     }
 
-    // Tappable controls of one view must not overlap unless data/lint.json says they are meant to.
+    // Tappable controls of one view must not overlap unless data/lint.json says they are meant to;
+    // nor those of one panel outside the views (the hint's, the settings', a dialog's): controls
+    // under the same nearest object that has a control of its own, the panel's back.
     void check_overlaps() {
         std::map<const SceneObject*, std::vector<std::pair<const SceneObject*, Box>>> by_cell;
-        for (SceneObject* o : objects_)
-            if (tappable(*o))
-                if (SceneObject* cell = cell_of(o)) by_cell[cell].push_back({o, box_of(*o, cell)});
+        for (SceneObject* o : objects_) {
+            if (!tappable(*o)) continue;
+            if (SceneObject* cell = cell_of(o)) {
+                by_cell[cell].push_back({o, box_of(*o, cell)});
+                continue;
+            }
+            const SceneObject* back = o->parent;
+            while (back && !back->control) back = back->parent;
+            if (back) by_cell[back].push_back({o, box_of(*o, back)});
+        }
         for (auto& [cell, list] : by_cell) {
             for (std::size_t i = 0; i < list.size(); ++i)
                 for (std::size_t k = 0; k < i; ++k) {

@@ -162,6 +162,20 @@ const Fault kFaults[] = {
          });
          return Expect{"GameScene/navigation.json", p + "/control/rect", "overlaps that of \"ADesk_Spot\""};
      }},
+    {"overlapping controls of a panel",
+     [](const DataCopy& d) {
+         std::string close;
+         std::string p = d.edit("GameScene/player.json", "Hint_Panel", [&](json& o) {
+             json& kids = o["children"][0]["children"];
+             for (std::size_t i = 0; i < kids.size(); ++i)
+                 if (kids[i]["name"] == "Hint_Close") {
+                     kids[i]["pos"] = json::array({-100, -160});
+                     close = "/children/0/children/" + std::to_string(i);
+                 }
+         });
+         return Expect{"GameScene/player.json", p + close + "/control/rect",
+                       "overlaps that of \"Hint_More\""};
+     }},
     {"operation left unbound",
      [](const DataCopy& d) {
          d.edit("GameScene/navigation.json", "AAAPhoto_Spot",
