@@ -5,19 +5,21 @@
 // TapHitTest: the hit test of a tap on the front wall's first hotspot, the layout unchanged since
 //   the last tap (the list of tappable controls kept). TapHitTestAfterChange: the same right after
 //   the layout changed (an object shown or hidden), which rebuilds that list first: the first tap
-//   after a frame that moved something.
+//   after a frame that moved something, when the change is made outside a frame).
+//   TapHitTestAfterChangedFrame: the first tap after a frame that moved something (that frame
+//   builds the list at its end, untimed: the hit test alone is timed, by the clock).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
+#include "alloc_count.h"
 #include "bench_game.h"
 #include "platform/store/sqlite/sqlite_store.h"
-
-#include "alloc_count.h"
 
 namespace tatami {
 namespace {
@@ -90,6 +92,25 @@ void TapHitTestAfterChange(benchmark::State& state) {
     }
 }
 BENCHMARK(TapHitTestAfterChange)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A tap as the game delivers it after a layout change: the change happens in a frame (which
+// builds the list at its end, untimed here), the tap's hit test in the next.
+void TapHitTestAfterChangedFrame(benchmark::State& state) {
+    MemoryStore store;
+    bench::BenchGame g(store);
+    Vec3 c = first_hotspot(*g.engine);
+    SceneObject* bar = g.engine->find("LeftRightBack");
+    bool flip = false;
+    for (auto _ : state) {
+        bar->set_pos(flip ? 0.0f : 0.5f, -170, 0);
+        flip = !flip;
+        g.engine->frame(1.0f / 60.0f);
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(g.engine->hit_test(c.x, c.y));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+BENCHMARK(TapHitTestAfterChangedFrame)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace tatami

@@ -263,6 +263,9 @@ void Engine::frame(float dt) {
     }
     prefs().flush();
     if (tap_mark_running()) busy = true;  // the ripple is drawn growing
+    // A frame that moved something builds the list of tappable controls now, so the next frame's
+    // taps (delivered before anything else of it runs) read the list instead of walking the tree.
+    if (tappable_rev_ != changes_.layout) rebuild_tappable();
     still_ = !busy && revision() == rev;
 }
 
