@@ -4,7 +4,7 @@
 - src/platform/ outside its backends (sdl/, store/sqlite/, web/) includes no SDL, SQLite, cairo,
   librsvg or Emscripten header and nothing of a game folder or of the host;
 - a game folder (every folder of src/ but platform/ and host/) includes no backend and none of
-  those libraries' headers; the host includes none of those libraries' headers either (the
+  those libraries' headers; the host includes none of those headers and no backend either (the
   backends themselves are handed to it).
 
     tools/check_includes.py [SRC]        every crossing as FILE:LINE: what; status 1 if any
@@ -34,7 +34,6 @@ def crossings(src):
         if rel.startswith(BACKENDS):
             continue
         in_platform = rel.startswith("platform/")
-        in_host = rel.startswith("host/")
         for n, line in enumerate(f.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:
@@ -43,7 +42,7 @@ def crossings(src):
             what = None
             if LIBRARY.match(inc):
                 what = "a library only a backend may use"
-            elif inc.startswith(BACKENDS) and not in_host:
+            elif inc.startswith(BACKENDS):
                 what = "a backend"
             elif in_platform and (inc.startswith("host/") or inc == "game.h" or
                                   (game_include and game_include.match(inc))):
@@ -60,6 +59,7 @@ PLANTED = [
     ("platform/store/store.cpp", '#include "navigation/move_manager.h"', "platform/store/store.cpp"),
     ("navigation/move_manager.cpp", '#include "platform/sdl/window.h"', "navigation/move_manager.cpp"),
     ("host/game_host.cpp", "#include <SDL_mixer.h>", "host/game_host.cpp"),
+    ("host/save_notices.h", '#include "platform/store/sqlite/sqlite_store.h"', "host/save_notices.h"),
 ]
 
 

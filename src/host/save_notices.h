@@ -11,7 +11,7 @@
 #include <array>
 
 #include "platform/scene/object.h"
-#include "platform/store/sqlite/save_notice.h"
+#include "platform/store/save_notice.h"
 
 namespace tatami {
 

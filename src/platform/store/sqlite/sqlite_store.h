@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/store/sqlite/save_notice.h"
+#include "platform/store/save_notice.h"
 #include "platform/store/store.h"
 
 struct sqlite3;
