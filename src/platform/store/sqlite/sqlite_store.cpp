@@ -286,6 +286,18 @@ void SqliteStore::wait_for_backup() {
     if (backups_) backups_->wait();
 }
 
+bool SqliteStore::Check::failed(sqlite3* db) {
+    why = sqlite3_errmsg(db);
+    verdict = verdict_of(db);
+    return false;
+}
+
+bool SqliteStore::Check::damaged(std::string w) {
+    why = std::move(w);
+    verdict = Verdict::Damaged;
+    return false;
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, const Options& o, bool read_only,
                                                        Check& c) {
     c = Check{};
@@ -331,79 +343,87 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
     s->options_ = o;
     s->read_only_ = read_only;
     sqlite3_busy_timeout(db, 0);
-    // A failed step: its reason, and what that says about the save.
-    auto failed = [&] {
-        c.why = sqlite3_errmsg(db);
-        c.verdict = verdict_of(db);
-        return nullptr;
-    };
-    auto damaged = [&](const std::string& w) {
-        c.why = w;
-        c.verdict = Verdict::Damaged;
-        return nullptr;
-    };
+    bool format1 = false;
+    if (!read_only && !s->take_for_writing(c)) return nullptr;
+    if (!s->read_format(c, format1) || !s->read_rows(c)) return nullptr;
+    c.verdict = Verdict::Good;
+    if (read_only) return s;
+    if (!s->upgrade_format1(c, format1) || !s->prepare_statements(c)) return nullptr;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    s->start();
+    return s;
+}
+
+bool SqliteStore::take_for_writing(Check& c) {
+    // Exclusive locking: the first transaction takes the lock and keeps it while we run.
+    if (!exec(db_, "PRAGMA locking_mode=EXCLUSIVE") || !exec(db_, "BEGIN IMMEDIATE")) return c.failed(db_);
+    exec(db_, "COMMIT");
     std::string out;
-    if (!read_only) {
-        // Exclusive locking: the first transaction takes the lock and keeps it while we run.
-        if (!exec(db, "PRAGMA locking_mode=EXCLUSIVE") || !exec(db, "BEGIN IMMEDIATE")) return failed();
-        exec(db, "COMMIT");
-        if (!rows(db, "PRAGMA journal_mode=WAL", out)) return failed();
-        if (out != "wal\n") {
-            c.why = "it cannot keep a write-ahead log";
-            c.verdict = Verdict::Unusable;
-            return nullptr;
-        }
-        if (!exec(db, "PRAGMA synchronous=FULL")) return failed();
-        // The log is cut back to this size whenever it restarts after a checkpoint, so that a
-        // nearly full disk keeps room for it.
-        exec(db, ("PRAGMA journal_size_limit=" + std::to_string(o.log_limit_bytes)).c_str());
+    if (!rows(db_, "PRAGMA journal_mode=WAL", out)) return c.failed(db_);
+    if (out != "wal\n") {
+        c.why = "it cannot keep a write-ahead log";
+        c.verdict = Verdict::Unusable;
+        return false;
     }
-    if (!rows(db, "PRAGMA integrity_check", out)) return failed();
-    if (out != "ok\n") return damaged("SQLite's integrity check failed");
-    if (!rows(db, "PRAGMA application_id", out)) return failed();
-    if (out != std::to_string(kMagic) + "\n") return damaged("it is not a tatami save");
-    if (!rows(db, "PRAGMA user_version", out)) return failed();
+    if (!exec(db_, "PRAGMA synchronous=FULL")) return c.failed(db_);
+    // The log is cut back to this size whenever it restarts after a checkpoint, so that a
+    // nearly full disk keeps room for it.
+    exec(db_, ("PRAGMA journal_size_limit=" + std::to_string(options_.log_limit_bytes)).c_str());
+    return true;
+}
+
+bool SqliteStore::read_format(Check& c, bool& format1) {
+    std::string out;
+    if (!rows(db_, "PRAGMA integrity_check", out)) return c.failed(db_);
+    if (out != "ok\n") return c.damaged("SQLite's integrity check failed");
+    if (!rows(db_, "PRAGMA application_id", out)) return c.failed(db_);
+    if (out != std::to_string(kMagic) + "\n") return c.damaged("it is not a tatami save");
+    if (!rows(db_, "PRAGMA user_version", out)) return c.failed(db_);
     const std::uint64_t version = std::strtoull(out.c_str(), nullptr, 10);
     std::string schema;
-    if (!rows(db, kSchemaQuery, schema)) return failed();
+    if (!rows(db_, kSchemaQuery, schema)) return c.failed(db_);
     // Format 1 kept the save's number in user_version; it is known by its two tables.
-    const bool format1 = schema == schema_of_format1();
+    format1 = schema == schema_of_format1();
     if (!format1 && version > static_cast<std::uint64_t>(kFormat)) {
         c.why = "it was made by a newer version of tatami (save format " + std::to_string(version) +
                 "; this one reads up to " + std::to_string(kFormat) + ")";
         c.verdict = Verdict::Newer;
-        return nullptr;
+        return false;
     }
     if (!format1 && (version != static_cast<std::uint64_t>(kFormat) || schema != schema_now()))
-        return damaged("its tables are not those of a tatami save");
+        return c.damaged("its tables are not those of a tatami save");
     if (format1) {
-        s->seed_ = version;
+        seed_ = version;
     } else {
-        if (!rows(db, "SELECT number FROM save", out)) return failed();
-        s->seed_ = std::strtoull(out.c_str(), nullptr, 10);
-        if (out.find('\n') + 1 != out.size()) return damaged("its save number is missing");
+        if (!rows(db_, "SELECT number FROM save", out)) return c.failed(db_);
+        seed_ = std::strtoull(out.c_str(), nullptr, 10);
+        if (out.find('\n') + 1 != out.size()) return c.damaged("its save number is missing");
     }
-    if (s->seed_ == 0) return damaged("it has no save number");
+    if (seed_ == 0) return c.damaged("it has no save number");
+    return true;
+}
 
+bool SqliteStore::read_rows(Check& c) {
     // The integrity record, then every row, summed as the flushes summed them.
     sqlite3_stmt* st = nullptr;
     std::int64_t want_keys = -1, want_sum = 0;
     int records = 0;
-    if (sqlite3_prepare_v2(db, "SELECT keys, sum FROM integrity", -1, &st, nullptr) != SQLITE_OK)
-        return failed();
+    int rc;
+    if (sqlite3_prepare_v2(db_, "SELECT keys, sum FROM integrity", -1, &st, nullptr) != SQLITE_OK)
+        return c.failed(db_);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         ++records;
         want_keys = sqlite3_column_int64(st, 0);
         want_sum = sqlite3_column_int64(st, 1);
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return failed();
-    if (records != 1) return damaged("its integrity record is missing");
+    if (rc != SQLITE_DONE) return c.failed(db_);
+    if (records != 1) return c.damaged("its integrity record is missing");
 
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
-        return failed();
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
+        return c.failed(db_);
     std::int64_t keys = 0;
-    std::uint64_t sum = s->seed_;
+    std::uint64_t sum = seed_;
     std::string bad;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER) {
@@ -417,113 +437,126 @@ std::unique_ptr<SqliteStore> SqliteStore::open_checked(const fs::path& file, con
         }
         std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                              static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-        s->load_value(key, static_cast<std::int32_t>(v));
+        load_value(key, static_cast<std::int32_t>(v));
         ++keys;
         sum += entry_hash(key, static_cast<std::int32_t>(v));
     }
     if (bad.empty() && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_finalize(st);
-        return failed();
+        return c.failed(db_);
     }
     sqlite3_finalize(st);
-    if (!bad.empty()) return damaged(bad);
+    if (!bad.empty()) return c.damaged(bad);
     if (keys != want_keys || static_cast<std::int64_t>(sum) != want_sum)
-        return damaged("its contents do not match its integrity record");
-    c.verdict = Verdict::Good;
-    if (read_only) return s;
-
-    if (format1) {  // brought up to this format in one transaction: all of it or none
-        const std::string up = std::string("BEGIN IMMEDIATE; ") + kTables[2] +
-                               "; INSERT INTO save (id, number) VALUES (1, " +
-                               std::to_string(static_cast<std::int64_t>(s->seed_)) +
-                               "); PRAGMA user_version = " + std::to_string(kFormat) + "; COMMIT";
-        if (!exec(db, up.c_str())) {
-            c.why = std::string("it could not be brought up to this version's format (") +
-                    sqlite3_errmsg(db) + ")";
-            c.verdict = Verdict::Unusable;
-            if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-            return nullptr;
-        }
-        s->upgraded_ = true;
-    }
-    if (sqlite3_prepare_v2(
-            db,
-            "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-            "excluded.value",
-            -1, &s->put_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &s->del_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &s->wipe_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "UPDATE integrity SET keys = ?1, sum = ?2 WHERE id = 1", -1, &s->seal_,
-                           nullptr) != SQLITE_OK) {
-        c.verdict = Verdict::Unusable;
-        c.why = sqlite3_errmsg(db);
-        return nullptr;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    s->start();
-    return s;
+        return c.damaged("its contents do not match its integrity record");
+    return true;
 }
 
-SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o) {
-    OpenResult r;
-    const std::string save = "the save " + file.string();
-    const fs::path backup = backup_path(file);
+bool SqliteStore::upgrade_format1(Check& c, bool format1) {
+    if (!format1) return true;
+    // Brought up to this format in one transaction: all of it or none.
+    const std::string up = std::string("BEGIN IMMEDIATE; ") + kTables[2] +
+                           "; INSERT INTO save (id, number) VALUES (1, " +
+                           std::to_string(static_cast<std::int64_t>(seed_)) +
+                           "); PRAGMA user_version = " + std::to_string(kFormat) + "; COMMIT";
+    if (!exec(db_, up.c_str())) {
+        c.why =
+            std::string("it could not be brought up to this version's format (") + sqlite3_errmsg(db_) + ")";
+        c.verdict = Verdict::Unusable;
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        return false;
+    }
+    upgraded_ = true;
+    return true;
+}
+
+bool SqliteStore::prepare_statements(Check& c) {
+    if (sqlite3_prepare_v2(
+            db_,
+            "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+            "excluded.value",
+            -1, &put_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &wipe_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "UPDATE integrity SET keys = ?1, sum = ?2 WHERE id = 1", -1, &seal_,
+                           nullptr) != SQLITE_OK) {
+        c.verdict = Verdict::Unusable;
+        c.why = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr const char* kUnsaved = "; progress will not be saved this time (nothing was changed)";
+
+SaveNotice notice_of(SqliteStore::Status st) {
+    using Status = SqliteStore::Status;
+    switch (st) {
+        case Status::Restored:
+            return SaveNotice::Restored;
+        case Status::MovedAside:
+            return SaveNotice::StartedAfresh;
+        case Status::Locked:
+            return SaveNotice::InUse;
+        case Status::Newer:
+            return SaveNotice::Newer;
+        case Status::ReadOnly:
+        case Status::Untouched:
+        case Status::Failed:
+            return SaveNotice::Unsaved;
+        default:
+            return SaveNotice::None;
+    }
+}
+
+// Why the save's place cannot hold a save (its folder cannot be made, the save or one of its logs
+// is not a file); empty when it can.
+std::string unfit_place(const fs::path& file, const std::string& save) {
     std::error_code ec;
-    auto done = [&](Status st, std::string msg, std::unique_ptr<SqliteStore> s = nullptr) {
-        r.status = st;
-        switch (st) {
-            case Status::Restored:
-                r.notice = SaveNotice::Restored;
-                break;
-            case Status::MovedAside:
-                r.notice = SaveNotice::StartedAfresh;
-                break;
-            case Status::Locked:
-                r.notice = SaveNotice::InUse;
-                break;
-            case Status::Newer:
-                r.notice = SaveNotice::Newer;
-                break;
-            case Status::ReadOnly:
-            case Status::Untouched:
-            case Status::Failed:
-                r.notice = SaveNotice::Unsaved;
-                break;
-            default:
-                r.notice = SaveNotice::None;
-        }
-        r.message = std::move(msg);
-        r.store = std::move(s);
-        return std::move(r);
-    };
-    const char* unsaved = "; progress will not be saved this time (nothing was changed)";
     if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
         fs::create_directories(file.parent_path(), ec);
         if (ec)
-            return done(Status::Untouched, "cannot make the folder " + file.parent_path().string() + " for " +
-                                               save + " (" + ec.message() + ")" + unsaved);
+            return "cannot make the folder " + file.parent_path().string() + " for " + save + " (" +
+                   ec.message() + ")" + kUnsaved;
     }
     std::string what;
-    if (kind_of(file, &what) == Kind::Other)
-        return done(Status::Untouched, save + " is " + what + ", not a save file" + unsaved);
+    if (kind_of(file, &what) == Kind::Other) return save + " is " + what + ", not a save file" + kUnsaved;
     for (const char* suffix : kCompanions)
         if (kind_of(with(file, suffix), &what) == Kind::Other)
-            return done(Status::Untouched, save + " cannot be used: its log file " +
-                                               with(file, suffix).string() + " is " + what + unsaved);
+            return save + " cannot be used: its log file " + with(file, suffix).string() + " is " + what +
+                   kUnsaved;
+    return "";
+}
 
-    // One copy of the game at a time: the lock is taken before any file is made, moved or replaced.
-    auto lock = std::make_unique<Lock>(file);
-    std::string cannot_write;
-    if (lock->state() == Lock::State::Busy)
-        return done(Status::Locked,
-                    save +
-                        " is in use by another copy of tatami (open in another window); close "
-                        "that one first (nothing was changed)");
-    if (lock->state() == Lock::State::Unavailable || !writable(file, cannot_write)) {
-        if (cannot_write.empty()) cannot_write = "its lock file cannot be made (" + lock->why() + ")";
-        // Nothing can be written here: play from the save as it lies, if it is good, and keep nothing.
+}  // namespace
+
+// One open of the save: its names, the lock once taken, and the steps that end in a result.
+struct SqliteStore::Opening {
+    const fs::path& file;
+    const Options& o;
+    const std::string save;
+    const fs::path backup;
+    std::unique_ptr<Lock> lock;
+    std::optional<OpenResult> backup_refused;
+
+    OpenResult done(Status st, std::string msg, std::unique_ptr<SqliteStore> s = nullptr) {
+        OpenResult r;
+        r.status = st;
+        r.notice = notice_of(st);
+        r.message = std::move(msg);
+        r.store = std::move(s);
+        return r;
+    }
+    OpenResult opened(std::unique_ptr<SqliteStore> s, Status st, std::string msg) {
+        s->lock_ = std::move(lock);
+        return done(st, std::move(msg), std::move(s));
+    }
+    // Nothing can be written here: play from the save as it lies, if it is good, and keep nothing.
+    OpenResult read_only(const std::string& cannot_write) {
         if (kind_of(file) == Kind::Missing)
-            return done(Status::Untouched, save + " cannot be made: " + cannot_write + unsaved);
+            return done(Status::Untouched, save + " cannot be made: " + cannot_write + kUnsaved);
         Check c;
         auto s = open_checked(file, o, true, c);
         if (s)
@@ -534,29 +567,22 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
                     "changed)",
                 std::move(s));
         if (c.verdict == Verdict::Newer)
-            return done(Status::Newer, save + " cannot be used: " + c.why + unsaved);
+            return done(Status::Newer, save + " cannot be used: " + c.why + kUnsaved);
         return done(Status::Untouched, save + " cannot be used (" + c.why +
-                                           ") and cannot be written: " + cannot_write + unsaved);
+                                           ") and cannot be written: " + cannot_write + kUnsaved);
     }
-    remove_leftovers(file);  // ours now: what an interrupted start or backup left
-
-    auto opened = [&](std::unique_ptr<SqliteStore> s, Status st, std::string msg) {
-        s->lock_ = std::move(lock);
-        return done(st, std::move(msg), std::move(s));
-    };
     // A check that found no damage but cannot go on: nothing is moved, the game plays unsaved.
-    auto refused = [&](const std::string& whose, const Check& c) {
+    OpenResult refused(const std::string& whose, const Check& c) {
         if (c.verdict == Verdict::Busy)
             return done(Status::Locked, whose + " is in use by another program (" + c.why +
                                             "); close it first (nothing was changed)");
         if (c.verdict == Verdict::Newer)
-            return done(Status::Newer, whose + " cannot be used: " + c.why + unsaved);
-        return done(Status::Untouched, whose + " cannot be used (" + c.why + ")" + unsaved);
-    };
+            return done(Status::Newer, whose + " cannot be used: " + c.why + kUnsaved);
+        return done(Status::Untouched, whose + " cannot be used (" + c.why + ")" + kUnsaved);
+    }
     // The backup put in place of the save. A damaged backup is moved aside as well (note says so);
     // one that cannot be used for another reason stays as it is.
-    std::optional<OpenResult> backup_refused;
-    auto try_backup = [&](std::string& note) -> std::unique_ptr<SqliteStore> {
+    std::unique_ptr<SqliteStore> try_backup(std::string& note) {
         if (!o.backup || kind_of(backup) != Kind::Regular) return nullptr;
         if (!durable_copy(backup, file)) return nullptr;
         Check c;
@@ -571,8 +597,8 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
         note = "; the backup " + backup.string() + " is damaged too (" + c.why + ") and was moved to " +
                moved.string();
         return nullptr;
-    };
-    auto fresh = [&](Status st, const std::string& msg) {
+    }
+    OpenResult fresh(Status st, const std::string& msg) {
         std::string fwhy;
         Check c;
         std::unique_ptr<SqliteStore> s;
@@ -584,9 +610,9 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
             return done(Status::Failed, (msg.empty() ? "" : msg + "; ") + "cannot make a new save at " +
                                             file.string() + ": " + fwhy);
         return opened(std::move(s), st, msg);
-    };
-
-    if (kind_of(file) == Kind::Missing) {
+    }
+    // No save: its stray logs moved aside, then the backup, else a new save.
+    OpenResult missing() {
         std::string note;
         bool strays = false;
         for (const char* suffix : kCompanions) strays |= kind_of(with(file, suffix)) != Kind::Missing;
@@ -604,21 +630,43 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
         if (!bnote.empty()) msg += (msg.empty() ? save + " was missing" : "") + bnote;
         return fresh(msg.empty() ? Status::Fresh : Status::MovedAside, msg);
     }
-
-    Check c;
-    if (auto s = open_checked(file, o, false, c)) return opened(std::move(s), Status::Opened, "");
-    if (c.verdict != Verdict::Damaged) return refused(save, c);
-    fs::path moved = move_aside(file);
-    std::string msg = save + " is damaged (" + c.why + "); it was moved to " + moved.string();
-    std::string bnote;
-    if (auto s = try_backup(bnote))
-        return opened(std::move(s), Status::Restored,
-                      msg + " and the progress was restored from the backup " + backup.string());
-    if (backup_refused) {
-        backup_refused->message = msg + "; " + backup_refused->message;
-        return std::move(*backup_refused);
+    // The save, checked; a damaged one moved aside for the backup, else a new save.
+    OpenResult existing() {
+        Check c;
+        if (auto s = open_checked(file, o, false, c)) return opened(std::move(s), Status::Opened, "");
+        if (c.verdict != Verdict::Damaged) return refused(save, c);
+        fs::path moved = move_aside(file);
+        std::string msg = save + " is damaged (" + c.why + "); it was moved to " + moved.string();
+        std::string bnote;
+        if (auto s = try_backup(bnote))
+            return opened(std::move(s), Status::Restored,
+                          msg + " and the progress was restored from the backup " + backup.string());
+        if (backup_refused) {
+            backup_refused->message = msg + "; " + backup_refused->message;
+            return std::move(*backup_refused);
+        }
+        return fresh(Status::MovedAside, msg + bnote + "; a new game record was started");
     }
-    return fresh(Status::MovedAside, msg + bnote + "; a new game record was started");
+};
+
+SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o) {
+    Opening op{file, o, "the save " + file.string(), backup_path(file), nullptr, std::nullopt};
+    if (std::string why = unfit_place(file, op.save); !why.empty()) return op.done(Status::Untouched, why);
+
+    // One copy of the game at a time: the lock is taken before any file is made, moved or replaced.
+    op.lock = std::make_unique<Lock>(file);
+    std::string cannot_write;
+    if (op.lock->state() == Lock::State::Busy)
+        return op.done(Status::Locked,
+                       op.save +
+                           " is in use by another copy of tatami (open in another window); close "
+                           "that one first (nothing was changed)");
+    if (op.lock->state() == Lock::State::Unavailable || !writable(file, cannot_write)) {
+        if (cannot_write.empty()) cannot_write = "its lock file cannot be made (" + op.lock->why() + ")";
+        return op.read_only(cannot_write);
+    }
+    remove_leftovers(file);  // ours now: what an interrupted start or backup left
+    return kind_of(file) == Kind::Missing ? op.missing() : op.existing();
 }
 // The committing side. The game thread puts each frame's changes into the mailbox, over what an
 // earlier frame still waiting there put (later frames over earlier ones), and goes on; the writer

@@ -104,11 +104,20 @@ class SqliteStore : public Store {
     struct Check {
         Verdict verdict = Verdict::Unusable;
         std::string why;
+        bool failed(sqlite3* db);     // a step failed: its reason, and what it says of the save
+        bool damaged(std::string w);  // the save is damaged: w says how
     };
     // Opens and checks the save; read_only: the file as it lies (immutable), for a folder we
     // cannot write.
     static std::unique_ptr<SqliteStore> open_checked(const std::filesystem::path& file, const Options& o,
                                                      bool read_only, Check& c);
+    // Its steps, each false (c says why) when the save cannot be taken.
+    bool take_for_writing(Check& c);            // the lock, the log and its size limit
+    bool read_format(Check& c, bool& format1);  // the checks, the format and the save's number
+    bool read_rows(Check& c);                   // the integrity record and every row, summed
+    bool upgrade_format1(Check& c, bool format1);
+    bool prepare_statements(Check& c);
+    struct Opening;  // the steps of open: the lock, leftovers, the backup, a new save
     struct Backups;
     struct Writer;
     void start();  // the save passed its checks: the committer and the backups begin
