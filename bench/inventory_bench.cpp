@@ -10,11 +10,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "alloc_count.h"
 #include "bench_game.h"
 #include "inventory/item_manager.h"
 #include "navigation/move_manager.h"
-
-#include "alloc_count.h"
 
 namespace tatami {
 namespace {
@@ -36,8 +35,8 @@ void InventoryFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) /
+                                         static_cast<double>(std::max<std::uint64_t>(frames, 1));
 }
 BENCHMARK(InventoryFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 

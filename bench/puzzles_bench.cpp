@@ -12,10 +12,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "alloc_count.h"
 #include "bench_game.h"
 #include "navigation/move_manager.h"
-
-#include "alloc_count.h"
 
 namespace tatami {
 namespace {

@@ -33,7 +33,8 @@ inline void write_file(const std::filesystem::path& p, const uint8_t* data, size
 
 // The game host on a data folder: an in-memory store, the recording backends, fixed settings.
 struct HeadlessGame {
-    explicit HeadlessGame(const std::filesystem::path& data) : host(data, fixed_settings()), engine(host.engine()) {}
+    explicit HeadlessGame(const std::filesystem::path& data)
+        : host(data, fixed_settings()), engine(host.engine()) {}
     GameHost host;
     Engine& engine;
 };

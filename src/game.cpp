@@ -8,7 +8,7 @@ namespace tatami {
 
 // An object the managers look up by name and never read ("SikakeManager").
 class Placeholder : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<Placeholder>&) {}
 };
 

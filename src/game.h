@@ -7,7 +7,7 @@ void register_game(Registry& r);
 }
 
 namespace tatami {
-void register_title(Registry& r);  // title/
-void register_ads(Registry& r);    // ads/
-void register_player(Registry& r); // player/
-}
+void register_title(Registry& r);   // title/
+void register_ads(Registry& r);     // ads/
+void register_player(Registry& r);  // player/
+}  // namespace tatami

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3-fonttools fonts-dejavu-core fonts-ipafont-gothic  # tools/gen_text.py only: text drawn as outlines
 )
 web=0

@@ -49,6 +49,8 @@ void AdBanner::PushdestroyButton() {
     bannerView = 0;  // gone for good: nothing requests another
 }
 
-void AdBanner::PushStartButton() { engine().ads().show_banner(bannerView); }
+void AdBanner::PushStartButton() {
+    engine().ads().show_banner(bannerView);
+}
 
 }  // namespace tatami

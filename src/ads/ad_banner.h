@@ -14,7 +14,7 @@ namespace tatami {
 class MoveManager;
 
 class AdBanner : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<AdBanner>& t);
 
     ObjRef conect;              // "MoveManager" of the running scene (none in the title)
@@ -29,9 +29,9 @@ public:
     void PushdestroyButton();
     void PushStartButton();
 
-private:
-  void find_move_manager();
-  BehaviourRef<MoveManager> move_;  // typed view of conect
+  private:
+    void find_move_manager();
+    BehaviourRef<MoveManager> move_;  // typed view of conect
 };
 
 }  // namespace tatami

@@ -48,6 +48,8 @@ void AdInterstitial::Push_Interstitial_2() {
 }
 
 // Shown loaded or not; what an advertisement that has not loaded does is the client's business.
-void AdInterstitial::INTER() { engine().ads().show_interstitial(_interstitial); }
+void AdInterstitial::INTER() {
+    engine().ads().show_interstitial(_interstitial);
+}
 
 }  // namespace tatami

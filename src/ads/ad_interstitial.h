@@ -13,7 +13,7 @@ namespace tatami {
 class TitleManager;
 
 class AdInterstitial : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<AdInterstitial>& t);
 
     ObjRef conect;                    // "TitleManager", looked up when the scene is built
@@ -35,7 +35,7 @@ public:
 
     static constexpr double kShowDelay = 4.5;  // seconds from the tap; the title leaves at 5
 
-private:
+  private:
     BehaviourRef<TitleManager> title_;
 };
 

@@ -10,7 +10,7 @@
 namespace tatami {
 
 class BannerRemoveButton : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<BannerRemoveButton>&) {}
     void awake() override { banner_ = BehaviourRef<AdBanner>(find_object("AdBanner")); }
     void update(float) override {
@@ -18,7 +18,7 @@ public:
         if (!b || b->bannerView == 0) object()->set_shown(false);
     }
 
-private:
+  private:
     BehaviourRef<AdBanner> banner_;
 };
 

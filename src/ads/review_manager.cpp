@@ -17,7 +17,8 @@ void ReviewManager::awake() {
 }
 
 void ReviewManager::PushButtonReview_0() {
-    if (MoveManager* m = move_.get(); m && m->door == 1) invoke(&ReviewManager::PushButtonReview_1, kReviewDelay);
+    if (MoveManager* m = move_.get(); m && m->door == 1)
+        invoke(&ReviewManager::PushButtonReview_1, kReviewDelay);
 }
 
 void ReviewManager::PushButtonReview_1() {}

@@ -9,7 +9,7 @@ namespace tatami {
 class MoveManager;
 
 class ReviewManager : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<ReviewManager>& t);
 
     ObjRef conect;  // "MoveManager", looked up when the scene is built
@@ -20,7 +20,7 @@ public:
 
     static constexpr double kReviewDelay = 10.0;
 
-private:
+  private:
     BehaviourRef<MoveManager> move_;
 };
 

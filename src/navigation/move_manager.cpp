@@ -106,7 +106,8 @@ void MoveManager::Display() {
     if (cell < 0) return;  // not a view of the atlas: stay where we are
     if (SceneObject* m = move.get()) {
         const atlas::Cell& c = atlas::kCells[static_cast<std::size_t>(cell)];
-        m->set_pos(-atlas::kCellWidth * static_cast<float>(c.column), atlas::kRowY[static_cast<std::size_t>(c.row)], 0);
+        m->set_pos(-atlas::kCellWidth * static_cast<float>(c.column),
+                   atlas::kRowY[static_cast<std::size_t>(c.row)], 0);
     }
 }
 

@@ -16,7 +16,7 @@ class ItemManager;
 class ButtonPassManager;
 
 class MoveManager : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<MoveManager>& t);
     // The operations of the other navigation and sequence files register themselves here.
     static void describe_navigation(TypeBuilder<MoveManager>& t);  // navigation/
@@ -90,11 +90,11 @@ public:
     template <int Lock>
     void AButton_Pass_Open();  // AButton_Pass_Open1 ... AButton_Pass_Open17
     template <int Chain, int Step>
-    void fade_step();          // chain 1: AAAFADE_0, FADE_1 ... FADE_26; chain 2: AAAFADE2_0, FADE2_1 ...
+    void fade_step();  // chain 1: AAAFADE_0, FADE_1 ... FADE_26; chain 2: AAAFADE2_0, FADE2_1 ...
     void AAAFADE_0();
     void AAAFADE2_0();
     template <int Step>
-    void door_step();          // MOVE_1 ... MOVE_5
+    void door_step();  // MOVE_1 ... MOVE_5
     void AAPush_Book1_1();
     void AAPush_Book1_2();
     void AApushButton_Door();
@@ -109,7 +109,7 @@ public:
     ItemManager* items() const { return items_.get(); }
     ButtonPassManager* board() const { return board_.get(); }
 
-private:
+  private:
     void save_record();
     BehaviourRef<ItemManager> items_;
     BehaviourRef<ButtonPassManager> board_;
@@ -119,7 +119,7 @@ private:
     std::string cached_wall_;
     int cached_cell_ = -1;
 
-public:
+  public:
     // The atlas cell index of wallNo (-1 when it names no cell); cheap when wallNo is unchanged.
     int wall_cell();
 };

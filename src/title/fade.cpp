@@ -14,7 +14,9 @@ void check_fadetime(const F& f, ValueProblems& p) {
                               std::to_string(f.fadetime));
 }
 
-SceneObject* with_image(SceneObject* o) { return o && o->has_image ? o : nullptr; }
+SceneObject* with_image(SceneObject* o) {
+    return o && o->has_image ? o : nullptr;
+}
 
 // The image keeps its red, green and blue; only alpha follows the clock, unclamped.
 void set_alpha(SceneObject* image, float time, float fadetime) {
@@ -24,7 +26,9 @@ void set_alpha(SceneObject* image, float time, float fadetime) {
 }  // namespace
 
 void fadein::describe(TypeBuilder<fadein>& t) {
-    t.field("time", &fadein::time, {.scene = false}).field("fadetime", &fadein::fadetime).validate(&check_fadetime);
+    t.field("time", &fadein::time, {.scene = false})
+        .field("fadetime", &fadein::fadetime)
+        .validate(&check_fadetime);
 }
 
 void fadein::start() {
@@ -38,7 +42,9 @@ void fadein::update(float dt) {
 }
 
 void fadeout::describe(TypeBuilder<fadeout>& t) {
-    t.field("time", &fadeout::time, {.scene = false}).field("fadetime", &fadeout::fadetime).validate(&check_fadetime);
+    t.field("time", &fadeout::time, {.scene = false})
+        .field("fadetime", &fadeout::fadetime)
+        .validate(&check_fadetime);
 }
 
 void fadeout::start() {

@@ -10,27 +10,27 @@ namespace tatami {
 
 // Fade-in: alpha = time / fadetime with time counting down from fadetime.
 class fadein : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<fadein>& t);
     float time = 0;      // seconds, the fade clock
     float fadetime = 0;  // seconds, the length of the fade; the scene gives it, above 0
     void start() override;
     void update(float dt) override;
 
-private:
+  private:
     SceneObject* image_ = nullptr;  // the own object when it has an image, found at start
 };
 
 // Fade-out: alpha = time / fadetime with time counting up from 0.
 class fadeout : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<fadeout>& t);
     float time = 0;
     float fadetime = 0;
     void start() override;
     void update(float dt) override;
 
-private:
+  private:
     SceneObject* image_ = nullptr;
 };
 

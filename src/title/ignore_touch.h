@@ -6,7 +6,7 @@
 namespace tatami {
 
 class IgnoreTouch : public Control {
-public:
+  public:
     bool hit(float, float) const override { return false; }
 };
 

@@ -50,7 +50,9 @@ void TitleManager::LoadDelete() {
     invoke(&TitleManager::FadeinDelete, kFadeInSeconds);
 }
 
-void TitleManager::FadeinDelete() { show(Fadeinwall, false); }
+void TitleManager::FadeinDelete() {
+    show(Fadeinwall, false);
+}
 
 // The store is wiped before KEY_DATE2 is written, in the same operation (so the same frame's flush
 // persists both as one step).
@@ -91,10 +93,16 @@ void TitleManager::PushLoadGame() {
 }
 
 // The browser opens only https addresses; the privacy address is a setting checked at start-up.
-void TitleManager::AAPush_Puraibasi() { engine().browser().open(engine().settings().privacy_url); }
+void TitleManager::AAPush_Puraibasi() {
+    engine().browser().open(engine().settings().privacy_url);
+}
 
-void TitleManager::Song1() { audioSource.play(song1); }
+void TitleManager::Song1() {
+    audioSource.play(song1);
+}
 
-void TitleManager::GAMESCENE() { engine().request_scene("GameScene"); }
+void TitleManager::GAMESCENE() {
+    engine().request_scene("GameScene");
+}
 
 }  // namespace tatami

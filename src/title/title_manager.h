@@ -11,7 +11,7 @@
 namespace tatami {
 
 class TitleManager : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<TitleManager>& t);
 
     AudioSource audioSource;      // taken when the scene is built
@@ -44,7 +44,7 @@ public:
     static constexpr double kFadeInSeconds = 2.5;   // Fadeinwall, then FadeinDelete
     static constexpr double kLeavingSeconds = 5.0;  // from the tap to the game scene
 
-private:
+  private:
     void start_new_game();
     void leave_for_game();
     KeyId date2_key_ = 0;

@@ -24,7 +24,8 @@ std::string read(const std::filesystem::path& p) {
 // The numbers the first match of `pattern` captures, with the docs' minus sign read as '-'.
 std::vector<float> figures(const std::string& page, const std::string& pattern) {
     std::string text = read(test::game_data().parent_path() / "docs" / page);
-    for (std::size_t at; (at = text.find("−")) != std::string::npos;) text.replace(at, std::string("−").size(), "-");
+    for (std::size_t at; (at = text.find("−")) != std::string::npos;)
+        text.replace(at, std::string("−").size(), "-");
     std::smatch m;
     std::vector<float> out;
     if (!std::regex_search(text, m, std::regex(pattern))) return out;
@@ -69,7 +70,8 @@ TEST(DocsFigures, AreTheDatas) {
         } else {
             std::smatch m;
             std::string svg = read(test::game_data() / "pictures" / (name + ".svg"));
-            ASSERT_TRUE(std::regex_search(svg, m, std::regex(R"(<svg[^>]*width="(\d+)\"[^>]*height="(\d+)\")")))
+            ASSERT_TRUE(
+                std::regex_search(svg, m, std::regex(R"(<svg[^>]*width="(\d+)\"[^>]*height="(\d+)\")")))
                 << name;
             data = {std::stof(m[1].str()), std::stof(m[2].str())};
         }

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string>* g_log = nullptr;
 
 class Probe : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<Probe>& t) {
         t.field("count", &Probe::count)
             .field("label", &Probe::label)
@@ -94,10 +94,10 @@ TEST_F(Fixture, LoadsFieldsAndAttachesFragments) {
 
 TEST_F(Fixture, TapsRunBindingsInOrderOnlyInsideClipsAndOnVisibleControls) {
     g.load("Basic");
-    g.engine->tap(50, 100);    // Button, inside the window's clip
-    g.engine->tap(300, 100);   // Outside: its control is there but clipped away
-    g.engine->tap(-50, 100);   // Attached
-    g.engine->tap(0, -400);    // only the hidden object's control would cover it
+    g.engine->tap(50, 100);   // Button, inside the window's clip
+    g.engine->tap(300, 100);  // Outside: its control is there but clipped away
+    g.engine->tap(-50, 100);  // Attached
+    g.engine->tap(0, -400);   // only the hidden object's control would cover it
     g.frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"Probe.Hit", "Probe.Hit2", "Probe.Hit"}));
     EXPECT_EQ(g.engine->hit_test(300, 100), nullptr);
@@ -198,7 +198,8 @@ TEST_P(LoaderErrors, AreReportedWithFileAndPath) {
     std::string all;
     for (auto& i : issues) {
         all += i.text() + "\n";
-        if (i.file == "Bad.json" && i.path == GetParam().path && i.text().find(GetParam().message) != std::string::npos)
+        if (i.file == "Bad.json" && i.path == GetParam().path &&
+            i.text().find(GetParam().message) != std::string::npos)
             found = true;
     }
     EXPECT_TRUE(found) << all;
@@ -214,12 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/behaviours/0/fields/cuont", "has no field"},
         BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"flag": 1}}]}]})",
                 "/objects/0/behaviours/0/fields/flag", "flag must be true or false"},
-        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"count": "3"}}]}]})",
-                "/objects/0/behaviours/0/fields/count", "must be an integer"},
-        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"target": "Nope"}}]}]})",
-                "/objects/0/behaviours/0/fields/target", "no object named \"Nope\""},
-        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"secret": "x"}}]}]})",
-                "/objects/0/behaviours/0/fields/secret", "set only by the game"},
+        BadCase{
+            R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"count": "3"}}]}]})",
+            "/objects/0/behaviours/0/fields/count", "must be an integer"},
+        BadCase{
+            R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"target": "Nope"}}]}]})",
+            "/objects/0/behaviours/0/fields/target", "no object named \"Nope\""},
+        BadCase{
+            R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"secret": "x"}}]}]})",
+            "/objects/0/behaviours/0/fields/secret", "set only by the game"},
         BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe"}],
                     "control": {"rect": [1, 1], "tap": ["A.Hti"]}}]})",
                 "/objects/0/control/tap/0", "has no operation \"Hti\""},
@@ -228,23 +232,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/control/tap/0", "not a tap operation"},
         BadCase{R"({"objects": [{"name": "A", "image": {"picture": "missing", "size": [1, 1]}}]})",
                 "/objects/0/image/picture", "no picture \"missing\""},
-        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"clip": "nope"}}]}]})",
-                "/objects/0/behaviours/0/fields/clip", "no sound clip"},
-        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"pics": ["a"]}}]}]})",
-                "/objects/0/behaviours/0/fields/pics", "the game reads 2"},
-        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Prob"}]}]})", "/objects/0/behaviours/0/type",
-                "unknown behaviour type"},
+        BadCase{
+            R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"clip": "nope"}}]}]})",
+            "/objects/0/behaviours/0/fields/clip", "no sound clip"},
+        BadCase{
+            R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe", "fields": {"pics": ["a"]}}]}]})",
+            "/objects/0/behaviours/0/fields/pics", "the game reads 2"},
+        BadCase{R"({"objects": [{"name": "A", "behaviours": [{"type": "Prob"}]}]})",
+                "/objects/0/behaviours/0/type", "unknown behaviour type"},
         BadCase{R"({"objects": [{"name": "A"}, {"name": "A"}]})", "/objects/1/name", "a second object named"},
         BadCase{R"({"objects": [{"name": "A", "poss": [1, 2]}]})", "/objects/0/poss", "unknown key"},
         BadCase{R"({"objects": [{"name": "A", "pos": [1]}]})", "/objects/0/pos", "list of 2 to 3 numbers"},
-        BadCase{R"({"objects": [{"name": "A", "parent": "B"}, {"name": "B", "parent": "A"}]})", "/objects/0/parent",
-                "makes a loop"},
+        BadCase{R"({"objects": [{"name": "A", "parent": "B"}, {"name": "B", "parent": "A"}]})",
+                "/objects/0/parent", "makes a loop"},
         BadCase{R"({"objects": [{"name": "A", "control": {"rect": [1, 1], "tap": ["Ghost.Hit"]}}]})",
                 "/objects/0/control/tap/0", "no object named \"Ghost\""},
         // An unknown parent further up a chain stays unknown to the bindings after it.
-        BadCase{R"({"objects": [{"name": "P", "behaviours": [{"type": "Probe"}]}, {"name": "A", "parent": "Ghost"},
+        BadCase{
+            R"({"objects": [{"name": "P", "behaviours": [{"type": "Probe"}]}, {"name": "A", "parent": "Ghost"},
                     {"name": "B", "parent": "A", "control": {"rect": [1, 1], "tap": ["Ghost.Hit"]}}]})",
-                "/objects/2/control/tap/0", "no object named \"Ghost\""},
+            "/objects/2/control/tap/0", "no object named \"Ghost\""},
         BadCase{R"({"objects": [{"name": "A", "children": [{"name": "B", "control": {"tap": []}}]}]})",
                 "/objects/0/children/0/control/rect", "needs a tap rectangle"},
         BadCase{R"({"include": ["missing.json"]})", "/include/0", "cannot read scene file"},

@@ -12,8 +12,12 @@ namespace {
 using test::InventoryScene;
 using Setup = std::function<void(InventoryScene&)>;
 
-std::string kesi(int k) { return "Item" + std::to_string(k) + "_Kesi"; }
-std::string have(int n) { return "haveItem" + std::to_string(n); }
+std::string kesi(int k) {
+    return "Item" + std::to_string(k) + "_Kesi";
+}
+std::string have(int n) {
+    return "haveItem" + std::to_string(n);
+}
 
 // Stage 1: item k found; 2: items k and k + 10; 3: all three.
 void reach_stage(InventoryScene& s, int k, int stage) {
@@ -142,8 +146,8 @@ TEST(InventoryBar, SlotShowsItsHighestFoundItem) {
     InventoryScene s;
     for (int k = 1; k <= 10; ++k) {
         for (const Case& c : cases) {
-            SCOPED_TRACE("slot " + std::to_string(k) + " flags " + std::to_string(c.i1) + std::to_string(c.i2) +
-                         std::to_string(c.i3));
+            SCOPED_TRACE("slot " + std::to_string(k) + " flags " + std::to_string(c.i1) +
+                         std::to_string(c.i2) + std::to_string(c.i3));
             s.field(have(k)) = 1;  // some picture other than the empty one first
             s.field(have(k + 10)) = s.field(have(k + 20)) = 0;
             s.frame();
@@ -163,7 +167,7 @@ TEST(InventoryBar, SelectionFramePlaces) {
         int set;
         float x, y;
     };
-    const Case cases[] = {{0, 300, -252}, {1, -143, -264}, {2, -72, -264}, {3, 0, -264},
+    const Case cases[] = {{0, 300, -252}, {1, -143, -264}, {2, -72, -264},  {3, 0, -264},
                           {4, 72, -264},  {5, 143, -264},  {6, -143, -339}, {7, -72, -339},
                           {8, 0, -339},   {9, 72, -339},   {10, 143, -339}};
     InventoryScene s;
@@ -229,8 +233,8 @@ TEST(InventoryBar, ObjectsShownFromTheObjectFlags) {
         {{"saidan1_In"}, {"Saidan1_Go", "Saidan1Hiki_Go", "Saidan1Hiki2_Go", "Saidan1Hiki3_Go"}},
         {{"saidan2_In"}, {"Saidan2_Go", "Saidan2Hiki_Go", "Saidan2Hiki2_Go", "Saidan2Hiki3_Go"}},
         {{"saidan1_In", "saidan2_In"},
-         {"Saidan1_Go", "Saidan1Hiki_Go", "Saidan1Hiki2_Go", "Saidan1Hiki3_Go", "Saidan2_Go", "Saidan2Hiki_Go",
-          "Saidan2Hiki2_Go", "Saidan2Hiki3_Go", "SaidanOk_Go"}},
+         {"Saidan1_Go", "Saidan1Hiki_Go", "Saidan1Hiki2_Go", "Saidan1Hiki3_Go", "Saidan2_Go",
+          "Saidan2Hiki_Go", "Saidan2Hiki2_Go", "Saidan2Hiki3_Go", "SaidanOk_Go"}},
         {{"key_In"}, {"Key_Go"}},
         {{"kugi1_In"}, {"Kugi1_Go"}},
         {{"kugi2_In"}, {"Kugi2_Go", "Kugi2Hiki_Go"}},
@@ -244,7 +248,8 @@ TEST(InventoryBar, ObjectsShownFromTheObjectFlags) {
         InventoryScene s;
         for (auto& r : c.raise) s.field(r) = 1;
         s.frame();
-        for (const char* name : ItemManager::kFlagObjects) EXPECT_EQ(s.shown(name), c.shown.count(name) == 1) << name;
+        for (const char* name : ItemManager::kFlagObjects)
+            EXPECT_EQ(s.shown(name), c.shown.count(name) == 1) << name;
         for (auto& r : c.raise) s.field(r) = 2;  // only exactly 1 counts
         s.frame();
         for (const char* name : ItemManager::kFlagObjects) EXPECT_FALSE(s.shown(name)) << name;

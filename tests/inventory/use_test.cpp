@@ -10,7 +10,9 @@ namespace {
 
 using test::InventoryScene;
 
-std::string have(int n) { return "haveItem" + std::to_string(n); }
+std::string have(int n) {
+    return "haveItem" + std::to_string(n);
+}
 
 std::string key_of(const std::string& field) {
     for (auto& f : progress::kItemObjectFlags)
@@ -27,15 +29,15 @@ struct UseCase {
     const char* sound;
 };
 const UseCase kUseCases[] = {
-    {"AIsu_ari", 9, 19, "isu_In", "push1"},          {"AKumi_ari", 1, 11, "water_In", "water"},
-    {"APanel_ari", 2, 22, "panel1_In", "push1"},     {"APanel_ari", 3, 23, "panel2_In", "push1"},
-    {"Akugi_ari", 8, 18, "kugi1_In", "push1"},       {"AKugi2_ari", 8, 18, "kugi2_In", "push1"},
-    {"ANezi_ari", 6, 0, "nezi_In", "push1"},         {"ANezi2_ari", 6, 0, "nezi2_In", "push1"},
-    {"AFire_ari", 7, 0, "fire_In", "fire"},          {"ATama_ari", 8, 0, "tama_In", "push1"},
-    {"ATama2_ari", 9, 0, "tama2_In", "push1"},       {"ATama3_ari", 7, 17, "tama3_In", "push1"},
-    {"ATake_ari", 1, 0, "take_In", "take"},          {"ATotte_ari", 10, 0, "totte_In", "push1"},
-    {"ATotte_ari", 3, 13, "totte2_In", "push1"},     {"ASaidan1_ari", 5, 15, "saidan1_In", "push1"},
-    {"ASaidan2_ari", 6, 16, "saidan2_In", "push1"},  {"AYogore_ari", 4, 14, "yogore_In", "yogore"},
+    {"AIsu_ari", 9, 19, "isu_In", "push1"},         {"AKumi_ari", 1, 11, "water_In", "water"},
+    {"APanel_ari", 2, 22, "panel1_In", "push1"},    {"APanel_ari", 3, 23, "panel2_In", "push1"},
+    {"Akugi_ari", 8, 18, "kugi1_In", "push1"},      {"AKugi2_ari", 8, 18, "kugi2_In", "push1"},
+    {"ANezi_ari", 6, 0, "nezi_In", "push1"},        {"ANezi2_ari", 6, 0, "nezi2_In", "push1"},
+    {"AFire_ari", 7, 0, "fire_In", "fire"},         {"ATama_ari", 8, 0, "tama_In", "push1"},
+    {"ATama2_ari", 9, 0, "tama2_In", "push1"},      {"ATama3_ari", 7, 17, "tama3_In", "push1"},
+    {"ATake_ari", 1, 0, "take_In", "take"},         {"ATotte_ari", 10, 0, "totte_In", "push1"},
+    {"ATotte_ari", 3, 13, "totte2_In", "push1"},    {"ASaidan1_ari", 5, 15, "saidan1_In", "push1"},
+    {"ASaidan2_ari", 6, 16, "saidan2_In", "push1"}, {"AYogore_ari", 4, 14, "yogore_In", "yogore"},
     {"Akey_ari", 2, 12, "key_In", "unlock"},
 };
 

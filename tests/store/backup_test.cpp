@@ -28,7 +28,8 @@ TEST(Backup, WrittenAtMilestonesOnly) {
         {"a lock opening", [](SqliteStore& s) { s.set("KEY_T1OPEN", 1); }, true},
         {"an item found", [](SqliteStore& s) { s.set("KEY_HAVEITEM3", 1); }, true},
         {"a reset to 0", [](SqliteStore& s) { s.set("KEY_HAVEITEM3", 0); }, true},
-        {"a new game", [](SqliteStore& s) {
+        {"a new game",
+         [](SqliteStore& s) {
              s.delete_all();
              s.set("KEY_DATE2", 1);
          },
@@ -65,7 +66,8 @@ TEST(Backup, ALostSaveComesBackFromItAndStrayLogsAreKeptAside) {
     EXPECT_EQ(r.status, Status::Restored) << r.message;
     EXPECT_NE(r.message.find("was missing; the progress was restored from the backup"), std::string::npos)
         << r.message;
-    EXPECT_NE(r.message.find("journal files without their save were moved to"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("journal files without their save were moved to"), std::string::npos)
+        << r.message;
     EXPECT_EQ(r.store->get("KEY_T7OPEN", 0), 1);
     auto strays = dir.names("save.db.damaged");
     ASSERT_EQ(strays.size(), 1u);
@@ -77,8 +79,8 @@ TEST(Backup, ALostSaveComesBackFromItAndStrayLogsAreKeptAside) {
 TEST(Backup, TheGameRestoresADamagedSaveFromItsBackup) {
     test::TempDir dir("backup-game");
     const auto save = dir / "save.db";
-    const std::vector<std::string> args = {"replay", (dir / "s.replay").string(), "--data", TATAMI_SOURCE_DATA,
-                                           "--save", save.string()};
+    const std::vector<std::string> args = {
+        "replay", (dir / "s.replay").string(), "--data", TATAMI_SOURCE_DATA, "--save", save.string()};
     test::write_text(dir / "s.replay", "load GameScene\nframes 1\nset MoveManager.t5open 1\nframes 1\n");
     std::string out;
     ASSERT_EQ(test::run_game(args, dir / "a.log", &out), 0) << out;

@@ -1,12 +1,13 @@
 // The save's notices in the game: shown over the view in the player's language, gone by themselves
 // after six seconds of play or at a tap on them, and taking that tap from the game beneath.
+#include "host/save_notices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
 
 #include "host/game_host.h"
-#include "host/save_notices.h"
 #include "player/language.h"
 #include "support/test_game.h"
 
@@ -23,7 +24,8 @@ TEST(SaveNotices, ShownInTheGameGoneAfterSixSecondsOrAtATap) {
     ASSERT_TRUE(plate && text);
     for (int n = 1; n < kSaveNotices; ++n)  // every notice has its text in both languages
         for (const char* lang : player::kLanguageCode) {
-            std::string id = std::string("text/") + lang + "/" + SaveNotices::kKeys[static_cast<std::size_t>(n)];
+            std::string id =
+                std::string("text/") + lang + "/" + SaveNotices::kKeys[static_cast<std::size_t>(n)];
             std::replace(id.begin() + 8, id.end(), '.', '/');
             EXPECT_TRUE(e.pictures().find(id)) << id;
         }

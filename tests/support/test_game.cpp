@@ -4,11 +4,14 @@
 
 #include <sstream>
 
-
 namespace tatami::test {
 
-std::filesystem::path game_data() { return TATAMI_SOURCE_DATA; }
-std::filesystem::path fixture_data() { return TATAMI_TEST_DATA; }
+std::filesystem::path game_data() {
+    return TATAMI_SOURCE_DATA;
+}
+std::filesystem::path fixture_data() {
+    return TATAMI_TEST_DATA;
+}
 
 namespace {
 HostBackends with_store(Store* s) {

@@ -19,9 +19,10 @@ class FadeTime : public ::testing::TestWithParam<FadeCase> {};
 
 TEST_P(FadeTime, IsCheckedAtLoad) {
     const FadeCase& c = GetParam();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tatami-fade-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + c.type + std::to_string(std::hash<std::string>{}(c.fields)));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("tatami-fade-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + c.type +
+         std::to_string(std::hash<std::string>{}(c.fields)));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Fade.json")
         << R"({"objects": [{"name": "Wall"}, {"name": "Wall2", "behaviours": [{"type": ")" << c.type

@@ -7,7 +7,9 @@ AdHandle RecordingAdClient::create_banner(const std::string&) {
     banner_alive = true;
     return next_++;
 }
-void RecordingAdClient::load_banner(AdHandle, const AdRequest&) { events.push_back("load-banner"); }
+void RecordingAdClient::load_banner(AdHandle, const AdRequest&) {
+    events.push_back("load-banner");
+}
 void RecordingAdClient::show_banner(AdHandle) {
     events.push_back("show-banner");
     banner_shown = banner_alive;
@@ -22,7 +24,9 @@ AdHandle RecordingAdClient::create_interstitial(const std::string&, std::functio
     interstitials.push_back({h, std::move(on_closed), true});
     return h;
 }
-void RecordingAdClient::load_interstitial(AdHandle, const AdRequest&) { events.push_back("load-interstitial"); }
+void RecordingAdClient::load_interstitial(AdHandle, const AdRequest&) {
+    events.push_back("load-interstitial");
+}
 void RecordingAdClient::show_interstitial(AdHandle h) {
     events.push_back("show-interstitial");
     for (auto& i : interstitials)

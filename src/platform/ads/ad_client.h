@@ -14,7 +14,7 @@ struct AdRequest {
 using AdHandle = int;  // 0 is no advertisement
 
 class AdClient {
-public:
+  public:
     virtual ~AdClient() = default;
     // A full-width banner at the top of the screen; the client picks its height.
     virtual AdHandle create_banner(const std::string& unit_id) = 0;
@@ -32,7 +32,7 @@ public:
 
 // Records every event by name ("create-banner", "show-interstitial", ...) for replays and tests.
 class RecordingAdClient : public AdClient {
-public:
+  public:
     AdHandle create_banner(const std::string& unit_id) override;
     void load_banner(AdHandle h, const AdRequest& r) override;
     void show_banner(AdHandle h) override;
@@ -54,7 +54,7 @@ public:
     bool banner_alive = false;
     bool banner_shown = false;
 
-private:
+  private:
     AdHandle next_ = 1;
 };
 

@@ -8,7 +8,7 @@ namespace tatami {
 
 // The tiny behaviour behind the full-screen placeholder's close control.
 class AdStandInButton : public Behaviour {
-public:
+  public:
     static void describe(TypeBuilder<AdStandInButton>& t) { t.op("Close", &AdStandInButton::Close); }
     void Close() {
         if (client) client->close_interstitial();
@@ -73,7 +73,8 @@ LocalAdClient::Ad* LocalAdClient::find(AdHandle h, bool interstitial) {
 }
 
 void LocalAdClient::remove(AdHandle h) {
-    ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [h](const Ad& a) { return a.handle == h; }), ads_.end());
+    ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [h](const Ad& a) { return a.handle == h; }),
+               ads_.end());
     if (shown_interstitial_ == h) shown_interstitial_ = 0;
 }
 

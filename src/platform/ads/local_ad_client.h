@@ -22,7 +22,7 @@ class Engine;
 class AdStandInButton;
 
 class LocalAdClient : public AdClient {
-public:
+  public:
     explicit LocalAdClient(Engine& e);
     ~LocalAdClient() override;
     LocalAdClient(const LocalAdClient&) = delete;

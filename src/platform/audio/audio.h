@@ -8,7 +8,7 @@
 namespace tatami {
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void play(const Clip* clip) = 0;
     // The music to loop now; nullptr for silence. Called every frame; cheap when unchanged.
@@ -27,7 +27,7 @@ struct AudioSource {
 // The player's sound settings in front of the real output: the effects and the music, each on or
 // off. Off plays nothing (the music stops); on again, the music the frame asks for comes back.
 class AudioGate : public Audio {
-public:
+  public:
     explicit AudioGate(Audio* out) : out_(out) {}
     void play(const Clip* clip) override {
         if (out_ && sound_on) out_->play(clip);
@@ -38,13 +38,13 @@ public:
     bool sound_on = true;
     bool music_on = true;
 
-private:
+  private:
     Audio* out_;
 };
 
 // Keeps the clips played, for replays and tests.
 class RecordingAudio : public Audio {
-public:
+  public:
     RecordingAudio() { played.reserve(256); }
     void play(const Clip* clip) override { played.push_back(clip); }
     void set_music(const Clip* clip) override { music = clip; }

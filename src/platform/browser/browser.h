@@ -11,14 +11,14 @@ namespace tatami {
 bool is_safe_https_url(std::string_view url);
 
 class Browser {
-public:
+  public:
     virtual ~Browser() = default;
     // Returns false (and opens nothing) for an address that is not a safe https address.
     virtual bool open(const std::string& url) = 0;
 };
 
 class RecordingBrowser : public Browser {
-public:
+  public:
     bool open(const std::string& url) override {
         if (!is_safe_https_url(url)) return false;
         opened.push_back(url);
@@ -33,7 +33,7 @@ public:
 // without us and the system reaps it, so the game never hangs on quitting and leaves no defunct
 // process behind.
 class SystemBrowser : public Browser {
-public:
+  public:
     SystemBrowser() { pending_.reserve(8); }
     SystemBrowser(const SystemBrowser&) = delete;
     SystemBrowser& operator=(const SystemBrowser&) = delete;
@@ -42,7 +42,7 @@ public:
     // The process ids of the openers started and not reaped yet (for tests).
     const std::vector<int>& pending() const { return pending_; }
 
-private:
+  private:
     void reap_finished();
     std::vector<int> pending_;
 };

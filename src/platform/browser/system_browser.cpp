@@ -12,7 +12,9 @@ extern char** environ;
 
 namespace tatami {
 
-SystemBrowser::~SystemBrowser() { reap_finished(); }
+SystemBrowser::~SystemBrowser() {
+    reap_finished();
+}
 
 // Never blocks: a child still running stays pending until a later open or the end.
 void SystemBrowser::reap_finished() {

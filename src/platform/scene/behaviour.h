@@ -15,7 +15,7 @@ class Engine;
 struct TypeInfo;
 
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
     virtual void awake() {}
     virtual void start() {}
@@ -45,7 +45,7 @@ public:
         return o ? o->find_behaviour<T>() : nullptr;
     }
 
-private:
+  private:
     friend class Engine;
     void schedule(OpFn fn, double delay);
     SceneObject* object_ = nullptr;
@@ -57,7 +57,7 @@ private:
 // A checked reference to a behaviour: reads as none once its object has ended.
 template <class T>
 class BehaviourRef {
-public:
+  public:
     BehaviourRef() = default;
     explicit BehaviourRef(SceneObject* o) : obj_(o), beh_(o ? o->find_behaviour<T>() : nullptr) {
         if (!beh_) obj_ = ObjRef();
@@ -67,7 +67,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     const ObjRef& object() const { return obj_; }
 
-private:
+  private:
     ObjRef obj_;
     T* beh_ = nullptr;
 };

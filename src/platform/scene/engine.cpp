@@ -376,7 +376,9 @@ void Engine::controls_on_screen(std::vector<DrawItem>& out) const {
 }
 
 // Behaviour helpers that need the engine.
-void Behaviour::schedule(OpFn fn, double delay) { engine_->schedule(this, fn, delay); }
+void Behaviour::schedule(OpFn fn, double delay) {
+    engine_->schedule(this, fn, delay);
+}
 
 bool Behaviour::invoke(std::string_view op_name, double delay) {
     const OpInfo* op = type_->op(op_name);
@@ -385,8 +387,12 @@ bool Behaviour::invoke(std::string_view op_name, double delay) {
     return true;
 }
 
-AudioSource Behaviour::own_audio_source() const { return AudioSource{&engine_->audio()}; }
+AudioSource Behaviour::own_audio_source() const {
+    return AudioSource{&engine_->audio()};
+}
 
-SceneObject* Behaviour::find_object(std::string_view name) const { return engine_->find(name); }
+SceneObject* Behaviour::find_object(std::string_view name) const {
+    return engine_->find(name);
+}
 
 }  // namespace tatami

@@ -47,11 +47,11 @@ struct DrawItem {
     const SceneObject* obj = nullptr;
     float x = 0, y = 0;  // centre on the canvas
     bool clipped = false;
-    Rect clip;           // canvas rectangle (centre and size) when clipped
+    Rect clip;  // canvas rectangle (centre and size) when clipped
 };
 
 class Engine {
-public:
+  public:
     Engine(std::filesystem::path data_dir, Services services);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -154,12 +154,12 @@ public:
     void controls_on_screen(std::vector<DrawItem>& out) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class SceneLoader;
     SceneObject* create_object(std::string name, SceneObject* parent);
     void end_object(SceneObject* o);
     void end_scene();
-    void end_all();  // survivors too
+    void end_all();     // survivors too
     bool start_pass();  // whether anything started
     void rebuild_order();
     void rebuild_tappable() const;
@@ -173,15 +173,15 @@ private:
     PictureTable pictures_;
     ClipTable clips_;
 
-    std::deque<SceneObject> pool_;       // stable slots; ended objects are reused with a new generation
+    std::deque<SceneObject> pool_;  // stable slots; ended objects are reused with a new generation
     std::vector<SceneObject*> free_;
-    std::vector<SceneObject*> roots_;    // tree order
-    std::vector<Behaviour*> order_;      // every behaviour in scene (tree) order
-    std::size_t unstarted_ = 0;          // behaviours in order_ not started yet
+    std::vector<SceneObject*> roots_;                  // tree order
+    std::vector<Behaviour*> order_;                    // every behaviour in scene (tree) order
+    std::size_t unstarted_ = 0;                        // behaviours in order_ not started yet
     std::uint64_t start_checked_ = ~std::uint64_t{0};  // changes_.layout at the last start pass
     std::vector<char> visible_;                        // whether each of order_'s objects is visible, at...
     std::uint64_t visible_rev_ = ~std::uint64_t{0};    // ...this changes_.layout
-    std::vector<SceneObject*> music_;    // objects with music, in tree order: the first visible plays
+    std::vector<SceneObject*> music_;  // objects with music, in tree order: the first visible plays
     std::unordered_map<std::string, SceneObject*> by_name_;
 
     struct Call {

@@ -173,7 +173,8 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
     // to a size no scene file comes near.
     std::string text, why;
     if (!read_data_file(p, kMaxSceneFileBytes, text, why)) {
-        error(from_file.empty() ? rel : from_file, from_path, "cannot read scene file " + p.string() + ": " + why);
+        error(from_file.empty() ? rel : from_file, from_path,
+              "cannot read scene file " + p.string() + ": " + why);
         unreadable_ = true;
         return;
     }
@@ -186,7 +187,8 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
         return;
     }
     if (nests_deeper(j, kMaxSceneJsonDepth)) {  // objects are read recursively: refused before
-        error(rel, "", "nests deeper than " + std::to_string(kMaxSceneJsonDepth) + " levels (objects inside objects)");
+        error(rel, "",
+              "nests deeper than " + std::to_string(kMaxSceneJsonDepth) + " levels (objects inside objects)");
         unreadable_ = true;
         return;
     }

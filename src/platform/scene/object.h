@@ -52,7 +52,7 @@ struct Image {
 
 // A checked handle to a scene object: reads as none once the object has ended.
 class ObjRef {
-public:
+  public:
     ObjRef() = default;
     explicit ObjRef(SceneObject* o);
     SceneObject* get() const;
@@ -60,7 +60,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjRef& o) const { return p_ == o.p_ && gen_ == o.gen_; }
 
-private:
+  private:
     SceneObject* p_ = nullptr;
     std::uint32_t gen_ = 0;
 };
@@ -72,11 +72,11 @@ struct Binding {
     Behaviour* target = nullptr;  // lives exactly as long as its object
     ObjRef owner;                 // the object carrying `target`, to check it is still there
     OpFn fn = nullptr;
-    std::string label;            // "MoveManager.PushButtonBack", for messages
+    std::string label;  // "MoveManager.PushButtonBack", for messages
 };
 
 class Control {
-public:
+  public:
     virtual ~Control() = default;
     Rect rect;
     std::vector<Binding> bindings;
@@ -85,7 +85,7 @@ public:
 };
 
 class SceneObject {
-public:
+  public:
     // pos, shown and image are read freely but written only through the setters below (the loader
     // fills a new object directly: a new object counts as a change already).
     std::string name;
@@ -97,8 +97,8 @@ public:
     Image image;
     std::unique_ptr<Control> control;
     bool has_clip = false;
-    Rect clip;                      // descendants are drawn and tappable only inside it
-    const Clip* music = nullptr;    // plays while the object is visible
+    Rect clip;                    // descendants are drawn and tappable only inside it
+    const Clip* music = nullptr;  // plays while the object is visible
     // Where the scene data made it (file under data/scenes, JSON path), for lint; empty for code's.
     std::string origin_file, origin_path;
 
@@ -167,7 +167,7 @@ public:
     bool alive = false;
     Changes* changes = &g_detached_changes;  // the engine's, for objects it made
 
-private:
+  private:
     static float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 };
 

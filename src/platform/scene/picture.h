@@ -10,21 +10,21 @@
 namespace tatami {
 
 struct Picture {
-    int id = 0;            // dense, from 0, in interning order
-    std::string name;      // "views/WALL_FRONT": path under data/pictures without ".svg"
+    int id = 0;        // dense, from 0, in interning order
+    std::string name;  // "views/WALL_FRONT": path under data/pictures without ".svg"
     std::filesystem::path file;
 };
 
 struct Clip {
     int id = 0;
-    std::string name;      // "unlock": file stem under data/sounds
+    std::string name;  // "unlock": file stem under data/sounds
     std::filesystem::path file;
 };
 
 // An interning table of named assets that live as files under one folder.
 template <class T>
 class AssetTable {
-public:
+  public:
     AssetTable(std::filesystem::path dir, std::string ext) : dir_(std::move(dir)), ext_(std::move(ext)) {}
 
     // The record for `name`, or nullptr when no such file exists.
@@ -50,7 +50,7 @@ public:
     const std::deque<T>& all() const { return items_; }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::string ext_;
     std::deque<T> items_;  // stable addresses

@@ -27,7 +27,7 @@ using IntList = std::vector<std::int32_t>;
 // so a late raise stores into memory that is still there and touches nothing else. Scene data and
 // replays read and write it as true or false (FieldKind::Bool).
 class SharedFlag {
-public:
+  public:
     bool get() const { return flag_->load(std::memory_order_acquire); }
     void set(bool v) const { flag_->store(v, std::memory_order_release); }
     // Sets the flag to true from any thread; keeps the flag alive while it is held.
@@ -35,14 +35,14 @@ public:
         return [f = flag_] { f->store(true, std::memory_order_release); };
     }
 
-private:
+  private:
     std::shared_ptr<std::atomic<bool>> flag_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 struct FieldOpts {
-    bool scene = true;        // scene data may give it a value (false: only the code sets it)
-    int reads = 0;            // lists: how many entries the code reads
-    bool short_warns = false; // a list shorter than `reads` is a warning, not a load error
+    bool scene = true;         // scene data may give it a value (false: only the code sets it)
+    int reads = 0;             // lists: how many entries the code reads
+    bool short_warns = false;  // a list shorter than `reads` is a warning, not a load error
 };
 
 struct FieldInfo {
@@ -61,7 +61,9 @@ struct OpInfo {
 // Problems a type finds in its own values once the scene data's fields are assigned (a fade needs a
 // length above 0). Each names the field it is about, or "" for the behaviour as a whole.
 struct ValueProblems {
-    void add(std::string field, std::string message) { list.emplace_back(std::move(field), std::move(message)); }
+    void add(std::string field, std::string message) {
+        list.emplace_back(std::move(field), std::move(message));
+    }
     std::vector<std::pair<std::string, std::string>> list;
 };
 
@@ -80,12 +82,13 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
 
     template <class M>
     TypeBuilder& field(std::string name, M T::*m, FieldOpts o = {}) {
-        add(std::move(name), kind_of<M>(), o, [m](Behaviour& b) -> void* { return &(static_cast<T&>(b).*m); });
+        add(std::move(name), kind_of<M>(), o,
+            [m](Behaviour& b) -> void* { return &(static_cast<T&>(b).*m); });
         return *this;
     }
     // One entry of an array member, registered under its own name.
@@ -109,19 +112,29 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class M>
     static constexpr FieldKind kind_of() {
-        if constexpr (std::is_same_v<M, std::int32_t>) return FieldKind::Int;
-        else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-        else if constexpr (std::is_same_v<M, std::string>) return FieldKind::Text;
-        else if constexpr (std::is_same_v<M, ObjRef>) return FieldKind::Object;
-        else if constexpr (std::is_same_v<M, ObjectList>) return FieldKind::ObjectList;
-        else if constexpr (std::is_same_v<M, PictureList>) return FieldKind::PictureList;
-        else if constexpr (std::is_same_v<M, IntList>) return FieldKind::IntList;
-        else if constexpr (std::is_same_v<M, const Clip*>) return FieldKind::Sound;
-        else if constexpr (std::is_same_v<M, SharedFlag>) return FieldKind::Bool;
-        else static_assert(sizeof(M) == 0, "field type the registry does not know");
+        if constexpr (std::is_same_v<M, std::int32_t>)
+            return FieldKind::Int;
+        else if constexpr (std::is_same_v<M, float>)
+            return FieldKind::Float;
+        else if constexpr (std::is_same_v<M, std::string>)
+            return FieldKind::Text;
+        else if constexpr (std::is_same_v<M, ObjRef>)
+            return FieldKind::Object;
+        else if constexpr (std::is_same_v<M, ObjectList>)
+            return FieldKind::ObjectList;
+        else if constexpr (std::is_same_v<M, PictureList>)
+            return FieldKind::PictureList;
+        else if constexpr (std::is_same_v<M, IntList>)
+            return FieldKind::IntList;
+        else if constexpr (std::is_same_v<M, const Clip*>)
+            return FieldKind::Sound;
+        else if constexpr (std::is_same_v<M, SharedFlag>)
+            return FieldKind::Bool;
+        else
+            static_assert(sizeof(M) == 0, "field type the registry does not know");
     }
     void add(std::string name, FieldKind k, FieldOpts o, std::function<void*(Behaviour&)> p) {
         t_.fields.push_back({std::move(name), k, o, std::move(p)});
@@ -130,7 +143,7 @@ private:
 };
 
 class Registry {
-public:
+  public:
     // Registers T under `name`; T::describe(TypeBuilder<T>&) lists its fields and operations.
     template <class T>
     void add(std::string name) {
@@ -147,7 +160,7 @@ public:
     std::unique_ptr<Control> make_control(std::string_view name) const;  // "" is the plain button
     const std::map<std::string, TypeInfo, std::less<>>& types() const { return types_; }
 
-private:
+  private:
     std::map<std::string, TypeInfo, std::less<>> types_;
     std::map<std::string, std::function<std::unique_ptr<Control>()>, std::less<>> controls_;
 };

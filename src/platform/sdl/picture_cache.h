@@ -79,9 +79,9 @@ class PictureCache {
     void make_room(std::size_t bytes);
 
     SDL_Renderer* renderer_;
-    std::vector<Entry> entries_;         // by picture id
+    std::vector<Entry> entries_;           // by picture id
     const PictureTable* table_ = nullptr;  // the pictures checked
-    std::vector<std::uint32_t> pixels_;  // rasterising scratch, reused
+    std::vector<std::uint32_t> pixels_;    // rasterising scratch, reused
     float scale_ = 1;
     int rasterisations_ = 0;
     std::size_t texture_bytes_ = 0;
