@@ -10,4 +10,4 @@ trials=${1:-100}
 case "$trials" in ''|*[!0-9]*) echo "usage: tools/web-kill-run.sh [TRIALS]" >&2; exit 2 ;; esac
 [ -n "${TATAMI_WEB_SITE:-}" ] || tools/web-build.sh >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
-TATAMI_KILL_TRIALS=$trials node --test --test-reporter=spec tests/web/kill.test.mjs
+TATAMI_KILL_TRIALS=$trials node --test tests/web/kill.test.mjs

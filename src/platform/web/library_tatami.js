@@ -3,7 +3,9 @@
 // platform/web/web_store.cpp, web_picture_cache.cpp and web_browser.cpp; the start-up that reads
 // the save before the game starts and the methods the page calls are in tatami_pre.js.
 
-mergeInto(LibraryManager.library, {
+// The compiler evaluates this file inside its loader of JS libraries, where `this` is that loader
+// and `this.library` the table of functions every --js-library file adds to.
+mergeInto(this.library, {
   // ---- the save --------------------------------------------------------------------------------
 
   tatami_save_take__deps: ['$stringToNewUTF8'],
