@@ -72,10 +72,9 @@ void print_warnings(const Options& o, const fs::path& data, const Settings& sett
 }
 
 #ifdef TATAMI_HAVE_WINDOW
-// Play in a window: the save given, SDL_mixer sound, the system browser, the drawn advertising
-// stand-in.
-// `save`: the save (none when the game plays unsaved), whose notices the game shows from the start
-// on; `first`: what its open has to say. `refused`: the save is another copy's (or a newer
+// Play in a window: the save given, sound mixed on SDL's audio device, the system browser, the drawn
+// advertising stand-in. `save`: the save (none when the game plays unsaved), whose notices the game shows
+// from the start on; `first`: what its open has to say. `refused`: the save is another copy's (or a newer
 // version's): the window shows only that, for a few seconds, and the game does not start.
 int play_window(const Options& o, const fs::path& data, const Settings& settings, HostBackends b,
                 SqliteStore* save, SaveNotice first, bool refused) {

@@ -1,10 +1,9 @@
 // tatami in the browser: the game host with the browser's backends (the save in IndexedDB, links
-// in a new tab, the pictures drawn by the browser, SDL_mixer sound on the page's audio), played in
+// in a new tab, the pictures drawn by the browser, sound mixed into the page's audio), played in
 // the page's canvas by the same window loop as the desktop's. The browser drives it: each
 // animation frame of the page is one call of WindowLoop::frame() (emscripten_set_main_loop); there
 // is no loop of our own, no waiting and no ASYNCIFY. web/CONTRACT.md says what the page gets.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -36,6 +35,7 @@ struct Game {
     std::unique_ptr<Window> window;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<WindowLoop> loop;
+    MixerAudio* audio = nullptr;
     bool paused = false;
 };
 Game* g_game = nullptr;
@@ -100,7 +100,7 @@ int start() {
         return 1;
     }
     if (!host->load(host->first_scene(), std::cerr)) return 1;
-    g_game = new Game{std::move(window), std::move(host), nullptr};
+    g_game = new Game{std::move(window), std::move(host), nullptr, &audio};
     // The browser paces the frames: the loop never waits, and a frame where nothing can change
     // only moves the clock.
     g_game->loop =
@@ -129,13 +129,13 @@ EMSCRIPTEN_KEEPALIVE void tatami_pause() {
     g_game->paused = true;
     g_game->host->store().flush();
     emscripten_pause_main_loop();
-    Mix_Pause(-1);
+    g_game->audio->pause(true);
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_resume() {
     if (!g_game || !g_game->paused) return;
     g_game->paused = false;
-    Mix_Resume(-1);
+    g_game->audio->pause(false);
     emscripten_resume_main_loop();
 }
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev librsvg2-dev libsqlite3-dev nlohmann-json3-dev
+  libsdl2-dev librsvg2-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of tatami: tools/web-build.sh [OUT]   (default build-web/site)
 #
-# Everything comes from Debian: the WebAssembly compiler (emscripten), and SDL2 and SDL2_mixer built
+# Everything comes from Debian: the WebAssembly compiler (emscripten), and SDL2 built
 # from Debian's source packages (apt-get source) into a prefix that is kept between runs
 # (build-web/prefix; a library already built there is not built again). Then tatami itself is built
 # for the browser (build-web/game) and for node (build-web/node, the replay runner of
@@ -68,27 +68,13 @@ sdl_flags=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DS
 if ! built sdl2 "${sdl_flags[@]}"; then
     echo "== SDL2 (Debian source, about 4 minutes)"
     fetch libsdl2 sdl2
-    rm -rf "$web/sdl2-build" "$prefix/.mixer-built"
+    rm -rf "$web/sdl2-build"
     emcmake cmake -S "$src/sdl2" -B "$web/sdl2-build" "${cmake_web[@]}" "${sdl_flags[@]}" >/dev/null
     cmake --build "$web/sdl2-build" -j"$jobs" >/dev/null
     cmake --install "$web/sdl2-build" >/dev/null
     echo "${sdl_flags[*]}" >"$prefix/.sdl2-built"
 fi
 
-# SDL2_mixer with WAVE only: the game synthesises its clips, it decodes no files.
-mixer_flags=(-DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF
-    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
-    -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF)
-if ! built mixer "${mixer_flags[@]}"; then
-    echo "== SDL2_mixer (Debian source)"
-    fetch libsdl2-mixer mixer
-    rm -rf "$web/mixer-build"
-    emcmake cmake -S "$src/mixer" -B "$web/mixer-build" "${cmake_web[@]}" "${mixer_flags[@]}" \
-        -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null
-    cmake --build "$web/mixer-build" -j"$jobs" >/dev/null
-    cmake --install "$web/mixer-build" >/dev/null
-    echo "${mixer_flags[*]}" >"$prefix/.mixer-built"
-fi
 [ $deps_only -eq 1 ] && exit 0
 
 # nlohmann_json is headers only: a copy in the prefix, so that no host include folder reaches the

@@ -7,9 +7,9 @@
 //     if (!host.load(host.first_scene(), std::cerr)) return 1;
 //     for (;;) host.step(1.0f / 60.0f);
 //
-// A platform brings its own backends (the desktop: a SQLite save, SDL_mixer sound, the system
-// browser and the drawn advertising stand-in; the browser build its own) through HostBackends.
-// The host itself uses none of them directly, so it builds wherever the engine builds.
+// A platform brings its own backends (the desktop: a SQLite save, sound mixed on SDL's audio device, the
+// system browser and the drawn advertising stand-in; the browser build its own) through HostBackends. The
+// host itself uses none of them directly, so it builds wherever the engine builds.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>

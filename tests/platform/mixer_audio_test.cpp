@@ -1,12 +1,10 @@
-// The SDL_mixer backend on SDL's dummy audio driver: every recipe synthesised (in the background, or
-// on first use), one-shot
-// clips on the free channels, the music looping on its own channel until it is taken away or
-// changed, silence without a device, and a bad recipe named.
+// The sound backend on SDL's dummy audio driver: every recipe synthesised (in the background, or on
+// first use), one-shot clips on the free voices, the music looping on its own voice until it is
+// taken away or changed, silence without a device, and a bad recipe named.
 #ifdef TATAMI_HAVE_WINDOW
 #include "platform/sdl/mixer_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 namespace tatami {
@@ -37,19 +35,17 @@ TEST_F(Mixer, PlaysClipsAndLoopsTheMusicOnItsOwnChannel) {
         ASSERT_TRUE(tick && tune && other);  // opening interned every recipe
 
         audio.play(tick);
-        EXPECT_EQ(Mix_Playing(0), 0);  // never on the music's channel
-        EXPECT_GE(Mix_Playing(-1), 1);
+        EXPECT_EQ(audio.music_playing(), nullptr);  // never on the music's voice
+        EXPECT_GE(audio.playing(), 1);
 
         audio.set_music(tune);
-        EXPECT_EQ(Mix_Playing(0), 1);
-        Mix_Chunk* tune_chunk = Mix_GetChunk(0);
+        EXPECT_EQ(audio.music_playing(), tune);
         audio.set_music(tune);  // the same clip each frame: left playing
-        EXPECT_EQ(Mix_GetChunk(0), tune_chunk);
+        EXPECT_EQ(audio.music_playing(), tune);
         audio.set_music(other);  // another: the first stops, the other starts
-        EXPECT_EQ(Mix_Playing(0), 1);
-        EXPECT_NE(Mix_GetChunk(0), tune_chunk);
+        EXPECT_EQ(audio.music_playing(), other);
         audio.set_music(nullptr);  // none: silence
-        EXPECT_EQ(Mix_Playing(0), 0);
+        EXPECT_EQ(audio.music_playing(), nullptr);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -64,12 +60,12 @@ TEST_F(Mixer, OnFirstUseMakesEachClipWhenItIsFirstPlayed) {
     EXPECT_EQ(audio.prepared(), 0);
     audio.play(clips.find("tick"));
     EXPECT_EQ(audio.prepared(), 1);
-    EXPECT_GE(Mix_Playing(-1), 1);
+    EXPECT_GE(audio.playing(), 1);
     audio.play(clips.find("tick"));  // made once
     EXPECT_EQ(audio.prepared(), 1);
     audio.set_music(clips.find("tune"));
     EXPECT_EQ(audio.prepared(), 2);
-    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(audio.music_playing(), clips.find("tune"));
     int more = 0;
     while (audio.prepare_one()) ++more;
     EXPECT_GT(more, 0);
@@ -86,10 +82,10 @@ TEST_F(Mixer, MusicAskedForWhileTheDeviceOpensStartsOnceItIsOpen) {
     audio.set_music(clips.find("tune"));  // before the thread has opened the device
     audio.finish();
     ASSERT_FALSE(audio.silent()) << SDL_GetError();
-    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(audio.music_playing(), clips.find("tune"));
     EXPECT_EQ(audio.prepared(), 3);       // and every clip made
     audio.set_music(clips.find("tune"));  // the same again: left playing
-    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(audio.music_playing(), clips.find("tune"));
 }
 
 TEST_F(Mixer, WithoutADeviceItIsSilentAndStillReadsTheRecipes) {

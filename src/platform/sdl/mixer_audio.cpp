@@ -1,19 +1,40 @@
 #include "platform/sdl/mixer_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace tatami {
 namespace {
 
-constexpr int kMusicChannel = 0;  // reserved: Mix_PlayChannel(-1, ...) never picks it
-constexpr int kChannels = 16;
+constexpr int kMusicVoice = 0;         // one-shot clips never take it
+constexpr int kRate = 44100;           // asked for; the device may give another
+constexpr int kFramesPerCall = 1024;   // about 23 ms a callback at 44.1 kHz
+constexpr double kQuietSeconds = 2.0;  // the browser's audio is suspended after this much silence
+
+// The page's audio (SDL's AudioContext): suspended while nothing plays, so the browser's audio
+// thread sleeps; resumed, through the page (which keeps it off while hidden), by the next sound.
+void suspend_page_audio() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        var a = Module['SDL2'] && Module['SDL2'].audioContext;
+        if (a&& a.state == = 'running') a.suspend();
+    });
+#endif
+}
+
+void resume_page_audio() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module['tatamiResumeAudio']) Module['tatamiResumeAudio']();
+    });
+#endif
+}
 
 }  // namespace
 
@@ -21,10 +42,7 @@ MixerAudio::~MixerAudio() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (!up()) return;
-    Mix_HaltChannel(-1);
-    for (std::size_t i = 0; i < count_; ++i)
-        if (sounds_[i].chunk) Mix_FreeChunk(sounds_[i].chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(dev_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -52,7 +70,7 @@ bool MixerAudio::open(ClipTable& clips, std::vector<std::string>& errors, Synthe
     for (auto& [clip, recipe] : recipes) {
         Sound& s = sounds_[static_cast<std::size_t>(clip->id)];
         s.recipe = std::move(recipe);
-        s.known = true;
+        s.clip = clip;
     }
 
     if (how == Synthesis::Background && kAudioThreads)
@@ -63,29 +81,73 @@ bool MixerAudio::open(ClipTable& clips, std::vector<std::string>& errors, Synthe
 }
 
 void MixerAudio::open_device() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;  // SDL converts when the device wants another format
+    want.channels = 2;
+    want.samples = kFramesPerCall;
+    want.callback = &MixerAudio::callback;
+    want.userdata = this;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (dev_ == 0 || have.channels < 1) {
         std::fprintf(stderr, "tatami: no audio device (%s): playing without sound\n", SDL_GetError());
+        if (dev_ != 0) SDL_CloseAudioDevice(dev_);
+        dev_ = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device_.store(kNoDevice, std::memory_order_release);
         device_.notify_all();
         return;
     }
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate_, &format, &channels_);
-    if (format != AUDIO_S16SYS || channels_ < 1) {
-        std::fprintf(
-            stderr, "tatami: the audio device wants a sample format we do not make: playing without sound\n");
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device_.store(kNoDevice, std::memory_order_release);
-        device_.notify_all();
-        return;
-    }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);
+    rate_ = have.freq;
+    channels_ = have.channels;
+    sum_.assign(static_cast<std::size_t>(have.samples) * static_cast<std::size_t>(channels_), 0);
     device_.store(kUp, std::memory_order_release);
     device_.notify_all();
+    SDL_PauseAudioDevice(dev_, 0);
+}
+
+void MixerAudio::callback(void* self, Uint8* stream, int len) {
+    static_cast<MixerAudio*>(self)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                        static_cast<std::size_t>(len) / sizeof(std::int16_t));
+}
+
+// On the device's thread, under its lock: every voice added up, clipped to 16 bits.
+void MixerAudio::mix(std::int16_t* out, std::size_t samples) {
+    bool any = false;
+    while (samples > 0) {
+        std::size_t n = std::min(samples, sum_.size());
+        std::fill(sum_.begin(), sum_.begin() + static_cast<std::ptrdiff_t>(n), 0);
+        for (Voice& v : voices_) {
+            std::size_t i = 0;
+            while (v.sound && i < n) {
+                const std::vector<std::int16_t>& d = v.sound->data;
+                std::size_t take = std::min(n - i, d.size() - v.at);
+                for (std::size_t k = 0; k < take; ++k) sum_[i + k] += d[v.at + k];
+                i += take;
+                v.at += take;
+                any = true;
+                if (v.at >= d.size()) {
+                    v.at = 0;
+                    if (!v.loop || d.empty()) v.sound = nullptr;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum_[k], -32768, 32767));
+        out += n;
+        samples -= n;
+    }
+    int limit = std::max(1, static_cast<int>(kQuietSeconds * rate_ / kFramesPerCall));
+    if (any)
+        quiet_calls_.store(0, std::memory_order_relaxed);
+    else if (quiet_calls_.fetch_add(1, std::memory_order_relaxed) + 1 == limit)
+        suspend_page_audio();
+}
+
+void MixerAudio::wake() {
+    if (quiet_calls_.exchange(0, std::memory_order_relaxed) > 0) resume_page_audio();
 }
 
 void MixerAudio::background() {
@@ -103,9 +165,12 @@ void MixerAudio::background() {
 }
 
 void MixerAudio::start_music(const Clip* clip) {
-    Mix_HaltChannel(kMusicChannel);
-    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(kMusicChannel, c, -1);
+    const Sound* s = sound(clip);
+    SDL_LockAudioDevice(dev_);
+    voices_[kMusicVoice] = Voice{s, 0, true};
+    SDL_UnlockAudioDevice(dev_);
     music_live_.store(true, std::memory_order_release);
+    if (s) wake();
 }
 
 bool MixerAudio::silent() const {
@@ -117,13 +182,12 @@ bool MixerAudio::make(Sound& s) {
     int none = kNone;
     if (!s.state.compare_exchange_strong(none, kBusy, std::memory_order_acq_rel)) return false;
     std::vector<float> mono = synthesise(s.recipe, rate_);
-    s.bytes.resize(mono.size() * static_cast<std::size_t>(channels_) * sizeof(std::int16_t));
-    auto* out = reinterpret_cast<std::int16_t*>(s.bytes.data());
+    s.data.resize(mono.size() * static_cast<std::size_t>(channels_));
+    std::int16_t* out = s.data.data();
     for (float v : mono) {
         auto sample = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
         for (int c = 0; c < channels_; ++c) *out++ = sample;
     }
-    s.chunk = Mix_QuickLoad_RAW(s.bytes.data(), static_cast<Uint32>(s.bytes.size()));
     ++prepared_;
     s.state.store(kMade, std::memory_order_release);
     s.state.notify_all();
@@ -133,25 +197,34 @@ bool MixerAudio::make(Sound& s) {
 bool MixerAudio::prepare_one() {
     if (!up()) return false;
     for (std::size_t i = 0; i < count_; ++i)
-        if (sounds_[i].known && sounds_[i].state.load(std::memory_order_acquire) == kNone && make(sounds_[i]))
+        if (sounds_[i].clip && sounds_[i].state.load(std::memory_order_acquire) == kNone && make(sounds_[i]))
             return true;
     return false;
 }
 
-Mix_Chunk* MixerAudio::chunk(const Clip* clip) {
+const MixerAudio::Sound* MixerAudio::sound(const Clip* clip) {
     if (!clip || !up()) return nullptr;
     std::size_t id = static_cast<std::size_t>(clip->id);
-    if (id >= count_ || !sounds_[id].known) return nullptr;
+    if (id >= count_ || !sounds_[id].clip) return nullptr;
     Sound& s = sounds_[id];
     if (s.state.load(std::memory_order_acquire) != kMade) {
         make(s);                                         // not reached yet: made here, now
         s.state.wait(kBusy, std::memory_order_acquire);  // or being made: a few milliseconds
     }
-    return s.chunk;
+    return s.data.empty() ? nullptr : &s;
 }
 
 void MixerAudio::play(const Clip* clip) {
-    if (Mix_Chunk* c = chunk(clip)) Mix_PlayChannel(-1, c, 0);  // all busy: this one is dropped
+    const Sound* s = sound(clip);
+    if (!s) return;
+    SDL_LockAudioDevice(dev_);
+    for (int i = kMusicVoice + 1; i < kVoices; ++i)
+        if (!voices_[i].sound) {
+            voices_[i] = Voice{s, 0, false};
+            break;
+        }  // all busy: this one is dropped
+    SDL_UnlockAudioDevice(dev_);
+    wake();
 }
 
 void MixerAudio::set_music(const Clip* clip) {
@@ -165,6 +238,27 @@ void MixerAudio::set_music(const Clip* clip) {
         return;
     }
     start_music(clip);
+}
+
+void MixerAudio::pause(bool paused) {
+    if (up()) SDL_PauseAudioDevice(dev_, paused ? 1 : 0);
+}
+
+int MixerAudio::playing() const {
+    if (!up()) return 0;
+    SDL_LockAudioDevice(dev_);
+    int n = 0;
+    for (int i = kMusicVoice + 1; i < kVoices; ++i) n += voices_[i].sound != nullptr;
+    SDL_UnlockAudioDevice(dev_);
+    return n;
+}
+
+const Clip* MixerAudio::music_playing() const {
+    if (!up()) return nullptr;
+    SDL_LockAudioDevice(dev_);
+    const Sound* s = voices_[kMusicVoice].sound;
+    SDL_UnlockAudioDevice(dev_);
+    return s ? s->clip : nullptr;
 }
 
 }  // namespace tatami

@@ -22,11 +22,41 @@ constexpr float kMaxDt = 0.1f;                 // a stall never fires more than 
 constexpr float kFrame = 1.0f / 60.0f;         // the cap where the driver gives no vsync
 constexpr double kVsyncAtLeast = 1.0 / 240.0;  // a vsynced frame is never shorter (up to 240 Hz)
 
+// SDL's X11 start opens an input method in the environment's locale, and Xlib parses that
+// locale's whole compose table for it (a UTF-8 locale's: about 12 ms here). The game reads keys,
+// never text, so the window's input method is opened in the C locale, whose table is small: LC_ALL
+// says C for the length of SDL_Init only and is put back at once (a link opened later starts the
+// browser in the player's own locale). Nothing else runs yet that reads the environment.
+class PlainInputMethod {
+  public:
+    PlainInputMethod() {
+#ifndef __EMSCRIPTEN__
+        if (const char* v = std::getenv("LC_ALL")) had_ = v, set_ = true;
+        setenv("LC_ALL", "C", 1);
+#endif
+    }
+    ~PlainInputMethod() {
+#ifndef __EMSCRIPTEN__
+        if (set_)
+            setenv("LC_ALL", had_.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+#endif
+    }
+    PlainInputMethod(const PlainInputMethod&) = delete;
+    PlainInputMethod& operator=(const PlainInputMethod&) = delete;
+
+  private:
+    std::string had_;
+    bool set_ = false;
+};
+
 bool init_video(bool offscreen, std::string& error) {
     // One kind of press: a touch also arrives as a left click, a click never as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    PlainInputMethod plain;
     if (offscreen && !std::getenv("SDL_VIDEODRIVER")) {
         for (const char* driver : {"offscreen", "dummy"}) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);

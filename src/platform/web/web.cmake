@@ -1,8 +1,8 @@
-# The browser build, configured by tools/web-build.sh under emcmake: SDL2 and SDL2_mixer come from
-# the prefix it builds (Debian's sources compiled for WebAssembly); no SQLite, no librsvg, no threads.
+# The browser build, configured by tools/web-build.sh under emcmake: SDL2 comes from the
+# prefix it builds (Debian's sources compiled for WebAssembly); no SQLite, no librsvg, no threads.
 #
 #   tatami_replay  the replay runner under node (the whole replay suite, tools/web-test.sh)
-set(TATAMI_WEB_PREFIX "" CACHE PATH "Where tools/web-build.sh installed SDL2 and SDL2_mixer")
+set(TATAMI_WEB_PREFIX "" CACHE PATH "Where tools/web-build.sh installed SDL2")
 
 # Linker settings that name JavaScript functions start with '$', which a shell would eat: they go
 # through a response file.
@@ -18,7 +18,6 @@ target_link_options(tatami_replay PRIVATE ${TATAMI_WEB_LINK_COMMON} -sNODERAWFS=
 #   tatami         the browser's program (app/web_main.cpp): the desktop's window loop and SDL
 #                  drawing, sound and input, with the browser's save, links and pictures
 find_package(SDL2 CONFIG REQUIRED PATHS ${TATAMI_WEB_PREFIX} NO_DEFAULT_PATH)
-find_package(SDL2_mixer CONFIG REQUIRED PATHS ${TATAMI_WEB_PREFIX} NO_DEFAULT_PATH)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 tatami_sources(WEB_SRC src/platform/web/*.cpp)
 # The desktop's window backend but for its two librsvg/cairo files, whose places the browser's
@@ -28,7 +27,7 @@ set(WEB_SDL_SRC src/platform/sdl/window.cpp src/platform/sdl/draw.cpp src/platfo
 add_executable(tatami app/web_main.cpp app/window_loop.cpp ${WEB_SRC} ${WEB_SDL_SRC})
 target_include_directories(tatami PRIVATE app)
 target_compile_definitions(tatami PRIVATE TATAMI_HAVE_WINDOW=1)
-target_link_libraries(tatami PRIVATE tatami_host SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static)
+target_link_libraries(tatami PRIVATE tatami_host SDL2::SDL2-static)
 # SDL 2.26's audio for emscripten calls two JavaScript functions that this emscripten leaves out
 # unless asked for.
 # stringToNewUTF8 is for the test hooks of tatami_pre.js.
