@@ -1,0 +1,56 @@
+// The band over the item close-up names the item the close-up shows: every item as the highest of
+// its slot, the knife's and the fan's turned-over pictures and the watered ladle, in both
+// languages, each opened by taps on the bar and the magnifier.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player/language.h"
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+struct CaptionCase {
+    int item;         // the item found (with the lower items of its slot)
+    bool turn;        // tap the close-up picture once (the knife and the fan turn over)
+    bool watered;     // water_In raised (the ladle's full picture)
+    int about_entry;  // the entry of about_Item the close-up then shows
+};
+
+std::string script_for(const CaptionCase& c, const char* lang) {
+    int slot = (c.item - 1) % 10 + 1;
+    std::string s = "load GameScene\nframes 1\n";
+    for (int n = slot; n <= c.item; n += 10) s += "set ItemManager.haveItem" + std::to_string(n) + " 1\n";
+    if (c.watered) s += "set ItemManager.water_In 1\n";
+    s += "frames 1\ntap Item" + std::to_string(slot) + "_Icon\ntap About_Item_Open\n";
+    if (c.turn) s += "tap About_Item\n";
+    s += "frames 2\n";
+    s += "expect picture About_Item ItemManager.about_Item[" + std::to_string(c.about_entry) + "]\n";
+    std::string n = std::to_string(c.item), l = lang;
+    s += "expect visible Item_Name true\n";
+    s += "expect picture Item_Name text/" + l + "/item/name/" + n + "\n";
+    s += "expect picture Item_Desc text/" + l + "/item/desc/" + n + "\n";
+    s += std::string("expect visible Item_Turn ") + (c.item <= 2 ? "true" : "false") + "\n";
+    return s;
+}
+
+TEST(ItemCaption, NamesTheItemTheCloseUpShowsForEveryItemInBothLanguages) {
+    std::vector<CaptionCase> cases;
+    for (int n = 1; n <= 30; ++n) cases.push_back({n, false, false, n});
+    cases.push_back({1, true, false, 38});   // the knife turned over
+    cases.push_back({2, true, false, 39});   // the fan turned over
+    cases.push_back({11, false, true, 37});  // the ladle with water in it
+    for (int l = 0; l < player::kLanguages; ++l)
+        for (const CaptionCase& c : cases) {
+            test::TestGame g;
+            g.engine->prefs().set(player::kLanguageKey, l);
+            EXPECT_TRUE(g.replay(script_for(c, player::kLanguageCode[l])).ok())
+                << "item " << c.item << " (entry " << c.about_entry << ", " << player::kLanguageCode[l]
+                << "):\n"
+                << g.output;
+        }
+}
+
+}  // namespace
+}  // namespace tatami
