@@ -6,13 +6,15 @@ outlines of its own characters and nothing else.
 
     python3 tools/gen_text.py            # writes data/pictures/text/<lang>/<key>.svg
     python3 tools/gen_text.py --check    # writes nothing; fails when a picture is missing or stale
+    python3 tools/gen_text.py --self-test  # the line breaker's own cases
 
 data/strings/<lang>.json maps keys ("hint.lock2.where") to text; data/strings/layout.json gives,
 by the longest key prefix, the box (width, height in canvas units), the font size, the number of
 lines and the colour; a style marked "inline" is drawn inside another picture by the tool
 that draws that (tools/art/house_ad.py), not as a picture of its own. A key "a.b.c" becomes data/pictures/text/<lang>/a/b/c.svg, of the box's
-size. Text is wrapped at spaces (Japanese at any character but before closing punctuation) and
-centred. A string whose lines do not fit its box is an error naming the key and both widths; the
+size. English is wrapped at spaces; Japanese between phrases, and between characters where the
+phrases need more lines than the box holds, never against kinsoku (no line starts with 。、」）ー,
+none ends with 「（). Lines are centred. A string whose lines do not fit its box is an error naming the key and both widths; the
 generator writes nothing then. Each picture records what its text measures in data-ink="w h", which
 tests/player/text_test.cpp checks against the box again.
 
@@ -32,12 +34,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STRINGS = os.path.join(ROOT, "data", "strings")
 OUT = os.path.join(ROOT, "data", "pictures", "text")
 LANGS = ["en", "ja"]
-NO_BREAK_BEFORE = set("、。，．・：；？！ー」』）〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ,.;:!?)")
+# Japanese line breaking (kinsoku): no line starts with a closing mark, a small kana or the long
+# vowel mark, and none ends with an opening bracket. The middle dot joins what it stands between.
+NO_BREAK_BEFORE = set("、。，．・：；？！ー」』）〉》】〕］｝ゝゞヽヾ々…‥"
+                      "ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ,.;:!?)")
+NO_BREAK_AFTER = set("「『（〈《【〔［｛・(")
+# Japanese uses its own middle dot in titles ("ヒント・答え"); the Latin one is a slip of the keyboard.
+NOT_IN_JAPANESE = {"\u00b7": "・", "\u2022": "・"}
 
 
 class Face:
     def __init__(self, path):
-        self.font = TTFont(path, lazy=True)
+        # "file.ttc#0": the first font of a collection (Noto Serif CJK JP in NotoSerifCJK-Bold.ttc)
+        file, _, number = path.partition("#")
+        self.font = TTFont(file, lazy=True, fontNumber=int(number or 0))
         self.glyphs = self.font.getGlyphSet()
         self.cmap = self.font.getBestCmap()
         self.upem = self.font["head"].unitsPerEm
@@ -93,50 +103,139 @@ def measure(fonts, lang, text, size):
     return w
 
 
-def tokens(lang, text):
-    """Pieces a line may break between: words with their space (Latin), characters (Japanese)."""
+def words(text):
+    """Pieces a Latin line may break between: words with the space after them."""
     out, cur = [], ""
     for ch in text:
+        cur += ch
         if ch == " ":
-            out.append(cur + " ")
+            out.append(cur)
             cur = ""
-        elif ord(ch) > 0x2e7f:
-            if cur:
-                out.append(cur)
-                cur = ""
-            if ch in NO_BREAK_BEFORE and out:
-                out[-1] += ch
-            else:
-                out.append(ch)
-        else:
-            if ch in NO_BREAK_BEFORE and not cur and out and not out[-1].endswith(" "):
-                out[-1] += ch
-            else:
-                cur += ch
     if cur:
         out.append(cur)
     return out
 
 
-def wrap(fonts, lang, text, size, width):
-    lines = []
-    for para in text.split("\n"):
-        line = ""
-        for t in tokens(lang, para):
-            if line and measure(fonts, lang, (line + t).rstrip(), size) > width:
-                lines.append(line.rstrip())
-                line = t.lstrip()
-            else:
-                line += t
+def kind(ch):
+    """What a character is, for finding where the phrases of a Japanese line begin."""
+    o = ord(ch)
+    if ch == " ":
+        return "space"
+    if ch == "・":
+        return "join"
+    if ch in NO_BREAK_AFTER:
+        return "open"
+    if 0x3041 <= o <= 0x309f:
+        return "hira"
+    if 0x30a0 <= o <= 0x30ff:
+        return "kata"
+    if 0x4e00 <= o <= 0x9fff or ch in "々〆":
+        return "kanji"
+    if ch in NO_BREAK_BEFORE:
+        return "close"
+    return "latin"
+
+
+def may_break(a, b):
+    """Whether a Japanese line may end after a and the next begin with b (kinsoku)."""
+    return (b not in NO_BREAK_BEFORE and a not in NO_BREAK_AFTER and b != " ") or a == " "
+
+
+# The kana that end a phrase before the next word: the particles and the te-form ("鍵を選んで祠の").
+# Other kana before a kanji are most often inside the word itself (取っ手, 引き出し, ひし形).
+PHRASE_END_KANA = set("をにはがのでともへやてた")
+
+
+def phrase_starts(a, b):
+    """Whether b begins a new phrase after a: after a space or a closing mark, before an opening
+    bracket, where a particle meets the next word, and where kana meet katakana or Latin.
+    "右の壁の床の間に、" gives 右の|壁の|床の間に、."""
+    if not may_break(a, b):
+        return False
+    ka, kb = kind(a), kind(b)
+    if ka in ("space", "close") or kb == "open":
+        return True
+    return ka == "hira" and (kb in ("kata", "latin") or (kb == "kanji" and a in PHRASE_END_KANA))
+
+
+def phrases(text):
+    """The pieces a Japanese line prefers to break between: its phrases."""
+    out = []
+    for i, ch in enumerate(text):
+        if out and phrase_starts(text[i - 1], ch):
+            out.append(ch)
+        elif out:
+            out[-1] += ch
+        else:
+            out.append(ch)
+    return out
+
+
+def characters(piece):
+    """A piece too wide for a line, cut where kinsoku allows: between any two characters but
+    before a closing mark or after an opening one."""
+    out = []
+    for i, ch in enumerate(piece):
+        if out and may_break(piece[i - 1], ch):
+            out.append(ch)
+        elif out:
+            out[-1] += ch
+        else:
+            out.append(ch)
+    return out
+
+
+def fill(fonts, lang, pieces, size, width):
+    """Greedy lines over pieces; a piece wider than a whole line is cut into characters."""
+    lines, line = [], ""
+    queue = list(pieces)
+    while queue:
+        t = queue.pop(0)
+        if measure(fonts, lang, (line + t).rstrip(), size) <= width:
+            line += t
+        elif line:
+            lines.append(line.rstrip())
+            line = ""
+            queue.insert(0, t.lstrip())
+        elif lang == "ja" and len(characters(t)) > 1:
+            queue[0:0] = characters(t)
+        else:  # one word wider than the line: it stands alone, and the check below reports it
+            lines.append(t.rstrip())
+    if line or not lines:
         lines.append(line.rstrip())
     return lines
+
+
+def wrap(fonts, lang, text, size, width, max_lines=None):
+    """The lines of text in a box width wide. Japanese breaks between phrases; where that needs
+    more lines than the box holds, between characters (kinsoku still kept)."""
+    lines = []
+    for para in text.split("\n"):
+        if lang != "ja":
+            lines += fill(fonts, lang, words(para), size, width)
+            continue
+        by_phrase = fill(fonts, lang, phrases(para), size, width)
+        by_char = fill(fonts, lang, characters(para), size, width)
+        lines += by_char if max_lines and len(by_phrase) > max_lines >= len(by_char) else by_phrase
+    return lines
+
+
+def kinsoku_faults(lines):
+    """What breaks a Japanese line-breaking rule in these lines, in words."""
+    out = []
+    for i, line in enumerate(lines):
+        if i > 0 and line and line[0] in NO_BREAK_BEFORE:
+            out.append("line %d starts with %s" % (i + 1, line[0]))
+        if i < len(lines) - 1 and line and line[-1] in NO_BREAK_AFTER:
+            out.append("line %d ends with %s" % (i + 1, line[-1]))
+    return out
 
 
 def picture(fonts, lang, key, text, style, ids=""):
     w, h = style["box"]
     size = style["size"]
     pad = style.get("pad", 6)
-    lines = wrap(fonts, lang, text, size, w - 2 * pad)
+    lines = wrap(fonts, lang, text, size, w - 2 * pad, style["lines"])
     lh = size * style.get("leading", 1.3)
     ink_w = max(measure(fonts, lang, l, size) for l in lines)
     ink_h = lh * (len(lines) - 1) + size
@@ -146,6 +245,10 @@ def picture(fonts, lang, key, text, style, ids=""):
     if len(lines) > style["lines"] or ink_h > h + 0.01:
         problems.append("%s (%s): %d lines, %.0f units high; its box holds %d lines in %d" %
                         (key, lang, len(lines), ink_h, style["lines"], h))
+    if lang == "ja":
+        problems += ["%s (%s): %s" % (key, lang, f) for f in kinsoku_faults(lines)]
+        problems += ["%s (%s): %r where Japanese writes %s" % (key, lang, c, j)
+                     for c, j in NOT_IN_JAPANESE.items() if c in text]
     defs, uses = {}, []
     top = (h - ink_h) / 2 + size * 0.8
     for i, line in enumerate(lines):
@@ -179,11 +282,61 @@ def picture(fonts, lang, key, text, style, ids=""):
     return "\n".join(out) + "\n", problems
 
 
+# The line breaker's own cases: text, the line's width in characters of the test size (a full-width
+# character is one), the lines the box holds, and the lines expected ("|" between them).
+BREAK_CASES = [
+    # between phrases, not inside a word: the old breaker left す。 alone on the second line
+    ("鍵を選んで祠の扉をタップします。", 12, 6, "鍵を選んで祠の扉を|タップします。"),
+    ("右の壁の床の間に、金のダイヤルが三つある赤い箱があります。", 17, 6,
+     "右の壁の床の間に、金のダイヤルが|三つある赤い箱があります。"),
+    ("真鍮の取っ手と引き出し", 4, 6, "真鍮の|取っ手と|引き出し"),
+    # a closing mark never starts a line, an opening bracket never ends one
+    ("「鍵」", 1, 6, "「鍵」"),
+    ("あいうえお「かき」", 6, 6, "あいうえお|「かき」"),
+    ("あいうえおかきくけこ。", 10, 6, "あいうえおかきくけ|こ。"),
+    # a phrase wider than the line is cut between characters, kinsoku kept (no line starts with ー)
+    ("プライバシーポリシー", 5, 6, "プライバ|シーポリ|シー"),
+    # phrases that need more lines than the box holds give way to characters
+    ("左の壁の開いた障子から、池のある庭へ出ます。", 12, 6, "左の壁の開いた障子から、|池のある庭へ出ます。"),
+    ("ねこの漢字の言葉の", 5, 2, "ねこの漢字|の言葉の"),
+    ("ねこの漢字の言葉の", 5, 6, "ねこの|漢字の|言葉の"),
+    # the middle dot joins its neighbours
+    ("ヒント・答え", 3, 6, "ヒン|ト・答|え"),
+]
+
+
+def self_test(fonts):
+    """Runs the line breaker over its own cases and shows that the checks find planted faults;
+    prints each failure and returns how many there were."""
+    failed = 0
+    size = 10
+    full = measure(fonts, "ja", "あ", size)
+    for text, chars, max_lines, want in BREAK_CASES:
+        got = "|".join(wrap(fonts, "ja", text, size, chars * full + 0.01, max_lines))
+        if got != want:
+            print("gen_text: %s at %d characters: %s, expected %s" % (text, chars, got, want), file=sys.stderr)
+            failed += 1
+    planted = [(["鍵を取りま", "。"], "line 2 starts with 。"), (["鍵を「", "取る」"], "line 1 ends with 「"),
+               (["ヒューズ", "ーです"], "line 2 starts with ー")]
+    for lines, want in planted:
+        if want not in kinsoku_faults(lines):
+            print("gen_text: the kinsoku check misses %r in %s" % (want, lines), file=sys.stderr)
+            failed += 1
+    style = {"box": [200, 40], "size": 20, "lines": 1}
+    if not any("·" in p for p in picture(fonts, "ja", "t", "ヒント · 答え", style)[1]):
+        print("gen_text: a Latin middle dot in Japanese is not reported", file=sys.stderr)
+        failed += 1
+    print("gen_text: %d line-breaking cases, %d failed" % (len(BREAK_CASES) + len(planted) + 1, failed))
+    return failed
+
+
 def main():
     check = "--check" in sys.argv[1:]
     with open(os.path.join(STRINGS, "layout.json"), encoding="utf-8") as f:
         layout = json.load(f)
     fonts = Fonts(layout)
+    if "--self-test" in sys.argv[1:]:
+        return 1 if self_test(fonts) else 0
     strings = {}
     for lang in LANGS:
         with open(os.path.join(STRINGS, lang + ".json"), encoding="utf-8") as f:

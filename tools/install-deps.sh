@@ -14,7 +14,7 @@ packages=(
   xvfb xauth
   python3
   clang libclang-rt-14-dev clang-format
-  python3-fonttools fonts-dejavu-core fonts-ipafont-gothic  # tools/gen_text.py only: text drawn as outlines
+  python3-fonttools fonts-dejavu-core fonts-noto-cjk  # tools/gen_text.py only: text drawn as outlines
 )
 web=0
 if [ "${1:-}" = web ]; then

@@ -3,6 +3,7 @@
 #   tools/regen.sh           rewrites the generated files in place
 #   tools/regen.sh --check   regenerates into a temporary copy of the tree and fails, showing the
 #                            difference, if anything there differs from the files in this tree
+#   tools/regen.sh --self-test   the generators' own cases (the Japanese line breaker's)
 # Python 3, standard library only, but for tools/gen_text.py (python3-fonttools and two Debian fonts). docs/pipeline.md says which step reads and writes what.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,9 @@ steps=(
   "tools/gen_text.py"             # data/pictures/text/: every string as glyph outlines (python3-fonttools)
 )
 
+if [ "${1:-}" = "--self-test" ]; then
+  exec "$py" tools/gen_text.py --self-test
+fi
 if [ "${1:-}" = "--check" ]; then
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
@@ -41,7 +45,7 @@ if [ "${1:-}" = "--check" ]; then
   echo "regen: the generated data is up to date"
   exit 0
 fi
-[ $# -eq 0 ] || { echo "usage: tools/regen.sh [--check]" >&2; exit 2; }
+[ $# -eq 0 ] || { echo "usage: tools/regen.sh [--check | --self-test]" >&2; exit 2; }
 
 for step in "${steps[@]}"; do
   # shellcheck disable=SC2086  # a step is a program and its arguments
