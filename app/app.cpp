@@ -196,7 +196,10 @@ int run_replay(const Options& o) {
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
     print_warnings(o, data, settings);
-    // --save: every script plays on that one save; else each on a fresh in-memory store.
+    // --save: every script plays on that one save; else each on a fresh in-memory store. The
+    // report is made first, so it goes last: the save's writer thread reports its last commit
+    // while the save closes.
+    std::unique_ptr<FlushReport> report;
     std::unique_ptr<Store> shared;
     if (!o.save.empty()) {
         auto opened = SqliteStore::open(o.save);
@@ -204,7 +207,6 @@ int run_replay(const Options& o) {
         if (!opened.store) return 1;
         shared = std::move(opened.store);
     }
-    std::unique_ptr<FlushReport> report;
     if (shared && o.report_flushes >= 0) {
         report = std::make_unique<FlushReport>(o.report_flushes);
         shared->watch_flushes(report.get());

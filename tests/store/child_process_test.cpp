@@ -67,6 +67,33 @@ TEST(SaveOnDisk, AFlagSurvivesSigkillRightAfterItsFrame) {
     EXPECT_EQ(dir.names("save.db.damaged"), std::vector<std::string>{});
 }
 
+// The crash harness's own option on a replay that ends by itself: the writer's last lines come
+// before the report goes, and the game ends cleanly with every line said.
+TEST(SaveOnDisk, AReplayReportingItsFlushesEndsCleanly) {
+    TempDir dir("report");
+    test::write_text(dir / "play.replay", "load GameScene\nframes 1\nset MoveManager.t2open 1\nframes 2\n");
+    auto args = replay_args(dir / "play.replay", dir / "save.db");
+    args.insert(args.end(), {"--report-flushes", "3"});
+    Child game(args, dir / "play.log", true);
+    ASSERT_TRUE(game.started());
+    std::vector<std::string> lines;
+    while (auto l = game.line()) lines.push_back(*l);
+    EXPECT_EQ(game.wait(), 0) << game.output();
+    // Every commit begun is reported done, the last one with the raised flag.
+    int begun = 0, done = 0;
+    std::string last_begin;
+    for (const std::string& l : lines) {
+        if (l.rfind("begin ", 0) == 0) ++begun, last_begin = l;
+        if (l.rfind("done ", 0) == 0) {
+            ++done;
+            EXPECT_NE(l.find(" ok"), std::string::npos) << l;
+        }
+    }
+    EXPECT_GT(begun, 0);
+    EXPECT_EQ(done, begun);
+    EXPECT_NE(last_begin.find(" KEY_T2OPEN=1"), std::string::npos) << last_begin;
+}
+
 // A real save with lock 4 open, written by the game and closed normally.
 std::string real_save(const TempDir& dir) {
     auto save = dir / "made.db";

@@ -141,6 +141,13 @@ TEST(SaveDiagnosis, EveryCaseSaysWhatItIsAndLeavesTheFilesAlone) {
              return nullptr;
          },
          true, Status::ReadOnly, "cannot be written: its folder", 1},
+        {"a read-only folder without the lock file (the first start there)",
+         [](const test::TempDir& d) {
+             fs::remove(d / "save.db.lock");
+             ::chmod(d.path.c_str(), 0555);
+             return nullptr;
+         },
+         true, Status::ReadOnly, "cannot be written: its folder", 1},
         {"a save the game may not read",
          [](const test::TempDir& d) {
              ::chmod(d.path.c_str(), 0777);

@@ -78,6 +78,8 @@ class Store {
     // Number of flushes whose persist failed (kept pending, retried later).
     std::uint64_t failed_writes() const { return failed_writes_; }
 
+    // The watch is called until the store is closed (the writer's last commit comes from its
+    // destructor): it must outlive the store.
     void watch_flushes(FlushWatch* w) { watch_ = w; }
     FlushWatch* flush_watch() const { return watch_; }
 

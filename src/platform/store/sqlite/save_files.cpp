@@ -25,8 +25,13 @@ fs::path dir_of(const fs::path& file) {
 Lock::Lock(const fs::path& save) {
     const fs::path p = with(save, ".lock");
     fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // flock needs no write access
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // flock needs no write access; when there is no lock file to read either, the reason is
+        // the first one (a read-only folder), not the missing file.
+        const int made = errno;
+        fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0 && errno == ENOENT) errno = made;
+    }
     if (fd_ < 0) {
         why_ = std::strerror(errno);
         return;

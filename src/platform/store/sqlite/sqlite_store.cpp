@@ -661,7 +661,9 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& file, const Options& o
                        op.save +
                            " is in use by another copy of tatami (open in another window); close "
                            "that one first (nothing was changed)");
-    if (op.lock->state() == Lock::State::Unavailable || !writable(file, cannot_write)) {
+    // The folder's own reason first: a read-only folder is said as that, not as its lock file.
+    const bool can_write = writable(file, cannot_write);
+    if (op.lock->state() == Lock::State::Unavailable || !can_write) {
         if (cannot_write.empty()) cannot_write = "its lock file cannot be made (" + op.lock->why() + ")";
         return op.read_only(cannot_write);
     }
