@@ -8,13 +8,20 @@
 // phones of the local network); with --cert and --key it speaks https, which a phone needs for
 // the service worker and the home screen on any address but localhost. Port 0 picks a free one.
 // Tests import startServer().
+//
+// A request that goes wrong (a file it may not read, a file a rebuild replaces while it is read)
+// gets a 500 of its own and the server goes on; files are read without blocking the other
+// requests, and a link is followed only while it stays inside the served folder.
 import { createHash } from 'node:crypto';
 import { createServer as createHttp } from 'node:http';
 import { createServer as createHttps } from 'node:https';
-import { readFileSync, statSync } from 'node:fs';
+import { constants as fsConstants, promises as fsp, readFileSync, realpathSync, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import { gzip } from 'node:zlib';
+import { promisify } from 'node:util';
+
+const gzipAsync = promisify(gzip);
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -48,48 +55,91 @@ function fileFor(root, urlPath) {
   return full;
 }
 
+function realpathOf(dir) {
+  try {
+    return realpathSync(dir);
+  } catch (_) {
+    return dir;  // not there yet: nothing is served until it is
+  }
+}
+
+function inside(root, full) {
+  return full === root || full.startsWith(root + sep);
+}
+
+// The file a request names, with every link followed, or null when there is none or it lies
+// outside the folder (also through a link); a folder stands for its index.html.
+async function realFileFor(realRoot, path) {
+  let real;
+  try {
+    real = await fsp.realpath(path);
+    if (inside(realRoot, real) && (await fsp.stat(real)).isDirectory()) {
+      real = await fsp.realpath(join(real, 'index.html'));
+    }
+  } catch (e) {
+    if (e.code === 'ENOENT' || e.code === 'ENOTDIR' || e.code === 'ELOOP') return null;
+    throw e;
+  }
+  return inside(realRoot, real) ? real : null;
+}
+
 export function startServer({ root, host = '127.0.0.1', port = 0, cert = null, key = null, log = null }) {
   root = resolve(root);
-  const cache = new Map();  // path -> { mtime, size, body, gz, etag }
+  const realRoot = realpathOf(root);
+  const cache = new Map();  // path -> { mtime, size, ino, body, gz, etag }
 
-  function load(path, stat) {
-    const hit = cache.get(path);
-    if (hit && hit.mtime === stat.mtimeMs && hit.size === stat.size) return hit;
-    const body = readFileSync(path);
-    const ext = extname(path).toLowerCase();
-    const gz = COMPRESSED.has(ext) || body.length < 256 ? null : gzipSync(body, { level: 9 });
-    const etag = '"' + createHash('sha1').update(body).digest('hex').slice(0, 20) + '"';
-    const entry = { mtime: stat.mtimeMs, size: stat.size, body, gz, etag };
-    cache.set(path, entry);
-    return entry;
+  // What the file holds now: opened once, without following a last link (it was resolved
+  // above) and without waiting on a pipe, checked as a regular file on the open descriptor and
+  // read through it, so a file replaced meanwhile is read whole or not at all. Null when it is
+  // no file (gone, a folder, a pipe).
+  async function load(path) {
+    let fh;
+    try {
+      fh = await fsp.open(path, fsConstants.O_RDONLY | fsConstants.O_NOFOLLOW | fsConstants.O_NONBLOCK);
+    } catch (e) {
+      if (e.code === 'ENOENT' || e.code === 'ENOTDIR' || e.code === 'ELOOP' || e.code === 'EISDIR') return null;
+      throw e;
+    }
+    try {
+      const stat = await fh.stat();
+      if (!stat.isFile()) return null;
+      const hit = cache.get(path);
+      if (hit && hit.mtime === stat.mtimeMs && hit.size === stat.size && hit.ino === stat.ino) return hit;
+      const body = await fh.readFile();
+      const ext = extname(path).toLowerCase();
+      const gz = COMPRESSED.has(ext) || body.length < 256 ? null : await gzipAsync(body, { level: 9 });
+      const etag = '"' + createHash('sha1').update(body).digest('hex').slice(0, 20) + '"';
+      const entry = { mtime: stat.mtimeMs, size: stat.size, ino: stat.ino, body, gz, etag };
+      cache.set(path, entry);
+      return entry;
+    } finally {
+      await fh.close();
+    }
   }
 
-  function handle(req, res) {
+  function plain(res, status, text) {
+    if (res.headersSent) {
+      res.destroy();
+      return;
+    }
+    res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+    res.end(text);
+  }
+
+  async function respond(req, res) {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' });
       res.end();
       return;
     }
-    let path = fileFor(root, req.url || '/');
-    let stat = null;
-    if (path) {
-      try {
-        stat = statSync(path);
-        if (stat.isDirectory()) {
-          path = join(path, 'index.html');
-          stat = statSync(path);
-        }
-      } catch (_) {
-        stat = null;
-      }
-    }
-    if (!stat || !stat.isFile()) {
-      res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
-      res.end('not found\n');
+    const asked = fileFor(root, req.url || '/');
+    const path = asked && await realFileFor(realRoot, asked);
+    const entry = path && await load(path);
+    if (!entry) {
+      plain(res, 404, 'not found\n');
       if (log) log(`404 ${req.url}`);
       return;
     }
-    const entry = load(path, stat);
     const ext = extname(path).toLowerCase();
     const headers = {
       'Content-Type': TYPES[ext] || 'application/octet-stream',
@@ -114,6 +164,14 @@ export function startServer({ root, host = '127.0.0.1', port = 0, cert = null, k
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
     if (log) log(`200 ${req.url} ${body.length}`);
+  }
+
+  // Every request on its own: whatever goes wrong answers that one request, never the server.
+  function handle(req, res) {
+    respond(req, res).catch((e) => {
+      plain(res, 500, 'the file cannot be read\n');
+      if (log) log(`500 ${req.url} ${e.code || e.message}`);
+    });
   }
 
   const server = cert && key

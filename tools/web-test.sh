@@ -2,7 +2,7 @@
 # The browser build's tests: builds it (tools/web-build.sh, into build-web/site), then plays every
 # replay script on the WebAssembly build under node and checks that it counts exactly what the
 # native build counts (build/tatami, built here when it is missing); then the page and the game in
-# Debian's Chromium as a phone (tests/web: touch, the whole game, offline, a few kills).
+# Debian's Chromium as a phone (tests/web: the server, touch, the whole game, offline, a few kills).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/web-build.sh
@@ -36,4 +36,4 @@ echo "== the page and the game in Chromium (tests/web)"
 test_flags=()
 node --test-concurrency=1 -e 0 2>/dev/null && test_flags+=(--test-concurrency=1)
 TATAMI_KILL_TRIALS=${TATAMI_KILL_TRIALS:-4} node --test "${test_flags[@]}" \
-    tests/web/page.test.mjs tests/web/game.test.mjs tests/web/offline.test.mjs tests/web/kill.test.mjs
+    tests/web/serve.test.mjs tests/web/page.test.mjs tests/web/game.test.mjs tests/web/offline.test.mjs tests/web/kill.test.mjs
