@@ -71,6 +71,15 @@ void print_warnings(const Options& o, const fs::path& data, const Settings& sett
             if (i.warning) std::fprintf(stderr, "tatami: %s\n", i.text().c_str());
 }
 
+// The player's settings beside the save, in a file of their own: a new game never resets them.
+// None when it cannot be opened: the settings last for this run only.
+std::unique_ptr<SqliteStore> open_settings_beside(const fs::path& save) {
+    fs::path file = save.parent_path() / (save.stem().string() + ".settings" + save.extension().string());
+    auto prefs = SqliteStore::open(file);
+    if (!prefs.message.empty()) std::fprintf(stderr, "tatami: settings: %s\n", prefs.message.c_str());
+    return std::move(prefs.store);
+}
+
 #ifdef TATAMI_HAVE_WINDOW
 // Play in a window: the save given, sound mixed on SDL's audio device, the system browser, the drawn
 // advertising stand-in. `save`: the save (none when the game plays unsaved), whose notices the game shows
@@ -154,15 +163,8 @@ int run_play(const Options& o) {
         std::fprintf(stderr, "tatami: progress will not be saved this time\n");
         b.store = std::make_unique<MemoryStore>();
     }
-    // The player's settings beside the save, in a file of their own: a new game never resets them.
-    // (No save, no home folder: none, never a file under the current folder.)
-    if (!save.empty()) {
-        fs::path prefs_file =
-            save.parent_path() / (save.stem().string() + ".settings" + save.extension().string());
-        auto prefs = SqliteStore::open(prefs_file);
-        if (!prefs.message.empty()) std::fprintf(stderr, "tatami: settings: %s\n", prefs.message.c_str());
-        b.prefs = std::move(prefs.store);  // none: the settings last for this run only
-    }
+    // (No save, no home folder: no settings file, never one under the current folder.)
+    if (!save.empty()) b.prefs = open_settings_beside(save);
     if (o.language.empty()) player::set_system_language(player::language_from_locale(system_locale()));
     std::unique_ptr<FlushReport> report;
     if (o.report_flushes >= 0) {
@@ -196,16 +198,17 @@ int run_replay(const Options& o) {
     Settings settings;
     if (!load_settings(o, data, settings)) return 1;
     print_warnings(o, data, settings);
-    // --save: every script plays on that one save; else each on a fresh in-memory store. The
-    // report is made first, so it goes last: the save's writer thread reports its last commit
-    // while the save closes.
+    // --save: every script plays on that one save and the settings beside it, as play does; else
+    // each on a fresh in-memory store and settings. The report is made first, so it goes last: the
+    // save's writer thread reports its last commit while the save closes.
     std::unique_ptr<FlushReport> report;
-    std::unique_ptr<Store> shared;
+    std::unique_ptr<Store> shared, shared_prefs;
     if (!o.save.empty()) {
         auto opened = SqliteStore::open(o.save);
         if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
         if (!opened.store) return 1;
         shared = std::move(opened.store);
+        shared_prefs = open_settings_beside(o.save);
     }
     if (shared && o.report_flushes >= 0) {
         report = std::make_unique<FlushReport>(o.report_flushes);
@@ -216,6 +219,7 @@ int run_replay(const Options& o) {
         [&] {
             HostBackends b;
             b.shared_store = shared.get();
+            b.shared_prefs = shared_prefs.get();
             return std::make_unique<GameHost>(data, settings, std::move(b));
         },
         std::cout);

@@ -135,8 +135,9 @@ def sequences(lay):
         # BGM_In 1 is music off: BGM2 only shows the crossed-out note and plays nothing.
         {"name": "BGM2", "parent": "Screen", "pos": [-300, 500], "shown": False,
          "image": {"picture": "art/ui/music_off", "size": [90, 90]}},
+        # The player's music choice follows the toggle (the settings' Music row shows it).
         {"name": "BgmOnOff", "parent": "Screen", "pos": [-300, 500],
-         "control": {"rect": [90, 90], "tap": ["MoveManager.AABgmOnOff"]}},
+         "control": {"rect": [90, 90], "tap": ["MoveManager.AABgmOnOff", "SettingsPanel.Push_Music_Follow"]}},
         # The ending's two walls fade as the title's do: the fade-out darkens the game over 4 s,
         # before the clearing picture slides in at 4.5 s; the fade-in, shown with it, lifts the dark
         # off it in 3 s.

@@ -31,11 +31,12 @@ GameHost::GameHost(fs::path data, Settings settings, HostBackends b) : settings_
     else
         store_ = (own_store_ = std::make_unique<MemoryStore>()).get();
     prefs_ = std::move(b.prefs);
+    Store* prefs = b.shared_prefs ? b.shared_prefs : prefs_.get();
     audio_ = or_recording<Audio, RecordingAudio>(std::move(b.audio), rec_audio_);
     browser_ = or_recording<Browser, RecordingBrowser>(std::move(b.browser), rec_browser_);
     if (!b.local_ads) ads_ = or_recording<AdClient, RecordingAdClient>(std::move(b.ads), rec_ads_);
-    engine_ = std::make_unique<Engine>(std::move(data), Services{store_, audio_.get(), browser_.get(),
-                                                                 ads_.get(), &settings_, prefs_.get()});
+    engine_ = std::make_unique<Engine>(
+        std::move(data), Services{store_, audio_.get(), browser_.get(), ads_.get(), &settings_, prefs});
     register_game(engine_->registry());
     // The stand-in puts itself in as the engine's advertising client.
     if (b.local_ads) local_ads_ = std::make_unique<LocalAdClient>(*engine_);

@@ -42,6 +42,7 @@ struct HostBackends {
     // The player's settings, apart from the progress record (a new game empties `store` only);
     // empty: kept in memory by the engine.
     std::unique_ptr<Store> prefs;
+    Store* shared_prefs = nullptr;  // instead of `prefs`: ones the caller keeps (replays on one save)
 };
 
 class GameHost {

@@ -1,6 +1,7 @@
 #include "player/settings_panel.h"
 
 #include "platform/scene/engine.h"
+#include "player/hint_manager.h"
 #include "player/text_label.h"
 
 namespace tatami {
@@ -11,9 +12,11 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("Sound_Value", &SettingsPanel::Sound_Value)
         .field("Language_Value", &SettingsPanel::Language_Value)
         .field("Hints_Value", &SettingsPanel::Hints_Value)
+        .field("Music_Flag", &SettingsPanel::Music_Flag)
         .op("Push_Settings", &SettingsPanel::Push_Settings)
         .op("Push_Settings_Close", &SettingsPanel::Push_Settings_Close)
         .op("Push_Music", &SettingsPanel::Push_Music)
+        .op("Push_Music_Follow", &SettingsPanel::Push_Music_Follow)
         .op("Push_Sound", &SettingsPanel::Push_Sound)
         .op("Push_Language", &SettingsPanel::Push_Language)
         .op("Push_Hints", &SettingsPanel::Push_Hints);
@@ -23,6 +26,18 @@ void SettingsPanel::apply(Engine& e) {
     Store& s = e.prefs();
     e.audio_gate().music_on = s.get(player::kMusicKey, 1) == 1;
     e.audio_gate().sound_on = s.get(player::kSoundKey, 1) == 1;
+}
+
+// Once every object of the scene has its values: the switch starts at the player's choice, before
+// any frame or operation reads it.
+void SettingsPanel::awake() {
+    music_ = engine().prefs().key(player::kMusicKey);
+    if (!Music_Flag.empty()) music_switch_ = HintManager::resolve_flag(engine(), Music_Flag);
+    give_music_switch();
+}
+
+void SettingsPanel::give_music_switch() {
+    if (music_switch_) *music_switch_ = engine().prefs().get(music_, 1) == 1 ? 0 : 1;
 }
 
 void SettingsPanel::start() {
@@ -57,6 +72,13 @@ void SettingsPanel::toggle(KeyId k) {
 }
 void SettingsPanel::Push_Music() {
     toggle(music_);
+    give_music_switch();
+}
+void SettingsPanel::Push_Music_Follow() {
+    if (!music_switch_) return;
+    engine().prefs().set(music_, *music_switch_ == 0 ? 1 : 0);
+    apply(engine());
+    show();
 }
 void SettingsPanel::Push_Sound() {
     toggle(sound_);

@@ -3,6 +3,12 @@
 // that changes it. They live in the engine's settings store, apart from the progress record, and
 // are applied at once: the sound through the engine's audio gate, the language by every text
 // picture on its next frame, the hints by the hint control.
+//
+// Music is one choice: where the scene has its own music switch (`Music_Flag`, "MoveManager.BGM_In":
+// 0 plays, 1 is silent), the panel gives that switch the stored choice when the scene loads, sets
+// it with the row, and follows it when the switch's own control is tapped (that control also runs
+// Push_Music_Follow, after the switch's operation). So the room's note, the row and what plays
+// always agree, across loads and restarts.
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
 #include "player/language.h"
@@ -14,13 +20,16 @@ class SettingsPanel : public Behaviour {
     static void describe(TypeBuilder<SettingsPanel>& t);
     ObjRef Settings_Panel;                                         // shown while open
     ObjRef Music_Value, Sound_Value, Language_Value, Hints_Value;  // "On", "Off", the language
+    std::string Music_Flag;  // "Manager.field" of the scene's music switch (0 on); empty: none
 
+    void awake() override;
     void start() override;
     void update(float dt) override;
 
     void Push_Settings();
     void Push_Settings_Close();
     void Push_Music();
+    void Push_Music_Follow();  // the scene's music switch was tapped: the choice follows it
     void Push_Sound();
     void Push_Language();
     void Push_Hints();
@@ -30,6 +39,8 @@ class SettingsPanel : public Behaviour {
 
   private:
     void toggle(KeyId k);
+    void give_music_switch();
+    std::int32_t* music_switch_ = nullptr;
     void show();
     KeyId music_ = 0, sound_ = 0, language_ = 0, hints_ = 0;
     const Picture* on_[player::kLanguages] = {};

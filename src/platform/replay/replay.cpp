@@ -515,6 +515,13 @@ struct ReplayCommands {
         if (!got.empty()) fail(expected, got);
     }
     static void nosound(Replay& rp, const Line& l) { nothing(rp.pending_sounds_, l, "no sound"); }
+    // expect music CLIP|none: what loops now, as the output hears it (after the player's settings).
+    static void music(Replay& rp, const Line& l) {
+        need(l, 3);
+        const Clip* got = rp.audio_.music;
+        std::string name = got ? got->name : "none";
+        if (name != l.t[2].text) fail("music " + l.t[2].text, name);
+    }
     static void nourl(Replay& rp, const Line& l) { nothing(rp.pending_urls_, l, "no url"); }
     static void noad(Replay& rp, const Line& l) { nothing(rp.pending_ads_, l, "no ad event"); }
 
@@ -601,8 +608,8 @@ const ReplayCommands::Entry ReplayCommands::kCommands[] = {
 
 const ReplayCommands::Entry ReplayCommands::kExpectations[] = {
     {"shown", shown}, {"visible", shown}, {"pos", pos},     {"alpha", alpha},     {"picture", picture_of},
-    {"scene", scene}, {"store", store},   {"sound", sound}, {"nosound", nosound}, {"url", url},
-    {"nourl", nourl}, {"ad", ad_event},   {"noad", noad},
+    {"scene", scene}, {"store", store},   {"sound", sound}, {"nosound", nosound}, {"music", music},
+    {"url", url},     {"nourl", nourl},   {"ad", ad_event}, {"noad", noad},
 };
 
 void ReplayCommands::expect(Replay& rp, const Line& l) {

@@ -28,6 +28,7 @@
 //   expect store KEY VALUE|absent     a value in the preferences store
 //   expect sound CLIP                 takes the first pending play of CLIP (a clip id or MANAGER.FIELD)
 //   expect nosound                    nothing played since the last sound expectation; empties the list
+//   expect music CLIP|none            the music that loops now (silence: none), after the settings
 //   expect url ADDRESS / nourl        the same for the addresses given to the browser
 //   expect ad EVENT / noad            the same for the advertising client's events
 //   screenshot FILE.png               only where a renderer is present (skipped headless)
