@@ -27,21 +27,18 @@ constexpr double kVsyncAtLeast = 1.0 / 240.0;  // a vsynced frame is never short
 // never text, so the window's input method is opened in the C locale, whose table is small: LC_ALL
 // says C for the length of SDL_Init only and is put back at once (a link opened later starts the
 // browser in the player's own locale). Nothing else runs yet that reads the environment.
+#ifndef __EMSCRIPTEN__
 class PlainInputMethod {
   public:
     PlainInputMethod() {
-#ifndef __EMSCRIPTEN__
         if (const char* v = std::getenv("LC_ALL")) had_ = v, set_ = true;
         setenv("LC_ALL", "C", 1);
-#endif
     }
     ~PlainInputMethod() {
-#ifndef __EMSCRIPTEN__
         if (set_)
             setenv("LC_ALL", had_.c_str(), 1);
         else
             unsetenv("LC_ALL");
-#endif
     }
     PlainInputMethod(const PlainInputMethod&) = delete;
     PlainInputMethod& operator=(const PlainInputMethod&) = delete;
@@ -50,6 +47,11 @@ class PlainInputMethod {
     std::string had_;
     bool set_ = false;
 };
+#else
+struct PlainInputMethod {
+    PlainInputMethod() {}  // the browser has no X input method
+};
+#endif
 
 bool init_video(bool offscreen, std::string& error) {
     // One kind of press: a touch also arrives as a left click, a click never as a touch.
@@ -306,6 +308,10 @@ double Window::wait(double seconds) {
     Uint64 t1 = SDL_GetPerformanceCounter();
     last_ += t1 - t0;  // the next dt counts the time after the wait only
     return static_cast<double>(t1 - t0) / freq;
+}
+
+void Window::restart_clock() {
+    last_ = SDL_GetPerformanceCounter();
 }
 
 void Window::present() {
