@@ -91,6 +91,9 @@ class Window {
     // waited, which the next end_frame() leaves out of its dt (the caller passes them to the
     // engine as idle time).
     double wait(double seconds);
+    // The time since the last end_frame() went by outside the loop (a page that slept between
+    // animation frames, its caller passing it to the engine as idle time): the next dt leaves it out.
+    void restart_clock();
     // Rasterises one picture that the last draw() left out because an opaque cover hid it; false
     // when none is left. For idle time, so the title is ready when its loading screen goes.
     bool warm();
