@@ -122,6 +122,13 @@ struct Step {
     State needs = 0, unless = 0, done = 0, sets = 0;
     bool ending = false;
     std::vector<std::string> places;  // the place its first layer names, then the others it names
+    // The items its layers send the player to pick out in the bar, each with the later items of
+    // its slot (k + 10, k + 20) that the walk can raise: the slot shows the highest found.
+    struct Shown {
+        int item;
+        std::vector<std::pair<int, State>> later;  // item, its flag's bit
+    };
+    std::vector<Shown> shows;
 };
 
 // The check over one hints file: its names first, then every state its steps reach.
@@ -170,6 +177,7 @@ class HintCheck {
         }
         for (const auto& [view, fs] : data_.gates) gate_[view] |= m_.mask(fs);
         for (const auto& [view, flag] : graph_.lock_view) gate_[view] |= m_.mask({flag});
+        for (std::size_t i = 0; i < steps_.size(); ++i) shown_items(data_.hints[i], steps_[i]);
         if (m_.names.size() > static_cast<std::size_t>(kMaxFlags)) {
             error("/hints", "the hints name " + std::to_string(m_.names.size()) +
                                 " flags; the check walks at most " + std::to_string(kMaxFlags));
@@ -245,6 +253,36 @@ class HintCheck {
         return r;
     }
 
+    // A later item whose flag no step raises is never found in the walk, so it gets no bit.
+    void shown_items(const player::Hint& h, Step& st) {
+        for (int n : h.shows) {
+            Step::Shown sh{n, {}};
+            for (int later = n + 10; later <= 30; later += 10) {
+                auto it = m_.index.find("ItemManager.haveItem" + std::to_string(later));
+                if (it != m_.index.end() && it->second < kMaxFlags)
+                    sh.later.push_back({later, State{1} << it->second});
+            }
+            st.shows.push_back(sh);
+        }
+    }
+
+    // The hint the control offers in state `s` (the first that applies) sends the player only to
+    // items the bar shows then: an item whose slot shows a later one is named by that slot.
+    void shown_check(std::size_t offered, State s) {
+        for (const Step::Shown& sh : steps_[offered].shows) {
+            int showing = 0;
+            for (const auto& [later, bit] : sh.later)
+                if (s & bit) showing = later;
+            if (!showing || !shown_reported_.insert({offered, sh.item * 100 + showing}).second) continue;
+            error(data_.hints[offered].path + "/shows",
+                  "hint " + qt(data_.hints[offered].id) + " sends the player to item " +
+                      std::to_string(sh.item) +
+                      " in the bar, but once these flags are 1 its slot shows item " +
+                      std::to_string(showing) + ": " + m_.describe(s) +
+                      " (offer first a hint that names the slot by the item it shows)");
+        }
+    }
+
     static bool applies(const Step& st, State s) {
         return (st.needs & ~s) == 0 && (st.unless & s) == 0 && (st.done == 0 || (st.done & s) == 0);
     }
@@ -254,10 +292,12 @@ class HintCheck {
     void visit(State s) {
         bool covered = false;
         std::string hidden_places;
+        bool offered = false;
         for (std::size_t i = 0; i < steps_.size(); ++i) {
             const Step& st = steps_[i];
             if (!applies(st, s)) continue;
             ever_[i] = true;
+            if (!offered) shown_check(i, s), offered = true;
             std::string hidden;  // the views it names that the player has no way into yet
             for (const std::string& v : st.places)
                 if (!reachable(s).count(v)) hidden += (hidden.empty() ? "" : " ") + v;
@@ -294,8 +334,9 @@ class HintCheck {
     std::unordered_map<State, std::set<std::string>> reach_cache_;
     std::unordered_set<State> seen_{0};
     std::vector<State> todo_{0};
-    std::vector<bool> ever_;     // each step, whether it applied in some state
-    int none_ = 0, hidden_ = 0;  // uncovered states reported, of each kind
+    std::vector<bool> ever_;                                // each step, whether it applied in some state
+    int none_ = 0, hidden_ = 0;                             // uncovered states reported, of each kind
+    std::set<std::pair<std::size_t, int>> shown_reported_;  // hint, item * 100 + the item shown
 };
 
 }  // namespace

@@ -48,6 +48,16 @@ struct HintReader {
         }
     }
 
+    void items(const json& v, const std::string& path, std::vector<int>& to) {
+        if (!v.is_array()) return error(path, "must be a list of item numbers");
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i].is_number_integer() && v[i].get<int>() >= 1 && v[i].get<int>() <= 30)
+                to.push_back(v[i].get<int>());
+            else
+                error(path + "/" + std::to_string(i), "must be an item number, 1 to 30");
+        }
+    }
+
     void top_keys(const json& j) {
         for (auto& [k, v] : j.items())
             if (k != "comment" && k != "gates" && k != "hints") error("/" + k, "unknown key \"" + k + "\"");
@@ -74,6 +84,8 @@ struct HintReader {
             strings(v, kp, h.sets);
         else if (k == "names")
             strings(v, kp, h.names);
+        else if (k == "shows")
+            items(v, kp, h.shows);
         else if (k == "solution")
             strings(v, kp, h.solution);
         else if (k == "ending") {

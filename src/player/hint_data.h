@@ -14,6 +14,10 @@
 //        "done": "MoveManager.t2open",                  // 0 while the step is still to do;
 //                                                       // absent only on the ending's hint
 //        "sets": ["MoveManager.t1open"],                // further flags the step raises (optional)
+//        "shows": [1],                                  // items its layers send the player to pick
+//                                                       // out in the bar, each the item its slot
+//                                                       // shows whenever the hint is offered
+//                                                       // (optional)
 //        "ending": true,                                // the step that ends the game (optional)
 //        "solution": ["tap AEpass_Spot", ...]}          // the step as replay lines, from the front
 //     ]                                                 // wall
@@ -31,7 +35,8 @@ namespace tatami::player {
 struct Hint {
     std::string id, place;
     std::vector<std::string> needs, unless, sets, names;
-    std::string done;  // empty on the ending's hint
+    std::vector<int> shows;  // items 1 ... 30
+    std::string done;        // empty on the ending's hint
     bool ending = false;
     std::vector<std::string> solution;
     std::string path;  // JSON path in the file, for messages
