@@ -111,8 +111,9 @@ def button_panel(b, cell, keys, ops):
 
 
 def build():
-    # Lock 1 (SYUZIPASSUP, expects 1): the Change1 dials and their confirm, and every puzzle that
-    # lock 1's flag guards: Tentou2-4, Omoteura, Iroiro2, Iroiro3 and Tika4.
+    # Lock 1 (SYUZIPASSUP, expects 1): the Change1 dials and their confirm. A panel shows one
+    # puzzle, so the other puzzles lock 1's flag guards (Tentou2-4, Omoteura, Iroiro2, Iroiro3 and
+    # Tika4), which no clue names, sit in the spare cell "1_16", which no operation enters.
     c = "SYUZIPASSUP"
     names = []
     for i in range(3):
@@ -124,6 +125,7 @@ def build():
     FIELDS["Change1_Sp"] = [P["dial%d" % k] for k in range(6)]
     control("Change1_OkButton", c, P["ok"], "AAPush_OK", children=[overlay("Change1_OkDown", P["ok_down"]), ok_label("Change1_OkLabel")])
     FIELDS["Ok_Go"] = "Change1_OkDown"
+    c = "1_16"
     for k in (2, 3, 4):
         overlays_row("Tentou%d" % k, c, 6, "Push_Tentou%d_" % k, "lamp", "lamp_on")
     overlays_row("Omoteura", c, 6, "Push_Omoteura_", "face", "face_back", kind="Face")
@@ -173,11 +175,11 @@ def build():
         names.append(name + "_Flame")
     FIELDS["Candle_Go"] = names
 
-    # Locks 2 (EPASS) and 14 (TUKIPASSUP) expect 6: Button1 serves lock 2; Button2 and Button3 sit
-    # in lock 14's close-up.
+    # Locks 2 (EPASS) and 14 (TUKIPASSUP) expect 6: Button1 serves lock 2, Button2 lock 14, whose
+    # clue names its flowers; Button3, which no clue names, sits in the spare cell "2_20".
     button_panel(1, "EPASS", 2, ["AButton1_1", "AButtonPass1_2"])
     button_panel(2, "TUKIPASSUP", 3, ["AAButtonPass2_%d" % k for k in (1, 2, 3)])
-    button_panel(3, "TUKIPASSUP", 4, ["ButtonPass3_%d" % k for k in (1, 2, 3, 4)])
+    button_panel(3, "2_20", 4, ["ButtonPass3_%d" % k for k in (1, 2, 3, 4)])
 
 
 def main():

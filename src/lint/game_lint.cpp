@@ -31,6 +31,8 @@
 #include "navigation/turning.h"
 #include "platform/ads/local_ad_client.h"
 #include "player/language.h"
+#include "puzzles/button_pass_manager.h"
+#include "puzzles/puzzle_table.h"
 #include "sequences/lock_table.h"
 #include "title/ignore_touch.h"
 
@@ -184,6 +186,7 @@ class SceneLint {
             gather_entries();
             check_back_map();
             check_items();
+            check_panels();
         }
     }
 
@@ -421,8 +424,8 @@ class SceneLint {
 
     // Every item lying in a view lies on one the player can reach: from the walls through
     // hotspots, turns and the back arrow.
-    void check_items() {
-        if (!im_) return;
+    // The views the player reaches from the walls through hotspots, turns and the back arrow.
+    std::set<std::string> reached_views() {
         std::set<std::string> reached;
         std::vector<std::string> todo;
         for (const atlas::Cell& c : atlas::kCells)
@@ -435,6 +438,12 @@ class SceneLint {
             std::string_view back = turning::back_of(v);
             if (!back.empty()) todo.emplace_back(back);
         }
+        return reached;
+    }
+
+    void check_items() {
+        if (!im_) return;
+        std::set<std::string> reached = reached_views();
         auto item = [&](const ObjRef& r, const std::string& field) {
             const SceneObject* o = r.get();
             if (!o) return;
@@ -451,6 +460,62 @@ class SceneLint {
         item(im_->Item3_Ari2, "Item3_Ari2");
         item(im_->Item11_Ari2, "Item11_Ari2");
         item(im_->Item17_Ari2, "Item17_Ari2");
+    }
+
+    // A lock's panel shows one puzzle, the one its lock judges: every control of the board in a view
+    // the player reaches belongs to the same puzzle (a confirm or reset with the puzzle it judges),
+    // and where the view holds a lock's open control, that puzzle is the one the lock's flag guards
+    // (or has no guard). A spare cell, which no operation enters, may hold the others.
+    void check_panels() {
+        std::set<std::string> reached = reached_views();
+        struct Panel {
+            std::vector<std::pair<const SceneObject*, const puzzles::PuzzleControls*>> controls;
+            std::set<int> locks;  // N of the AButton_Pass_OpenN controls in the view
+        };
+        std::map<const SceneObject*, Panel> panels;
+        for (SceneObject* o : objects_) {
+            if (!o->control) continue;
+            SceneObject* cell = cell_of(o);
+            if (!cell || !reached.count(cell->name)) continue;
+            for (const Binding& b : o->control->bindings) {
+                std::string_view op = op_of(b);
+                if (dynamic_cast<ButtonPassManager*>(b.target)) {
+                    if (const puzzles::PuzzleControls* p = puzzles::puzzle_of(op))
+                        panels[cell].controls.push_back({o, p});
+                } else if (dynamic_cast<MoveManager*>(b.target)) {
+                    constexpr std::string_view kOpen = "AButton_Pass_Open";
+                    if (op.substr(0, kOpen.size()) == kOpen)
+                        panels[cell].locks.insert(std::stoi(std::string(op.substr(kOpen.size()))));
+                }
+            }
+        }
+        for (auto& [cell, panel] : panels) {
+            if (panel.controls.empty()) continue;
+            const puzzles::PuzzleControls* home = panel.controls.front().second;
+            for (auto it = panel.controls.rbegin(); it != panel.controls.rend(); ++it)
+                if (panel.locks.count(it->second->lock)) home = it->second;  // the first of its lock
+            const SceneObject* first = nullptr;
+            std::set<const puzzles::PuzzleControls*> told;
+            for (auto& [o, p] : panel.controls) {
+                if (p == home && !first) first = o;
+                if (p != home && told.insert(p).second)
+                    out_.push_back(
+                        issue_at(*o, "/control",
+                                 "the control of " + qt(o->name) + " on " + qt(cell->name) +
+                                     " belongs to the puzzle " + std::string(p->puzzle) +
+                                     (p->lock ? " (lock " + std::to_string(p->lock) + ")" : "") +
+                                     ", beside those of " + std::string(home->puzzle) +
+                                     ": a panel shows the controls of its own lock's puzzle only"));
+            }
+            if (home->lock && !panel.locks.empty() && !panel.locks.count(home->lock) && first)
+                out_.push_back(issue_at(*first, "/control",
+                                        "the control of " + qt(first->name) + " on " + qt(cell->name) +
+                                            " belongs to the puzzle " + std::string(home->puzzle) +
+                                            ", which lock " + std::to_string(home->lock) +
+                                            " judges, but the view holds the open control of lock " +
+                                            std::to_string(*panel.locks.begin()) +
+                                            ": a panel shows the controls of its own lock's puzzle only"));
+        }
     }
 
     Engine& e_;

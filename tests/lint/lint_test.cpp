@@ -193,6 +193,33 @@ const Fault kFaults[] = {
          return Expect{"GameScene/player.json", p + "/behaviours/0",
                        "\"AdBannerRemove\" is dimmed but its label \"AdBannerRemove_Label\" is not"};
      }},
+    {"control of another lock on a panel",
+     [](const DataCopy& d) {
+         // Lock 3's first button on the iron safe's face, which lock 4 opens.
+         std::string p =
+             d.edit("GameScene/puzzles.json", "Tika3_Button1", [](json& o) { o["parent"] = "KENPASSUP"; });
+         return Expect{"GameScene/puzzles.json", p + "/control",
+                       "belongs to the puzzle Tika3 (lock 3), beside those of Change2"};
+     }},
+    {"second puzzle of one lock on its panel",
+     [](const DataCopy& d) {
+         // The dials of the red chest's lock next to lamps its clue never names.
+         std::string p =
+             d.edit("GameScene/puzzles.json", "Tentou2_Lamp1", [](json& o) { o["parent"] = "SYUZIPASSUP"; });
+         return Expect{"GameScene/puzzles.json", p + "/control",
+                       "belongs to the puzzle Tentou2 (lock 1), beside those of Change1"};
+     }},
+    {"panel of the wrong lock",
+     [](const DataCopy& d) {
+         // The crane box's tiles with the open control of lock 7 instead of lock 5's.
+         std::string p = d.edit("GameScene/locks.json", "PassOpen5",
+                                [](json& o) { o["control"]["tap"][0] = "MoveManager.AButton_Pass_Open7"; });
+         (void)p;
+         json pz = d.read("GameScene/puzzles.json");
+         return Expect{"GameScene/puzzles.json",
+                       "/objects/" + std::to_string(DataCopy::index_of(pz, "Iroiro1_Tile1")) + "/control",
+                       "which lock 5 judges, but the view holds the open control of lock 7"};
+     }},
     {"picture nothing uses",
      [](const DataCopy& d) {
          fs::copy_file(d.dir / "pictures/art/moon.svg", d.dir / "pictures/art/objects/old_moon.svg");

@@ -350,10 +350,18 @@ def tukipass(c):
 
 @view("TUKIPASSUP")
 def tukipassup(c):
+    """The moon box shows the one button panel its clue names (plum, cherry, iris)."""
     def draw(c):
-        L.button_panel(c, "Button2_Go", ["AAButtonPass2_1", "AAButtonPass2_2", "AAButtonPass2_3"], 160, 0.82)
-        L.button_panel(c, "Button3_Go", ["ButtonPass3_%d" % k for k in range(1, 5)], 335, 0.82)
+        L.button_panel(c, "Button2_Go", ["AAButtonPass2_1", "AAButtonPass2_2", "AAButtonPass2_3"], 250, 0.9)
     L.housing_view(c, "indigo", "moon", "crescent", "AButton_Pass_Open14", draw)
+
+
+@view("2_20")
+def button3_panel(c):
+    """The four-button sequence, which no clue names, in a spare cell no operation enters, so the
+    moon box shows one panel."""
+    T.housing(c, "indigo", "moon", "crescent")
+    L.button_panel(c, "Button3_Go", ["ButtonPass3_%d" % k for k in range(1, 5)], 300, 0.82)
 
 
 @view("TUKIPASSOPEN")

@@ -305,18 +305,24 @@ def syuzipass(c):
 
 @view("SYUZIPASSUP")
 def syuzipassup(c):
-    """The red chest's face is a cabinet of small puzzles: the three dials that its clue names, and
-    below them every other puzzle lock 1 guards, each in a strip of its own."""
+    """The red chest's face shows its own lock only: the three dials its clue names, the OK button
+    and the handle. The crest above them is the fourth disc the OK button judges; nothing turns it."""
+    T.housing(c, "lacquer", "gold", None)
+    c.mark("Change1_Plate", 350, 96, 60, 60)
+    L.dials(c, "change1", ["APush_Change1_%d" % (i + 1) for i in range(3)], "gold", y=230)
+    c.mark("AAPush_OK", 350, 372, 96, 64)
+    T.open_latch(c, 350, 480, "gold")
+    c.mark("AButton_Pass_Open1", 350, 480, 170, 76)
+
+
+@view("1_16")
+def lock1_other_puzzles(c):
+    """The other puzzles lock 1's flag guards (Tentou2-4, Omoteura, Iroiro2-3, Tika4), which no
+    clue or hint names, in a spare cell no operation enters: the red chest shows one puzzle."""
     T.housing(c, "lacquer", "gold", None)
     rows = [92 + 70 * k for k in range(7)]
-    for y in rows:
+    for y in rows[1:]:
         c.rect(70, y - 34, 560, 68, "#4a120e", sw=2, r=8)
-    for i in range(3):
-        x = 130 + 82 * i
-        T.dial_socket(c, x, rows[0], 30, "gold")
-        c.mark("APush_Change1_%d" % (i + 1), x, rows[0], 64, 64)
-    c.mark("Change1_Plate", 376, rows[0], 64, 64)
-    c.mark("AAPush_OK", 490, rows[0], 96, 64)
     for k, y in zip((2, 3, 4), rows[1:4]):
         for i in range(6):
             c.mark("Push_Tentou%d_%d" % (k, i + 1), 110 + 76 * i, y, 64, 64)
@@ -330,8 +336,6 @@ def syuzipassup(c):
     c.line(350, rows[5] - 30, 350, rows[5] + 30, "gold", sw=3)
     for i in range(6):
         c.mark("Push_Tika4_%d" % (i + 1), 100 + 72 * i, rows[6], 64, 64)
-    T.open_latch(c, 570, rows[6], "gold", 120, 60)
-    c.mark("AButton_Pass_Open1", 570, rows[6], 120, 64)
 
 
 @view("SYUZIPASSOPEN")

@@ -1,0 +1,22 @@
+#pragma once
+// A read-only view of the board's puzzles for the data checks (lint): which tap operations make up
+// each puzzle, and which lock's flag guards it (its open control judges what the puzzle sets).
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace tatami::puzzles {
+
+struct PuzzleControls {
+    std::string_view puzzle;                      // "Change1"
+    std::initializer_list<std::string_view> ops;  // operation names, or stems ending in '_'
+    int lock;                                     // N of tNopen that guards it; 0: no guard
+};
+
+// One entry per puzzle of the board, confirm and reset controls with the puzzle they judge.
+const std::vector<PuzzleControls>& puzzle_controls();
+
+// The puzzle a board operation belongs to, or nullptr.
+const PuzzleControls* puzzle_of(std::string_view op);
+
+}  // namespace tatami::puzzles
