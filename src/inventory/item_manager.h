@@ -93,6 +93,9 @@ class ItemManager : public Behaviour {
     void start() override;
     void update(float dt) override;
 
+    // The item whose doll a doll stand's value (Kokesi_In: 1, 2, 3) stands for; 0 for none.
+    static int doll_item(std::int32_t value);
+
     // Writes the 63 item keys in store order.
     void Save();
     // Clears isu_In and every flag from haveItem1 through kugi2_In, then saves.

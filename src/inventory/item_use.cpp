@@ -138,4 +138,10 @@ void ItemManager::Kokesi_Change(int kokesiNo) {
     }
 }
 
+int ItemManager::doll_item(std::int32_t value) {
+    for (const DollSlot& d : kDolls)
+        if (d.value == value) return d.slot;  // slot k holds item k
+    return 0;
+}
+
 }  // namespace tatami

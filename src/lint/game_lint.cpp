@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "access/access_lint.h"
 #include "host/save_notices.h"
 #include "inventory/item_manager.h"
 #include "lint/player_lint.h"
@@ -569,6 +570,10 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
     std::set<std::string> objects;
     bool all_built = true;
     ViewGraph graph;  // the game scene's, once built
+    access::Words words;
+    if (std::string why; !words.load(e.data_dir(), why))
+        out.push_back({"strings", "", "the accessible list's words: " + why, false});
+    access::lint_words(words, out);
     for (const std::string& scene : scenes) {
         std::vector<LoadIssue> load;  // the loader's own problems: check_scene reports them
         if (!e.build_scene_for_check(scene, load)) {
@@ -578,6 +583,7 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
         SceneLint s(e, allow, out);
         s.run();
         lint_scene_texts(e, out);
+        access::lint_names(e, words, out);
         if (ViewGraph g = s.view_graph(); !g.walls.empty()) graph = std::move(g);
         bound.insert(s.bound.begin(), s.bound.end());
         for (auto& [t, where] : s.types) {

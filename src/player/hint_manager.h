@@ -34,6 +34,8 @@ class HintManager : public Behaviour {
     // The first hint that applies now (index into hints()), or -1.
     int current() const;
     const std::vector<player::Hint>& hints() const { return data_.hints; }
+    // The hint on the panel (index into hints()); -1 for the "hints are off" note.
+    int shown() const { return shown_; }
 
     // The address of an integer field named "Manager.field" of the running scenes, or nullptr.
     static std::int32_t* resolve_flag(Engine& e, std::string_view flag);

@@ -1,6 +1,7 @@
 // The colour puzzles Iroiro1 to Iroiro3: rows of tiles, each stepping through six colours of a
 // list of its own, judged by the puzzle's check after every tap. The check writes 1 when every
 // tile shows its target colour and never writes 0.
+#include "puzzles/answers.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/mechanisms.h"
 
@@ -74,6 +75,13 @@ void ButtonPassManager::describe_colours(TypeBuilder<ButtonPassManager>& t) {
     t.private_op("Iroiro1_CHECK", &B::Iroiro1_CHECK)
         .private_op("Iroiro2_CHECK", &B::Iroiro2_CHECK)
         .private_op("Iroiro3_CHECK", &B::Iroiro3_CHECK);
+}
+
+std::vector<const Picture*> board::tile_answer(const ButtonPassManager& b) {
+    std::vector<const Picture*> out;
+    for (std::size_t k = 0; k < kIroiro1.target.size(); ++k)
+        out.push_back(list_at((b.*kIroiro1.colours)[k], static_cast<std::size_t>(kIroiro1.target[k])));
+    return out;
 }
 
 }  // namespace tatami

@@ -2,6 +2,7 @@
 // picture list; the puzzle writes 1 into buttonNo once every dial shows its target face. Change4 is
 // a bank of two-face switches judged only by its confirm control AChange4_Ok; AAPush_OK judges four
 // controls of the Change1 list against a target of its own.
+#include "puzzles/answers.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/mechanisms.h"
 
@@ -101,6 +102,21 @@ void ButtonPassManager::describe_dials(TypeBuilder<ButtonPassManager>& t) {
         .op("AAPush_OK", &B::AAPush_OK)
         .private_op("CHANGE4_MODORU", &B::CHANGE4_MODORU)
         .private_op("CHANGE1_MODORU", &B::CHANGE1_MODORU);
+}
+
+std::vector<const Picture*> board::dial_answer(const ButtonPassManager& b, int n) {
+    static constexpr const DialPuzzle* kByNumber[] = {nullptr, &kChange1, &kChange2, &kChange3,
+                                                      nullptr, &kChange5, &kChange6, &kChange7};
+    std::vector<const Picture*> out;
+    if (n < 0 || n >= static_cast<int>(std::size(kByNumber)) || !kByNumber[n]) return out;
+    const DialPuzzle& d = *kByNumber[n];
+    for (std::size_t i = 0; i < d.target.size(); ++i)
+        out.push_back(list_at(b.*d.faces, static_cast<std::size_t>(d.target[i])));
+    return out;
+}
+
+std::vector<std::int32_t> board::switch_answer() {
+    return {kChange4Target.v.begin(), kChange4Target.v.begin() + static_cast<long>(kChange4Target.size())};
 }
 
 }  // namespace tatami

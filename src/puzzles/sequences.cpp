@@ -2,6 +2,7 @@
 // buttonNo itself; every tap replaces it through the group's transition table, so a right tap
 // counts on, a wrong one drops to 0 or starts again at 1. The final value is what the lock's open
 // control expects: 6 (Button1-3, Tika1, Tika2) or 5 (Tika3). Tika4 only ever gives 0.
+#include "puzzles/answers.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/mechanisms.h"
 
@@ -197,6 +198,22 @@ void ButtonPassManager::describe_sequences(TypeBuilder<ButtonPassManager>& t) {
         .private_op("TIKA2_MODORU", &B::TIKA2_MODORU)
         .private_op("TIKA3_MODORU", &B::TIKA3_MODORU)
         .private_op("TIKA4_MODORU", &B::TIKA4_MODORU);
+}
+
+std::vector<int> board::sequence_answer(Sequence s) {
+    switch (s) {
+        case Sequence::Button1:
+            return counting_taps<2>(kButton1);
+        case Sequence::Button2:
+            return counting_taps<3>(kButton2);
+        case Sequence::Tika1:
+            return counting_taps<2>(kTika1);
+        case Sequence::Tika2:
+            return counting_taps<4>(kTika2);
+        case Sequence::Tika3:
+            return counting_taps<5>(kTika3);
+    }
+    return {};
 }
 
 }  // namespace tatami

@@ -2,6 +2,7 @@
 // (Sakazuki) are filled with the water carried in the cups item; candles are lit with bar slot 7
 // selected, and the order of lighting is counted in buttonNo. Both fill once and empty all at once
 // 0.18 s after the last element is filled. Lamps (Tentou1-4) and faces (Omoteura) switch both ways.
+#include "puzzles/answers.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/mechanisms.h"
 
@@ -152,6 +153,19 @@ void ButtonPassManager::describe_toggles(TypeBuilder<ButtonPassManager>& t) {
     t.op("Sakazuki_Miss", &B::Sakazuki_Miss)
         .op("Candle_Miss", &B::Candle_Miss)
         .op("Omoteura_Miss", &B::Omoteura_Miss);
+}
+
+std::vector<std::int32_t> board::lamp_answer() {
+    const Row& r = kTentou1.solution;
+    return {r.v.begin(), r.v.begin() + static_cast<long>(r.size())};
+}
+
+std::vector<std::int32_t> board::cup_answer() {
+    return {kCupsSolved.v.begin(), kCupsSolved.v.begin() + static_cast<long>(kCupsSolved.size())};
+}
+
+std::vector<int> board::candle_answer() {
+    return counting_taps<4>(kCandleOrder);
 }
 
 }  // namespace tatami

@@ -1,5 +1,6 @@
 #pragma once
 // A read-only view of the lock table and the fade passages for the data checks (lint).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,9 @@ struct LockTarget {
     std::string_view view;  // the view shown once it opens
 };
 std::vector<LockTarget> lock_targets();
+
+// What the doll stands must hold for lock 15, stand 1 first, as Kokesi_In values.
+std::vector<std::int32_t> doll_answer();
 
 // Where the first fade chain carries the player at its midpoint: from the view on screen then.
 struct FadePassage {

@@ -123,6 +123,10 @@ std::vector<sequences::LockTarget> sequences::lock_targets() {
     return out;
 }
 
+std::vector<std::int32_t> sequences::doll_answer() {
+    return {kDollsInPlace.begin(), kDollsInPlace.end()};
+}
+
 std::vector<sequences::FadePassage> sequences::fade_passages() {
     return {kPassages.begin(), kPassages.end()};
 }

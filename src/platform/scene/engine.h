@@ -150,6 +150,13 @@ class Engine {
 
     // Every visible image in draw order, with its canvas centre and clip. Reuses its storage.
     const std::vector<DrawItem>& draw_list();
+    // The hit test's own list: the controls that can take a tap now, in tap order (front-most
+    // last), each with its canvas place. The accessible list reads it, so it names exactly what a
+    // tap could reach.
+    const std::vector<DrawItem>& tappable() const {
+        if (tappable_rev_ != changes_.layout) rebuild_tappable();
+        return tappable_;
+    }
     // Every visible control that can take a tap now, for the debugging outline.
     void controls_on_screen(std::vector<DrawItem>& out) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
