@@ -177,7 +177,7 @@ int run_play(const Options& o) {
     std::fprintf(stderr, "tatami: playing headless (no window): %d frames of 1/60 s\n", o.frames);
     b.browser = std::make_unique<SystemBrowser>();
     GameHost host(data, settings, std::move(b));
-    if (!host.load(host.first_scene(), std::cerr)) return 1;
+    if (!host.load(o.scene.empty() ? host.first_scene() : o.scene, std::cerr)) return 1;
     for (int i = 0; i < o.frames; ++i) host.step(1.0f / 60.0f);
     host.store().flush();
     return 0;

@@ -31,6 +31,7 @@
 #include "navigation/move_manager.h"
 #include "navigation/turning.h"
 #include "platform/ads/local_ad_client.h"
+#include "platform/scene/data_file.h"
 #include "player/language.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/puzzle_table.h"
@@ -90,11 +91,14 @@ void read_allowances(const std::filesystem::path& data, Allowances& a, std::vect
     auto error = [&](const std::string& path, const std::string& msg) {
         out.push_back({kLintFile, path, msg, false});
     };
-    std::ifstream in(data / kLintFile, std::ios::binary);
-    if (!in) return;  // nothing is allowed
+    std::string text, why;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(data / kLintFile, ec)))
+        return;  // no file: nothing is allowed
+    if (!read_data_file(data / kLintFile, DataKind::Lint, text, why)) return error("", why);
     json j;
     try {
-        j = json::parse(in);
+        j = json::parse(text);
     } catch (const json::exception& ex) {
         error("", std::string("not valid JSON: ") + ex.what());
         return;

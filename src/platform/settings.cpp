@@ -1,6 +1,5 @@
 #include "platform/settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/browser.h"
@@ -9,15 +8,12 @@
 namespace tatami {
 namespace {
 
-void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::string>& errors,
-               bool required) {
+void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::string>& errors) {
     std::string text, why;
-    if (!read_data_file(file, kMaxSettingsBytes, text, why)) {
-        // A player's file that is not there, or is no file, is no error; one that is a file but
-        // cannot be used (too large, unreadable) is. (stat only: a pipe is never opened to read.)
-        std::error_code ec;
-        if (required || std::filesystem::is_regular_file(file, ec))
-            errors.push_back(file.string() + ": " + why);
+    if (!read_data_file(file, DataKind::Settings, text, why)) {
+        // The player named this file (--settings FILE): one that is not there or is no file is
+        // said as that, never passed over.
+        errors.push_back(file.string() + ": " + why);
         return;
     }
     nlohmann::json j;
@@ -69,8 +65,8 @@ void read_file(const std::filesystem::path& file, Settings& s, std::vector<std::
 Settings Settings::load(const std::filesystem::path& base, const std::filesystem::path& user,
                         std::vector<std::string>& errors) {
     Settings s;
-    read_file(base, s, errors, true);
-    if (!user.empty()) read_file(user, s, errors, false);
+    read_file(base, s, errors);
+    if (!user.empty()) read_file(user, s, errors);
     if (errors.empty()) {
         if (s.store_page_url.empty()) errors.push_back(base.string() + ": \"store_page_url\" is missing");
         if (s.privacy_url.empty()) errors.push_back(base.string() + ": \"privacy_url\" is missing");

@@ -1,8 +1,9 @@
 #include "player/hint_data.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+
+#include "platform/scene/data_file.h"
 
 namespace tatami::player {
 
@@ -20,14 +21,14 @@ struct HintReader {
 
     // The file as one JSON object; false (with the reason) when it is none.
     bool parse(const std::filesystem::path& data, json& j) {
-        std::ifstream in(data / kHintsFile, std::ios::binary);
-        if (!in) {
-            error("", "cannot be read");
+        std::string text, why;
+        if (!read_data_file(data / kHintsFile, DataKind::Hints, text, why)) {
+            error("", why);
             return false;
         }
         try {
-            j = json::parse(in);
-        } catch (const json::exception& ex) {
+            j = json::parse(text);
+        } catch (const json::exception& ex) {  // a syntax error, bytes that are no UTF-8, a huge number
             error("", std::string("not valid JSON: ") + ex.what());
             return false;
         }

@@ -1,5 +1,6 @@
 #include "player/hint_manager.h"
 
+#include "platform/scene/data_file.h"
 #include "platform/scene/engine.h"
 #include "player/text_label.h"
 
@@ -31,8 +32,13 @@ std::int32_t* HintManager::resolve_flag(Engine& e, std::string_view flag) {
 }
 
 void HintManager::start() {
-    std::vector<LoadIssue> issues;  // the lint reports them; a bad file offers no hints
-    if (!player::read_hints(engine().data_dir(), data_, issues)) data_.hints.clear();
+    // A file the game cannot use offers no hints, and says why (the lint lists every problem).
+    std::vector<LoadIssue> issues;
+    if (!player::read_hints(engine().data_dir(), data_, issues)) {
+        data_.hints.clear();
+        for (const LoadIssue& i : issues)
+            if (!i.warning) say_once(i.text() + " (no hints are offered)");
+    }
     resolved_.resize(data_.hints.size());
     for (std::size_t i = 0; i < data_.hints.size(); ++i) {
         const player::Hint& h = data_.hints[i];

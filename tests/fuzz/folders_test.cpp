@@ -55,12 +55,10 @@ TEST(FolderInputs, ASettingsFileThatIsAFolderIsAnError) {
          {std::pair{dir.path, fs::path()}, std::pair{dir / "settings.json", dir / "user"}}) {
         std::vector<std::string> errors;
         Settings::load(base, user, errors);
-        if (user.empty()) {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find("cannot be read"), std::string::npos) << errors[0];
-        } else {
-            EXPECT_TRUE(errors.empty());  // a player's file that is not there (or not a file) is no error
-        }
+        // The data's own file and the one the player named (--settings FILE) alike.
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("cannot be read: it is not a regular file (a folder)"), std::string::npos)
+            << errors[0];
     }
 }
 

@@ -125,7 +125,7 @@ TEST(Synth, BadRecipesNameTheFileAndThePlace) {
     Recipe r;
     std::string error;
     EXPECT_FALSE(read_recipe("/nonexistent/nothing.json", r, error));
-    EXPECT_EQ(error, "/nonexistent/nothing.json: cannot be read");
+    EXPECT_EQ(error, "/nonexistent/nothing.json: cannot be read (No such file or directory)");
 }
 
 TEST(Synth, TheGamesRecipesAllRead) {

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostileFiles, ASettingsFileThatIsAPipeOrTooLargeIsAnErrorNotAHang) {
+TEST(HostileFiles, ASettingsFileThatIsMissingAPipeAFolderOrTooLargeIsAnErrorNotAHang) {
     test::TempDir dir("hostile");
     const fs::path good = test::game_data() / "settings.json";
     ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0644), 0);
@@ -27,7 +27,10 @@ TEST(HostileFiles, ASettingsFileThatIsAPipeOrTooLargeIsAnErrorNotAHang) {
     };
     const Case cases[] = {
         {dir / "pipe.json", {}, "pipe.json: cannot be read: it is not a regular file (a pipe)"},
-        {good, dir / "pipe.json", ""},  // a player's file that is no file is passed over, as a missing one
+        // The player's own file (--settings FILE) is said when it is not there or is no file.
+        {good, dir / "pipe.json", "pipe.json: cannot be read: it is not a regular file (a pipe)"},
+        {good, dir / "none.json", "none.json: cannot be read (No such file or directory)"},
+        {good, dir.path, ": cannot be read: it is not a regular file (a folder)"},
         {dir / "huge.json", {}, "huge.json: is too large ("},
         {good, dir / "huge.json", "huge.json: is too large ("},
     };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/scene/data_file.h"
 
 namespace tatami {
 namespace {
@@ -112,14 +112,12 @@ bool parse_recipe(std::string_view text, const std::string& name, Recipe& out, s
 }
 
 bool read_recipe(const std::filesystem::path& file, Recipe& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text, why;
+    if (!read_data_file(file, DataKind::SoundRecipe, text, why)) {
+        error = file.string() + ": " + why;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse_recipe(s.str(), file.string(), out, error);
+    return parse_recipe(text, file.string(), out, error);
 }
 
 std::size_t sample_count(const Recipe& r, int rate) {

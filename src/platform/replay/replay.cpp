@@ -10,6 +10,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "platform/scene/data_file.h"
+
 namespace tatami {
 
 struct Replay::Line {
@@ -102,16 +104,14 @@ void Replay::sync_pending() {
 }
 
 bool Replay::start_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!read_data_file(path, DataKind::Replay, text, why)) {
         start(path, "");
-        out_ << path << ": cannot read the replay file\n";
+        out_ << path << ": cannot read the replay file: " << why << "\n";
         result_.parse_error = true;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    start(path, ss.str());
+    start(path, text);
     return true;
 }
 

@@ -5,12 +5,37 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace tatami {
+
+std::size_t max_bytes(DataKind kind) {
+    switch (kind) {
+        case DataKind::Settings:
+            return kMaxSettingsBytes;
+        case DataKind::Scene:
+            return kMaxSceneFileBytes;
+        case DataKind::Hints:
+        case DataKind::Lint:
+        case DataKind::SoundRecipe:
+            return 1 << 20;
+        case DataKind::Picture:
+            return 4 << 20;
+        case DataKind::Replay:
+            return 16 << 20;
+    }
+    return 0;
+}
+
+bool read_data_file(const std::filesystem::path& file, DataKind kind, std::string& out, std::string& why) {
+    return read_data_file(file, max_bytes(kind), out, why);
+}
 
 bool read_data_file(const std::filesystem::path& file, std::size_t max_bytes, std::string& out,
                     std::string& why) {
@@ -69,6 +94,13 @@ bool read_data_file(const std::filesystem::path& file, std::size_t max_bytes, st
     ::close(fd);
     if (!ok) out.clear();
     return ok;
+}
+
+void say_once(const std::string& line) {
+    static std::mutex m;
+    static std::set<std::string> said;
+    std::lock_guard<std::mutex> l(m);
+    if (said.insert(line).second) std::fprintf(stderr, "tatami: %s\n", line.c_str());
 }
 
 bool nests_deeper(const nlohmann::ordered_json& j, int limit) {

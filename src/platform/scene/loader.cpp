@@ -172,7 +172,7 @@ void SceneLoader::read_file(const std::string& rel, const std::string& from_file
     // Only a regular file, looked at before it is read (a pipe would hang the load), and only up
     // to a size no scene file comes near.
     std::string text, why;
-    if (!read_data_file(p, kMaxSceneFileBytes, text, why)) {
+    if (!read_data_file(p, DataKind::Scene, text, why)) {
         error(from_file.empty() ? rel : from_file, from_path,
               "cannot read scene file " + p.string() + ": " + why);
         unreadable_ = true;

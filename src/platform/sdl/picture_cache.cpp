@@ -8,14 +8,28 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/scene/data_file.h"
+
 namespace tatami {
 namespace {
 
 constexpr int kMaxTextureSide = 4096;
 
+// The file through the guarded reader (a pipe, a device or a huge file in a picture's place is
+// refused before librsvg sees a byte), then parsed from memory with the file as its base.
 RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error) {
+    std::string text, why;
+    if (!read_data_file(file, DataKind::Picture, text, why)) {
+        error = file.string() + ": " + why;
+        return nullptr;
+    }
     GError* err = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), &err);
+    GInputStream* in =
+        g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
+    GFile* base = g_file_new_for_path(file.c_str());
+    RsvgHandle* h = rsvg_handle_new_from_stream_sync(in, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
+    g_object_unref(base);
+    g_object_unref(in);
     if (!h) {
         error = file.string() + ": not a readable SVG picture: " + (err ? err->message : "unknown error");
         while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) error.pop_back();
