@@ -89,6 +89,10 @@ void ButtonPassManager::awake() {
     items_ = BehaviourRef<ItemManager>(conect2.get());
 }
 
+bool ButtonPassManager::shows_answer(int lock) const {
+    return dials_show_answer(lock) || tiles_show_answer(lock) || toggles_show_answer(lock);
+}
+
 std::int32_t ButtonPassManager::lock_open(int lock) const {
     const MoveManager* m = moves();
     return m && lock > 0 && lock < 26 ? m->topen[lock] : 0;

@@ -98,6 +98,14 @@ class ButtonPassManager : public Behaviour {
     void Candle_Miss();    // all candles out, buttonNo 0; 0.18 s after the fourth candle is lit
     void Omoteura_Miss();  // all faces back to 0; buttonNo stays
 
+    // Whether lock `lock`'s own static puzzle shows its answer now, judged from what it shows (the
+    // faces of its dials, the colours of its tiles, its lamps, its cups). A lock's open control
+    // reads it beside the solved signal, so a puzzle left solved when the player backed out still
+    // opens its lock on return. False for a lock whose puzzle is a sequence, the candles or a
+    // confirm, and for lock 1's other panels (the faces, all off from the start, would open it
+    // untouched).
+    bool shows_answer(int lock) const;
+
   private:
     // A numbered tap operation (APush_Change1_1 ... ) runs its family's step with a 0-based control
     // index: tap<&ButtonPassManager::Change1_Change, 0> is APush_Change1_1.
@@ -125,6 +133,10 @@ class ButtonPassManager : public Behaviour {
     // The pressed look: show the overlay, schedule its reset, play the click.
     void press(const ObjRef& look, void (ButtonPassManager::*reset)(), const Clip* click);
 
+    // dials.cpp, colours.cpp, toggles.cpp: shows_answer for each family; false for another lock
+    bool dials_show_answer(int lock) const;
+    bool tiles_show_answer(int lock) const;
+    bool toggles_show_answer(int lock) const;
     // dials.cpp
     void turn_dial(const board::DialPuzzle& d, std::size_t n);
     void Change1_Change(std::size_t chenge1No);

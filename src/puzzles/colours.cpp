@@ -36,6 +36,12 @@ void ButtonPassManager::turn_tile(const board::TileRow& r, std::size_t n) {
         board::next_picture(list_at(this->*r.tiles, n), (this->*r.colours)[n], board::kColours);
 }
 
+// Only the crane box's row: rows 2 and 3 are extra panels of lock 1, whose own answer is its dials.
+bool ButtonPassManager::tiles_show_answer(int lock) const {
+    if (lock != board::kIroiro1.guard) return false;
+    return board::shows_targets(Iroiro1_Go, Iroiro1_Sp, board::kIroiro1.target);
+}
+
 void ButtonPassManager::Iroiro1_Change(std::size_t n) {
     if (lock_open(board::kIroiro1.guard) != 0) return;
     turn_tile(board::kIroiro1, n);

@@ -46,6 +46,13 @@ void ButtonPassManager::turn_dial(const board::DialPuzzle& d, std::size_t n) {
     audioSource.play(push2);
 }
 
+bool ButtonPassManager::dials_show_answer(int lock) const {
+    for (const board::DialPuzzle* d : {&board::kChange1, &board::kChange2, &board::kChange3, &board::kChange5,
+                                       &board::kChange6, &board::kChange7})
+        if (d->guard == lock) return board::shows_targets(this->*d->dials, this->*d->faces, d->target);
+    return false;
+}
+
 void ButtonPassManager::Change1_Change(std::size_t n) {
     turn_dial(board::kChange1, n);
 }

@@ -115,6 +115,13 @@ void ButtonPassManager::switch_lamp(const board::LampPanel& p, std::size_t n) {
     audioSource.play(push2);
 }
 
+// The money chest's lamps and the cup tray; Tentou2-4 and the faces are extra panels of lock 1.
+bool ButtonPassManager::toggles_show_answer(int lock) const {
+    if (lock == board::kTentou1.guard) return board::states_are(Tentou1_In, board::kTentou1.solution);
+    if (lock == kSakazukiGuard) return board::states_are(Sakazuki_In, kCupsSolved);
+    return false;
+}
+
 void ButtonPassManager::Tentou1_Change(std::size_t n) {
     switch_lamp(board::kTentou1, n);
 }

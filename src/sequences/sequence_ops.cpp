@@ -131,15 +131,18 @@ std::vector<sequences::FadePassage> sequences::fade_passages() {
     return {kPassages.begin(), kPassages.end()};
 }
 
-// Opens lock N when the puzzle has left its value in the solved signal; any failed test leaves
-// everything as it was, the signal included. The picture of the opened view follows 0.18 s later.
+// Opens lock N when the puzzle has left its value in the solved signal, or when the lock's own
+// static puzzle shows its answer (backing out clears the signal, but a lock that shows its answer
+// on return must not refuse it); any failed test leaves everything as it was, the signal included.
+// The picture of the opened view follows 0.18 s later.
 template <int N>
 void MoveManager::AButton_Pass_Open() {
     const Lock& lock = kLocks[N - 1];
     ButtonPassManager* b = board();
     const ItemManager* i = items();
     if (!b) return;
-    if (lock.signal != kAnySignal && b->buttonNo != lock.signal) return;
+    if (lock.signal != kAnySignal && b->buttonNo != lock.signal && !(lock.signal == 1 && b->shows_answer(N)))
+        return;
     if (topen[N] != 0) return;
     if (lock.further && !(i && lock.further(*this, *i))) return;
     wallNo.assign(lock.view);
