@@ -6,20 +6,21 @@
 
 namespace tatami {
 
-// Counts the notice's time on screen and takes taps on it.
+// Counts the notice's time on screen, sends it away at the next tap anywhere (which goes on to
+// whatever lies beneath: the notice takes no tap of its own), and keeps its text in the player's
+// language.
 class SaveNoticeTimer : public Behaviour {
   public:
-    static void describe(TypeBuilder<SaveNoticeTimer>& t) { t.op("Dismiss", &SaveNoticeTimer::Dismiss); }
-    void Dismiss() {
-        if (board) board->hide();
-    }
+    static void describe(TypeBuilder<SaveNoticeTimer>&) {}
     void update(float dt) override {
         if (!board || board->showing_ == SaveNotice::None) return;
         left -= dt;
-        if (left <= 0) board->hide();
+        if (left <= 0 || engine().last_tap().at != tap_at) return board->hide();
+        board->follow_language();
     }
     SaveNotices* board = nullptr;  // cleared when the board goes
     float left = 0;
+    double tap_at = -1;  // the last tap when the notice came up
 };
 
 namespace {
@@ -41,8 +42,6 @@ SaveNotices::SaveNotices(Engine& e) : e_(e) {
     plate->image.h = kPlateH;
     plate->pos = {0, kPlateY, 0};
     plate->shown = false;
-    plate->control = std::make_unique<Control>();
-    plate->control->rect = Rect{0, 0, kPlateW, kPlateH};
     plate_ = ObjRef(plate);
     SceneObject* text = e_.add_object(std::string(kOverlay) + "_Text", plate);
     text->has_image = true;
@@ -51,14 +50,13 @@ SaveNotices::SaveNotices(Engine& e) : e_(e) {
     text_ = ObjRef(text);
     // Every text is interned now, before the first scene loads, so the window checks it with the
     // scene's pictures.
-    for (const char* key : kKeys)
-        if (*key)
+    for (std::size_t n = 0; n < kKeys.size(); ++n)
+        if (*kKeys[n])
             for (int l = 0; l < player::kLanguages; ++l)
-                player::text_picture(e_, key, static_cast<player::Language>(l));
+                pictures_[n][l] = player::text_picture(e_, kKeys[n], static_cast<player::Language>(l));
+    language_ = e_.prefs().key(player::kLanguageKey);
     timer_ = static_cast<SaveNoticeTimer*>(e_.add_behaviour(*plate, "SaveNoticeTimer"));
     timer_->board = this;
-    plate->control->bindings.push_back(
-        {timer_, plate_, static_cast<OpFn>(&SaveNoticeTimer::Dismiss), std::string(kOverlay) + ".Dismiss"});
 }
 
 SaveNotices::~SaveNotices() {
@@ -71,11 +69,17 @@ void SaveNotices::show(SaveNotice n) {
     SceneObject* text = text_.get();
     const char* key = kKeys[static_cast<std::size_t>(n)];
     if (!plate || !text || !*key) return;
-    const KeyId lang = e_.prefs().key(player::kLanguageKey);
-    text->set_picture(player::text_picture(e_, key, player::language(e_.prefs(), lang)));
+    showing_ = n;
+    follow_language();
     plate->set_shown(true);
     timer_->left = kSeconds;
-    showing_ = n;
+    timer_->tap_at = e_.last_tap().at;
+}
+
+void SaveNotices::follow_language() {
+    SceneObject* text = text_.get();
+    const Picture* p = pictures_[static_cast<std::size_t>(showing_)][player::language(e_.prefs(), language_)];
+    if (text && p) text->set_picture(p);
 }
 
 void SaveNotices::hide() {

@@ -2,9 +2,10 @@
 // The save's notices in the game: what the save has to tell the player (it cannot be saved just
 // now, it saves again, it was damaged and restored, it is open in another window, ...) shown as a
 // short notice over the view, in the game's style, that goes away by itself after a few seconds of
-// play or at a tap. The texts are strings of data/strings/<lang>.json under "notice.save.", drawn
-// by tools/gen_text.py; the plate behind them is data/pictures/notice/plate.svg. The terminal
-// keeps its own, longer message on stderr.
+// play or at the next tap, which it never takes: the tap goes on to the control beneath. Its text
+// follows a change of language at once. The texts are strings of data/strings/<lang>.json under
+// "notice.save.", drawn by tools/gen_text.py; the plate behind them is data/pictures/notice/plate.svg. The
+// terminal keeps its own, longer message on stderr.
 //
 // Build it on the engine before the first scene loads (so the window finds its pictures with the
 // scene's), and show a notice from the game thread.
@@ -12,6 +13,8 @@
 
 #include "platform/scene/object.h"
 #include "platform/store/save_notice.h"
+#include "platform/store/store.h"
+#include "player/language.h"
 
 namespace tatami {
 
@@ -46,7 +49,10 @@ class SaveNotices {
 
   private:
     friend class SaveNoticeTimer;
+    void follow_language();
     Engine& e_;
+    KeyId language_ = 0;
+    const Picture* pictures_[kSaveNotices][player::kLanguages] = {};
     ObjRef overlay_, plate_, text_;
     SaveNoticeTimer* timer_ = nullptr;
     SaveNotice showing_ = SaveNotice::None;

@@ -165,7 +165,7 @@ const Fault kFaults[] = {
     {"overlapping controls of a panel",
      [](const DataCopy& d) {
          std::string close;
-         std::string p = d.edit("GameScene/player.json", "Hint_Panel", [&](json& o) {
+         std::string p = d.edit("GameScene/player_panels.json", "Hint_Panel", [&](json& o) {
              json& kids = o["children"][0]["children"];
              for (std::size_t i = 0; i < kids.size(); ++i)
                  if (kids[i]["name"] == "Hint_Close") {
@@ -173,7 +173,7 @@ const Fault kFaults[] = {
                      close = "/children/0/children/" + std::to_string(i);
                  }
          });
-         return Expect{"GameScene/player.json", p + close + "/control/rect",
+         return Expect{"GameScene/player_panels.json", p + close + "/control/rect",
                        "overlaps that of \"Hint_More\""};
      }},
     {"operation left unbound",

@@ -1,5 +1,5 @@
 // The save's notices in the game: shown over the view in the player's language, gone by themselves
-// after six seconds of play or at a tap on them, and taking that tap from the game beneath.
+// after six seconds of play or at the next tap, which goes on to the game beneath.
 #include "host/save_notices.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +43,11 @@ TEST(SaveNotices, ShownInTheGameGoneAfterSixSecondsOrAtATap) {
 
     notices.show(SaveNotice::SavingAgain);
     host.step(1.0f / 60.0f);
-    const Vec3 at = e.control_centre(*plate);
-    EXPECT_EQ(e.hit_test(at.x, at.y), plate) << "the notice takes the tap, not the view beneath";
-    e.tap(at.x, at.y);
+    const float x = plate->pos.x, y = plate->pos.y;
+    EXPECT_NE(e.hit_test(x, y), plate) << "the notice takes no tap from the view beneath";
+    e.tap(x, y);
     host.step(1.0f / 60.0f);
-    EXPECT_FALSE(plate->visible()) << "a tap on it dismisses it";
+    EXPECT_FALSE(plate->visible()) << "a tap anywhere sends it away";
 }
 
 }  // namespace
