@@ -97,7 +97,8 @@ struct Panel {
 };
 
 const Panel kPanels[] = {
-    {"TitleScene", "load TitleScene\nwait 7.75\ntap Settings_Button\n", "Settings_Panel", "Settings_Panel_Back"},
+    {"TitleScene", "load TitleScene\nwait 7.75\ntap Settings_Button\n", "Settings_Panel",
+     "Settings_Panel_Back"},
     {"GameScene", "load GameScene\nframes 2\ntap Settings_Button\n", "Settings_Panel", "Settings_Panel_Back"},
     {"GameScene", "load GameScene\nframes 2\ntap Hint_Button\n", "Hint_Panel", "Hint_Panel_Back"},
 };
@@ -118,9 +119,8 @@ TEST(NothingStealsATap, APanelThatTakesEveryTapOutsideItIsDrawnAboveAllItBlocks)
         for (auto [control, hit] : reached(e)) {
             if (inside(control, back)) continue;
             ++outside;
-            EXPECT_TRUE(inside(hit, panel))
-                << "a tap on " << control->name << " reaches " << (hit ? hit->name : "nothing")
-                << " through the open panel";
+            EXPECT_TRUE(inside(hit, panel)) << "a tap on " << control->name << " reaches "
+                                            << (hit ? hit->name : "nothing") << " through the open panel";
         }
         EXPECT_GT(outside, 3);
         bool after = false;
