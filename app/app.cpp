@@ -10,6 +10,7 @@
 
 #include "flush_report.h"
 #include "host/game_host.h"
+#include "host/play_host.h"
 #include "host/save_notices.h"
 #include "lint/game_lint.h"
 #include "platform/audio/synth.h"
@@ -82,40 +83,30 @@ std::unique_ptr<SqliteStore> open_settings_beside(const fs::path& save) {
 
 #ifdef TATAMI_HAVE_WINDOW
 // Play in a window: the save given, sound mixed on SDL's audio device, the system browser, the drawn
-// advertising stand-in. `save`: the save (none when the game plays unsaved), whose notices the game shows
-// from the start on; `first`: what its open has to say. `refused`: the save is another copy's (or a newer
-// version's): the window shows only that, for a few seconds, and the game does not start.
-int play_window(const Options& o, const fs::path& data, const Settings& settings, HostBackends b,
-                SqliteStore* save, SaveNotice first, bool refused) {
+// advertising stand-in. `parts`: the save (in memory when the game plays unsaved) and what its open
+// had to say, which the game shows from the start on. `refused`: the save is another copy's (or a
+// newer version's): the window shows only that, for a few seconds, and the game does not start.
+int play_window(const Options& o, const fs::path& data, const Settings& settings, PlayParts parts,
+                bool refused) {
     std::string error;
     std::unique_ptr<Window> w = Window::open(WindowConfig{}, error);
     if (!w) {
         std::fprintf(stderr, "tatami: %s (try --headless)\n", error.c_str());
         return 1;
     }
-    auto mixer = std::make_unique<MixerAudio>();
-    MixerAudio& audio = *mixer;
-    b.audio = std::move(mixer);
-    b.browser = std::make_unique<SystemBrowser>();
-    b.local_ads = true;
-    GameHost host(data, settings, std::move(b));
-    std::vector<std::string> errors;
-    if (!audio.open(host.engine().clips(), errors)) {
-        for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
-        return 1;
-    }
-    SaveNotices notices(host.engine());  // before the first scene: its pictures are checked with it
-    notices.show(first);
+    parts.backends.audio = std::make_unique<MixerAudio>();
+    parts.backends.browser = std::make_unique<SystemBrowser>();
+    auto play = build_play_host(data, settings, std::move(parts), std::cerr);
+    if (!play) return 1;
+    GameHost& host = play->host();
     if (refused) {
         auto loop = WindowLoop::play(*w, host, WindowLoop::PlayOptions{.quit_after = SaveNotices::kSeconds});
         loop->run();
         return 1;
     }
-    if (save) save->on_notice = [&notices](SaveNotice n) { notices.show(n); };
     if (!host.load(o.scene.empty() ? host.first_scene() : o.scene, std::cerr)) return 1;
     auto loop = WindowLoop::play(*w, host, o.first_frame);
     int status = loop->run();
-    if (save) save->on_notice = nullptr;
     if (o.report_frames)
         std::fprintf(stderr,
                      "tatami: frames: %llu stepped, %llu idle, %llu drawn, %llu presented; renderer %s\n",
@@ -150,14 +141,13 @@ int run_play(const Options& o) {
         opened.status == SqliteStore::Status::Locked || opened.status == SqliteStore::Status::Newer;
 #ifdef TATAMI_HAVE_WINDOW
     if (refused && !o.headless) {  // the player sees why in the window, which then closes
-        HostBackends shown;
-        shown.store = std::make_unique<MemoryStore>();
-        play_window(o, data, settings, std::move(shown), nullptr, opened.notice, true);
+        PlayParts shown{.backends = {}, .first = opened.notice};
+        shown.backends.store = std::make_unique<MemoryStore>();
+        play_window(o, data, settings, std::move(shown), true);
     }
 #endif
     if (refused) return 1;
     HostBackends b;
-    SqliteStore* save_store = opened.store.get();
     b.store = std::move(opened.store);
     if (!b.store) {
         std::fprintf(stderr, "tatami: progress will not be saved this time\n");
@@ -172,7 +162,9 @@ int run_play(const Options& o) {
         b.store->watch_flushes(report.get());
     }
 #ifdef TATAMI_HAVE_WINDOW
-    if (!o.headless) return play_window(o, data, settings, std::move(b), save_store, opened.notice, false);
+    if (!o.headless)
+        return play_window(o, data, settings, PlayParts{.backends = std::move(b), .first = opened.notice},
+                           false);
 #endif
     std::fprintf(stderr, "tatami: playing headless (no window): %d frames of 1/60 s\n", o.frames);
     b.browser = std::make_unique<SystemBrowser>();

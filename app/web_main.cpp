@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/game_host.h"
+#include "host/play_host.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/mixer_audio.h"
@@ -33,10 +33,9 @@ constexpr const char* kData = "/data";
 
 struct Game {
     std::unique_ptr<Window> window;
-    std::unique_ptr<GameHost> host;
+    std::unique_ptr<PlayHost> play;
     std::unique_ptr<WindowLoop> loop;
-    MixerAudio* audio = nullptr;
-    bool paused = false;
+    GameHost& host() { return play->host(); }
 };
 Game* g_game = nullptr;
 
@@ -70,7 +69,7 @@ void frame() {
     ++g_status[kFrames];
     g_status[kPending] = web_picture_stats().pending;
     g_status[kShown] = web_picture_stats().textures;
-    g_status[kClock] = g.host->engine().clock();
+    g_status[kClock] = g.host().engine().clock();
 }
 
 int start() {
@@ -87,24 +86,17 @@ int start() {
     }
     WebStore::OpenResult opened = WebStore::open();
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
-    HostBackends b;
-    b.store = std::move(opened.store);
-    auto mixer = std::make_unique<MixerAudio>();
-    MixerAudio& audio = *mixer;
-    b.audio = std::move(mixer);
-    b.browser = std::make_unique<WebBrowser>();
-    b.local_ads = true;
-    auto host = std::make_unique<GameHost>(kData, settings, std::move(b));
-    if (!audio.open(host->engine().clips(), errors)) {
-        for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
-        return 1;
-    }
-    if (!host->load(host->first_scene(), std::cerr)) return 1;
-    g_game = new Game{std::move(window), std::move(host), nullptr, &audio};
+    PlayParts parts{.backends = {}, .first = opened.notice};
+    parts.backends.store = std::move(opened.store);
+    parts.backends.audio = std::make_unique<MixerAudio>();
+    parts.backends.browser = std::make_unique<WebBrowser>();
+    auto play = build_play_host(kData, settings, std::move(parts), std::cerr);
+    if (!play || !play->host().load(play->host().first_scene(), std::cerr)) return 1;
+    g_game = new Game{std::move(window), std::move(play), nullptr};
     // The browser paces the frames: the loop never waits, and a frame where nothing can change
     // only moves the clock.
     g_game->loop =
-        WindowLoop::play(*g_game->window, *g_game->host, WindowLoop::PlayOptions{.wait_when_idle = false});
+        WindowLoop::play(*g_game->window, g_game->host(), WindowLoop::PlayOptions{.wait_when_idle = false});
     SDL_AddEventWatch(count_taps, nullptr);
     return 0;
 }
@@ -121,21 +113,18 @@ EMSCRIPTEN_KEEPALIVE void tatami_set_language(const char* locale) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_flush() {
-    if (g_game) g_game->host->store().flush();
+    if (g_game) g_game->host().store().flush();
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_pause() {
-    if (!g_game || g_game->paused) return;
-    g_game->paused = true;
-    g_game->host->store().flush();
+    if (!g_game || g_game->play->paused()) return;
+    g_game->play->pause();
     emscripten_pause_main_loop();
-    g_game->audio->pause(true);
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_resume() {
-    if (!g_game || !g_game->paused) return;
-    g_game->paused = false;
-    g_game->audio->pause(false);
+    if (!g_game || !g_game->play->paused()) return;
+    g_game->play->resume();
     emscripten_resume_main_loop();
 }
 
@@ -144,14 +133,14 @@ EMSCRIPTEN_KEEPALIVE double* tatami_status() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tatami_scene() {
-    return g_game ? g_game->host->engine().scene_name().c_str() : "";
+    return g_game ? g_game->host().engine().scene_name().c_str() : "";
 }
 
 // For the page's tests: the named object's tap rectangle in canvas pixels (left, top, width,
 // height; top left, y down) and whether a tap at its centre reaches it now. 0: no such control.
 EMSCRIPTEN_KEEPALIVE int tatami_control(const char* name, double* out) {
     if (!g_game) return 0;
-    Engine& e = g_game->host->engine();
+    Engine& e = g_game->host().engine();
     SceneObject* o = e.find(name);
     if (!o || !o->control) return 0;
     Vec3 c = e.control_centre(*o);
@@ -172,7 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* tatami_field(const char* ref) {
     std::string_view s(ref);
     auto dot = s.find('.');
     if (!g_game || dot == std::string_view::npos) return "";
-    SceneObject* o = g_game->host->engine().find(s.substr(0, dot));
+    SceneObject* o = g_game->host().engine().find(s.substr(0, dot));
     if (!o) return "";
     for (auto& b : o->behaviours) {
         const FieldInfo* f = b->type().field(s.substr(dot + 1));

@@ -54,6 +54,8 @@ class GameHost {
 
     Engine& engine() { return *engine_; }
     Store& store() { return *store_; }
+    // The sound output given (or the recording stand-in), before the player's settings.
+    Audio& audio() { return *audio_; }
     const Settings& settings() const { return settings_; }
 
     // The scene the game opens with: the title, or the game scene where there is no title.

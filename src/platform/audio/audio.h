@@ -1,6 +1,7 @@
 #pragma once
 // Sound: one-shot clips through a behaviour's sound source, and the music of whichever music
 // object is visible. Clips are synthesised from recipes by the backend; the engine only names them.
+#include <string>
 #include <vector>
 
 #include "platform/scene/picture.h"
@@ -13,6 +14,16 @@ class Audio {
     virtual void play(const Clip* clip) = 0;
     // The music to loop now; nullptr for silence. Called every frame; cheap when unchanged.
     virtual void set_music(const Clip* clip) = 0;
+    // Before the first scene: the output takes the game's clips (a backend reads their recipes;
+    // a bad one goes to `errors` and makes it false). The stand-ins need nothing.
+    virtual bool open(ClipTable& clips, std::vector<std::string>& errors) {
+        (void)clips;
+        (void)errors;
+        return true;
+    }
+    // The game is out of sight (a hidden page): everything playing holds, and goes on at resume().
+    virtual void pause() {}
+    virtual void resume() {}
 };
 
 // A behaviour's sound source: plays one-shot clips; a missing clip or output plays nothing.

@@ -244,6 +244,14 @@ void MixerAudio::pause(bool paused) {
     if (up()) SDL_PauseAudioDevice(dev_, paused ? 1 : 0);
 }
 
+void MixerAudio::pause() {
+    pause(true);
+}
+
+void MixerAudio::resume() {
+    pause(false);
+}
+
 int MixerAudio::playing() const {
     if (!up()) return 0;
     SDL_LockAudioDevice(dev_);

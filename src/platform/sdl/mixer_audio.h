@@ -56,8 +56,10 @@ class MixerAudio : public Audio {
     // Reads every recipe under `clips.dir()` (interning each clip, so ids stay stable) and starts
     // the device and the synthesis as `how` says. A bad recipe goes to `errors` ("FILE: /notes/0/1:
     // ...") and makes it return false; no device is not an error (silent() then says so).
-    bool open(ClipTable& clips, std::vector<std::string>& errors,
-              Synthesis how = kAudioThreads ? Synthesis::Background : Synthesis::OnFirstUse);
+    bool open(ClipTable& clips, std::vector<std::string>& errors, Synthesis how);
+    bool open(ClipTable& clips, std::vector<std::string>& errors) override {
+        return open(clips, errors, kAudioThreads ? Synthesis::Background : Synthesis::OnFirstUse);
+    }
     // Whether there is no device; waits for the device to open first.
     bool silent() const;
     // Synthesises one clip not made yet, on this thread; false once every clip is made (or there is
@@ -78,6 +80,9 @@ class MixerAudio : public Audio {
 
     void play(const Clip* clip) override;
     void set_music(const Clip* clip) override;
+    // pause(true) and pause(false), for the game going out of sight through Audio.
+    void pause() override;
+    void resume() override;
 
   private:
     struct Sound {

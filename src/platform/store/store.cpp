@@ -1,5 +1,7 @@
 #include "platform/store/store.h"
 
+#include <cstdio>
+
 namespace tatami {
 
 KeyId Store::key(std::string_view name) {
@@ -36,6 +38,14 @@ Entries Store::entries() const {
     for (std::size_t k = 0; k < slots_.size(); ++k)
         if (slots_[k].present) out.emplace_back(names_[k], slots_[k].value);
     return out;
+}
+
+void Store::tell(const std::string& message, SaveNotice notice) {
+    if (on_message)
+        on_message(message);
+    else
+        std::fprintf(stderr, "tatami: %s\n", message.c_str());
+    if (on_notice) on_notice(notice);
 }
 
 void Store::flush() {

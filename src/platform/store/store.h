@@ -7,12 +7,15 @@
 // record do no string lookups.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/store/save_notice.h"
 
 namespace tatami {
 
@@ -78,6 +81,12 @@ class Store {
     // Number of flushes whose persist failed (kept pending, retried later).
     std::uint64_t failed_writes() const { return failed_writes_; }
 
+    // What a backend has to say during play (the disk failing and recovering, the browser's
+    // database cleared), on the game thread: the message for the terminal (stderr unless set),
+    // and the notice the game shows (none unless set).
+    std::function<void(const std::string&)> on_message;
+    std::function<void(SaveNotice)> on_notice;
+
     // The watch is called until the store is closed (the writer's last commit comes from its
     // destructor): it must outlive the store.
     void watch_flushes(FlushWatch* w) { watch_ = w; }
@@ -107,6 +116,8 @@ class Store {
     virtual void quiet_frame() {}
     // True when the backend reports its commits to the watch itself (it commits later, elsewhere).
     virtual bool reports_commits() const { return false; }
+    // Says `message` and shows `notice` through on_message and on_notice (game thread only).
+    void tell(const std::string& message, SaveNotice notice);
     // For a backend restoring a saved store at open: put a value without marking it changed.
     void load_value(std::string_view name, std::int32_t v);
 

@@ -20,7 +20,8 @@ class WebStore : public Store {
   public:
     struct OpenResult {
         std::unique_ptr<WebStore> store;
-        std::string message;  // for the player (stderr); empty when all is well
+        std::string message;                   // for the player (stderr); empty when all is well
+        SaveNotice notice = SaveNotice::None;  // what the game shows of it
     };
     // Takes the record that the page's start-up read from IndexedDB.
     static OpenResult open();

@@ -72,11 +72,8 @@ class SqliteStore : public Store {
     const std::filesystem::path& file() const { return file_; }
     static std::filesystem::path backup_path(const std::filesystem::path& file);
 
-    // Messages during play (the disk failing and recovering), always on the game thread, at the
-    // end of a frame; stderr unless set.
-    std::function<void(const std::string&)> on_message;
-    // The same as a notice the game shows (SaveNotice::CannotSave, SavingAgain), beside the message.
-    std::function<void(SaveNotice)> on_notice;
+    // Its messages during play (on_message, on_notice: the disk failing and recovering,
+    // SaveNotice::CannotSave and SavingAgain) come on the game thread, at the end of a frame.
     // Called on the committing thread after each commit with how many frames (flushes that
     // changed something) are durable so far (benchmarks measure the loss window with it).
     std::function<void(std::uint64_t)> on_durable;
