@@ -23,7 +23,7 @@ void suspend_page_audio() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({
         var a = Module['SDL2'] && Module['SDL2'].audioContext;
-        if (a&& a.state == = 'running') a.suspend();
+        if (a && a.state == 'running') a.suspend();
     });
 #endif
 }
