@@ -21,6 +21,7 @@ steps=(
   "tools/gen_puzzles.py"          # GameScene/puzzles.json and board.json, on the layout
   "tools/gen_navigation.py"       # GameScene/navigation, locks, sequences, move_manager.json; sequences/
   "tools/art/dress.py inventory"  # the places in GameScene/inventory_views.json, from the layout
+  "tools/gen_looks.py"            # GameScene/room_looks.json: the rooms as the player left them
   "tools/art/plain_plates.py"     # the title's plates in art/title/ without their words
   "tools/art/player_art.py"       # data/pictures/art/player/: the hint and settings controls, panels
   "tools/art/house_ad.py"         # data/pictures/ads/banner, interstitial, close: the house advertisement

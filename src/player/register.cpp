@@ -4,6 +4,7 @@
 #include "player/dim_until.h"
 #include "player/hint_manager.h"
 #include "player/item_caption.h"
+#include "player/room_look.h"
 #include "player/settings_panel.h"
 #include "player/text_label.h"
 
@@ -15,6 +16,7 @@ void register_player(Registry& r) {
     r.add<HintManager>("HintManager");
     r.add<SettingsPanel>("SettingsPanel");
     r.add<DimUntil>("DimUntil");
+    r.add<RoomLook>("RoomLook");
 }
 
 }  // namespace tatami

@@ -14,6 +14,7 @@ from svgkit import Canvas  # noqa: E402
 import views_room  # noqa: E402
 import views_garden  # noqa: E402,F401
 import pieces  # noqa: E402
+import looks  # noqa: E402
 
 PROGRAM = "tools/art/gen_art.py"
 
@@ -64,6 +65,24 @@ def draw_objects(layout):
         layout["objects"][name] = "art/objects/" + name
 
 
+def draw_looks(layout):
+    """Each look drawn in its view's coordinates, cut to its rectangle (looks.py)."""
+    for name, lk in sorted(looks.LOOKS.items()):
+        x, y, w, h = lk.rect
+        c = Canvas()
+        lk.draw(c)
+        svg = c.svg().replace('width="700" height="600" viewBox="0 0 700 600"',
+                              'width="%d" height="%d" viewBox="%d %d %d %d"' % (w, h, x, y, w, h), 1)
+        write("art/looks/" + name, svg, lk.draw)
+        entry = {"view": lk.view, "rect": [round(x + w / 2 - 350), round(300 - y - h / 2), w, h],
+                 "picture": "art/looks/" + name, "flag": lk.flag}
+        if lk.also:
+            entry["also"] = lk.also
+        if lk.unless:
+            entry["unless"] = lk.unless
+        layout["looks"][name] = entry
+
+
 def draw_pieces(layout):
     for pid, w, h, fn in pieces.PIECES:
         c = Canvas(w, h)
@@ -75,11 +94,12 @@ def draw_pieces(layout):
 def main():
     names = [n for n, _, _ in G.atlas_cells()]
     layout = {"comment": G.note(PROGRAM, "the marks (c.mark) in tools/art/views_*.py"),
-              "views": {}, "objects": {}, "pictures": {}}
+              "views": {}, "objects": {}, "pictures": {}, "looks": {}}
     G.clear(G.PICTURES + "/views")
     G.clear(G.PICTURES + "/art")
     missing = draw_views(names, layout)
     draw_objects(layout)
+    draw_looks(layout)
     draw_pieces(layout)
     G.write_json(G.LAYOUT, layout, sort_keys=True)
     print("gen_art: %d views drawn, %d cells on the plain view (%s); %d objects, %d pieces"

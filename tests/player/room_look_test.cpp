@@ -1,0 +1,57 @@
+// Every room look follows the rules' flags it names: hidden at the start, shown once its flags are
+// raised, hidden again by its `unless` flag; each look's flags resolve to fields of the rules.
+#include "player/room_look.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+std::string expect_shown(const RoomLook& l, bool on) {
+    return "frames 1\nexpect shown " + l.Look_Go[0].get()->name + (on ? " true\n" : " false\n");
+}
+
+TEST(RoomLook, EveryLookFollowsItsFlags) {
+    test::TestGame g;
+    g.load("GameScene");
+    SceneObject* holder = g.engine->find("RoomLooks");
+    ASSERT_NE(holder, nullptr);
+    int looks = 0;
+    for (auto& b : holder->behaviours) {
+        auto* l = dynamic_cast<RoomLook*>(b.get());
+        if (!l) continue;
+        ++looks;
+        ASSERT_EQ(l->Look_Go.size(), 1u);
+        ASSERT_NE(l->Look_Go[0].get(), nullptr) << l->flag;
+        std::string s = "load GameScene\n" + expect_shown(*l, false);
+        s += "set " + l->flag + " 1\n";
+        if (!l->also.empty()) s += expect_shown(*l, false) + "set " + l->also + " 1\n";
+        s += expect_shown(*l, true);
+        if (!l->unless.empty()) s += "set " + l->unless + " 1\n" + expect_shown(*l, false);
+        s += "set " + l->flag + " 0\n" + expect_shown(*l, false);
+        test::TestGame run;
+        EXPECT_TRUE(run.replay(s).ok()) << l->Look_Go[0].get()->name << ":\n" << s << run.output;
+    }
+    EXPECT_GT(looks, 0);
+}
+
+// A look whose flag names no field of the rules never shows (and the table above would see it).
+TEST(RoomLook, AFlagThatResolvesToNothingShowsNothing) {
+    test::TestGame g;
+    g.load("GameScene");
+    SceneObject* holder = g.engine->find("RoomLooks");
+    ASSERT_NE(holder, nullptr);
+    for (auto& b : holder->behaviours)
+        if (auto* l = dynamic_cast<RoomLook*>(b.get())) {
+            l->flag = "MoveManager.t99open";
+            l->start();
+            EXPECT_FALSE(l->holds());
+        }
+}
+
+}  // namespace
+}  // namespace tatami

@@ -1,0 +1,197 @@
+"""How the rooms look once the player has changed them: a chest opened, the shoji slid aside, the
+candles lit, the closet's door slid open. Each look is a picture laid over part of a view, drawn in
+the view's own coordinates (so it repeats the view's drawing at the same places) and cut to its
+rectangle; the player's layer (RoomLook, data/scenes/GameScene/room_looks.json written by
+tools/gen_looks.py) shows it while the rules' flags say so. The view's own picture keeps the state
+at the start of a game.
+
+    LOOKS: name -> Look(view, (x, y, w, h) in the view's pixels, top-left origin, flag, also, unless, draw)
+"""
+from collections import namedtuple
+
+import things as T
+
+Look = namedtuple("Look", "view rect flag also unless draw")
+LOOKS = {}
+
+
+def look(name, view, rect, flag, also=None, unless=None):
+    """Registers draw(c) as the look `name` of `view`: shown while flag is 1 (and also, not unless)."""
+    def reg(fn):
+        LOOKS[name] = Look(view, rect, flag, also, unless, fn)
+        return fn
+    return reg
+
+
+def lock(n):
+    return "MoveManager.t%dopen" % n
+
+
+def open_chest(c, w, h, body, trim):
+    """The box of T.chest() opened, over its whole footprint (w × h centred at the origin), so
+    nothing of the closed box shows: the lid raised behind, the dark inside, the hasp hanging."""
+    c.poly([(-w / 2, -h / 2 + h * 0.06), (w / 2, -h / 2 + h * 0.06), (w / 2 - w * 0.08, -h / 2 - h * 0.5),
+            (-w / 2 + w * 0.08, -h / 2 - h * 0.5)], body, sw=3)
+    c.poly([(-w / 2 + w * 0.06, -h / 2 + h * 0.04), (w / 2 - w * 0.06, -h / 2 + h * 0.04),
+            (w / 2 - w * 0.12, -h / 2 - h * 0.42), (-w / 2 + w * 0.12, -h / 2 - h * 0.42)],
+           "lacquer_dark" if body == "lacquer" else "wood_dark", sw=2)
+    c.crect(0, 0, w, h, body, sw=3, r=6)
+    c.crect(0, -h * 0.22, w - max(12, w * 0.1), h * 0.4, "#1f1410", sw=2, r=4)
+    for sx in (-1, 1):
+        c.rect(sx * w / 2 - (12 if sx > 0 else 0), -h / 2, 12, h, trim, sw=2)
+    c.crect(0, h * 0.22, w * 0.22, h * 0.24, trim, sw=2, r=3)
+
+
+# ---- the red chest (lock 1) --------------------------------------------------------------------
+
+@look("RedChestOpen_Alcove", "KAKEZIKUSP", (30, 310, 170, 165), lock(1))
+def red_chest_alcove(c):
+    with c.at(110, 470, 0.55):
+        with c.at(0, -85):
+            open_chest(c, 260, 170, "lacquer", "gold")
+
+
+@look("RedChestOpen_Wall", "WALL_RIGHT", (45, 290, 85, 90), lock(1))
+def red_chest_wall(c):
+    with c.at(85, 350, 0.3):
+        open_chest(c, 220, 170, "lacquer", "gold")
+
+
+# ---- the iron safe behind the painting (lock 4) ------------------------------------------------
+
+@look("IronSafeOpen", "EPASSOPEN", (170, 150, 360, 290), lock(4))
+def iron_safe(c):
+    with c.at(80, 60):
+        with c.at(270, 210 + 42, 540 / 380):
+            open_chest(c, 200, 170, "iron", "brass")
+
+
+@look("IronSafeOpen_Wall", "WALL_FRONT", (115, 175, 110, 90), lock(4), also=lock(2))
+def iron_safe_wall(c):
+    with c.at(170 - 95, 215 - 90):
+        with c.at(95, 90 + 18, 190 / 380):
+            open_chest(c, 200, 170, "iron", "brass")
+
+
+# ---- the lacquer box on the desk (lock 8) ------------------------------------------------------
+
+@look("LacquerBoxOpen", "DESK", (420, 55, 180, 175), lock(8))
+def lacquer_box(c):
+    with c.at(510, 165, 0.62):
+        open_chest(c, 260, 190, "lacquer", "gold")
+
+
+@look("LacquerBoxOpen_Wall", "WALL_FRONT", (400, 360, 80, 60), lock(8))
+def lacquer_box_wall(c):
+    with c.at(320 + 120, 440 - 38, 0.2):
+        open_chest(c, 260, 190, "lacquer", "gold")
+
+
+# ---- the closet (the screw out of the sliding door's pull) -------------------------------------
+
+def closet_inside(c, x0, y0, w, h):
+    """The dark inside of the closet with its stacked cushions, in the rectangle given."""
+    c.rect(x0, y0, w, h, "#1f1410", sw=3)
+    c.rect(x0, y0 + h * 0.55, w, h * 0.05, "wood", sw=2)
+    for i in range(4):
+        with c.at(x0 + w * 0.5, y0 + h * (0.2 + 0.08 * i)):
+            T.cushion(c, w * 0.8, h * 0.07, "cushion" if i % 2 == 0 else "indigo", tassel=False)
+
+
+@look("ClosetOpen_Wall", "WALL_RIGHT", (393, 88, 140, 344), "ItemManager.nezi_In")
+def closet_wall(c):
+    # the left door slid behind the right one: the left half of the doorway stands open
+    closet_inside(c, 395, 90, 135, 340)
+
+
+@look("ClosetOpen", "HUSUMA", (0, 0, 350, 600), "ItemManager.nezi_In")
+def closet(c):
+    closet_inside(c, 8, 8, 342, 584)
+
+
+# ---- the boxes in the closet (locks 5 and 7) ---------------------------------------------------
+
+@look("CraneBoxOpen", "HUSUMAOPEN", (395, 60, 170, 160), lock(5))
+def crane_box(c):
+    with c.at(480, 160, 0.55):
+        open_chest(c, 280, 200, "wood_pale", "red")
+
+
+@look("MoneyChestOpen", "HUSUMAOPEN", (390, 290, 220, 225), lock(7))
+def money_chest(c):
+    with c.at(500, 440, 0.7):
+        open_chest(c, 300, 200, "wood", "iron_light")
+
+
+# ---- the fan box on the staggered shelves (lock 3) ---------------------------------------------
+
+@look("FanBoxOpen", "TIGAI", (405, 240, 230, 122), lock(3))
+def fan_box(c):
+    with c.at(520, 320):
+        open_chest(c, 220, 74, "wood_pale", "indigo")
+
+
+@look("FanBoxOpen_Wall", "WALL_BACK", (225, 270, 90, 50), lock(3))
+def fan_box_wall(c):
+    with c.at(40 + 230, 90 + 212, 0.4):
+        open_chest(c, 200, 70, "wood_pale", "indigo")
+
+
+# ---- the cushion box on the round table (lock 6) -----------------------------------------------
+
+@look("CushionBoxOpen", "MARUDESK", (385, 240, 190, 120), lock(6))
+def cushion_box(c):
+    with c.at(480, 300):
+        T.cushion(c, 180, 110, "cushion", None)
+        # the pocket turned out: the folded paper it held lies on top
+        c.crect(0, -4, 76, 56, "#1f1410", sw=2, r=6)
+        c.crect(0, -4, 60, 42, "paper", sw=2)
+
+
+# ---- the coin box on the god shelf (lock 12) ---------------------------------------------------
+
+@look("CoinBoxOpen", "KAMITANA", (510, 270, 120, 160), lock(12))
+def coin_box(c):
+    with c.at(570, 380, 0.5):
+        open_chest(c, 200, 190, "wood_light", "gold")
+
+
+@look("CoinBoxOpen_Wall", "WALL_LEFT", (636, 145, 34, 52), lock(12))
+def coin_box_wall(c):
+    with c.at(595 + 58, 190 - 22, 0.13):
+        open_chest(c, 200, 190, "wood_light", "gold")
+
+
+# ---- the candles and the shoji (lock 9) --------------------------------------------------------
+
+@look("CandlesLit", "CANDLE", (60, 150, 580, 130), lock(9))
+def candles(c):
+    # the candle lock opened: the four candles burn from then on (the puzzle's flames go out with
+    # its reset 0.18 s after the fourth)
+    for x in T.CANDLE_X:
+        with c.at(350 + 1.9 * x, 500 - 1.9 * 150 + 20):
+            T.flame(c, 1.9)
+
+
+@look("CandlesLit_Wall", "WALL_LEFT", (50, 390, 130, 40), lock(9))
+def candles_wall(c):
+    for x in T.CANDLE_X:
+        with c.at(115 + 0.4 * x, 470 - 0.4 * 150 + 4):
+            T.flame(c, 0.4)
+
+
+@look("ShojiOpen", "WALL_LEFT", (198, 88, 304, 344), lock(9))
+def shoji_open(c):
+    # the right panel slid behind the left: the garden at dusk through the open half
+    c.rect(350, 90, 150, 340, "sky_low", sw=3)
+    c.rect(350, 90, 150, 190, "sky_top", stroke=None)
+    c.circle(455, 150, 18, "moon", stroke=None)
+    c.rect(350, 300, 150, 130, "night_grass", stroke=None)
+    c.ellipse(425, 360, 60, 16, "water", sw=2)
+    for x in (372, 392):
+        c.rect(x, 200, 8, 120, "bamboo", sw=1.5)
+    c.rect(350, 90, 150, 340, None, "wood_dark", sw=6)
+    with c.at(275, 260):
+        T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
+    with c.at(290, 260):
+        T.shoji(c, 150, 340, glow=True, rows=6, cols=3)

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Writes docs/states.png: every view the player changes, as the game draws it at the start and in
+each state that changes it (one row per view: the start, then each look of tools/art/looks.py with
+the rules' flags it waits for raised), through `tatami replay --window` (flags set, the view put on
+screen, `screenshot`), cropped to the view window and laid out with ImageMagick's montage. Needs a
+display; under xvfb: tools/art/states_sheet.py [BUILD_DIR]"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def states(layout):
+    """[(view, [(label, {flag: 1, ...}), ...])]: the start and each look of the view."""
+    by_view = {}
+    for name, lk in sorted(layout["looks"].items()):
+        flags = {lk["flag"]: 1}
+        if "also" in lk:
+            flags[lk["also"]] = 1
+        by_view.setdefault(lk["view"], [("%s: start" % lk["view"], {})]).append((name, flags))
+    return sorted(by_view.items())
+
+
+def script(rows, tmp):
+    lines = ["load GameScene", "frames 2"]
+    shots = []
+    for view, cases in rows:
+        for i, (label, flags) in enumerate(cases):
+            lines += ["set %s 1" % f for f in flags]
+            lines += ['set MoveManager.wallNo "%s"' % view, "call MoveManager.Display", "frames 2"]
+            png = os.path.join(tmp, "%s_%d.png" % (view, i))
+            lines.append("screenshot " + png)
+            lines += ["set %s 0" % f for f in flags]
+            shots.append((png, label))
+    return lines, shots
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
+    with open(os.path.join(ROOT, "tools/art/layout.json"), encoding="utf-8") as f:
+        rows = states(json.load(f))
+    tmp = tempfile.mkdtemp()
+    lines, shots = script(rows, tmp)
+    path = os.path.join(tmp, "states.replay")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    cmd = [os.path.join(build, "tatami"), "replay", "--window", path]
+    if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
+        cmd = ["xvfb-run", "-a", "-s", "-screen 0 720x1280x24"] + cmd
+    subprocess.run(cmd, check=True, cwd=ROOT)
+    w = int(subprocess.run(["identify", "-format", "%w", shots[0][0]],
+                           capture_output=True, text=True, check=True).stdout)
+    s = w / 720.0  # the view window: 700 x 600 centred at canvas (0, 150)
+    crop = "%dx%d+%d+%d" % (700 * s, 600 * s, 10 * s, (640 - 150 - 300) * s)
+    width = max(len(cases) for _, cases in rows)
+    tiles = []
+    os.makedirs(os.path.join(tmp, "c"))
+    for view, cases in rows:
+        for i in range(width):
+            out = os.path.join(tmp, "c", "%s_%d.png" % (view, i))
+            if i < len(cases):
+                png = os.path.join(tmp, "%s_%d.png" % (view, i))
+                subprocess.run(["convert", png, "-crop", crop, "+repage", "-resize", "233x200",
+                                "-set", "label", cases[i][0], out], check=True)
+            else:
+                subprocess.run(["convert", "-size", "233x200", "xc:#2b1d14", "-set", "label", "", out],
+                               check=True)
+            tiles.append(out)
+    subprocess.run(["montage", "-label", "%l", "-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "-pointsize", "12", "-background", "#2b1d14", "-fill", "#f3ecd9"]
+                   + tiles + ["-tile", "%dx" % width, "-geometry", "+3+3", os.path.join(tmp, "sheet.png")],
+                   check=True)
+    subprocess.run(["convert", os.path.join(tmp, "sheet.png"), "-colors", "255",
+                    "PNG8:" + os.path.join(ROOT, "docs/states.png")], check=True)
+    shutil.rmtree(tmp)
+    print("wrote docs/states.png: %d views, %d pictures" % (len(rows), len(shots)))
+
+
+if __name__ == "__main__":
+    main()
