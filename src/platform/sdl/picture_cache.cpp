@@ -38,6 +38,24 @@ RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error) {
     return h;
 }
 
+// The file's bytes, read whole; false when it cannot be read.
+bool read_file(const std::filesystem::path& file, std::vector<unsigned char>& out) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    unsigned char buf[16384];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// A parsed picture from the bytes kept (the same bytes parsed fine at check()).
+RsvgHandle* parse(const std::vector<unsigned char>& bytes) {
+    return rsvg_handle_new_from_data(bytes.data(), bytes.size(), nullptr);
+}
+
 }  // namespace
 
 std::string check_svg(const std::filesystem::path& file) {
@@ -48,8 +66,6 @@ std::string check_svg(const std::filesystem::path& file) {
 
 PictureCache::~PictureCache() {
     drop_textures();
-    for (Entry& e : entries_)
-        if (e.handle) g_object_unref(e.handle);
 }
 
 bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>& errors) {
@@ -64,9 +80,14 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
         }
         e.checked = true;
         std::string error;
-        e.handle = open_svg(p.file, error);
-        if (!e.handle) {
+        RsvgHandle* h = open_svg(p.file, error);
+        // Kept as bytes, not as a parsed tree (a tree weighs many times its file): parsed again
+        // from memory when it is rasterised, so a draw never reads the disk.
+        if (h && !read_file(p.file, e.bytes)) error = p.file.string() + ": cannot be read";
+        if (h) g_object_unref(h);
+        if (!error.empty()) {
             e.broken = true;
+            e.bytes.clear();
             errors.push_back(error);
             ok = false;
         }
@@ -101,7 +122,7 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opa
     std::size_t id = static_cast<std::size_t>(p.id);
     if (id >= entries_.size()) return nullptr;
     Entry& e = entries_[id];
-    if (e.broken || !e.handle) return nullptr;
+    if (e.broken || !e.checked) return nullptr;
     int pw = std::clamp(static_cast<int>(std::lround(w * scale_)), 1, kMaxTextureSide);
     int ph = std::clamp(static_cast<int>(std::lround(h * scale_)), 1, kMaxTextureSide);
     Texture* t = nullptr;
@@ -121,6 +142,12 @@ SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opa
 
 SDL_Texture* PictureCache::rasterise(const Picture& p, Entry& e, Texture& t) {
     int pw = t.w, ph = t.h;
+    RsvgHandle* handle = parse(e.bytes);
+    if (!handle) {
+        std::fprintf(stderr, "tatami: %s: cannot be drawn: its bytes no longer parse\n", p.file.c_str());
+        e.broken = true;
+        return nullptr;
+    }
     make_room(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
     ++rasterisations_;
     pixels_.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
@@ -131,12 +158,13 @@ SDL_Texture* PictureCache::rasterise(const Picture& p, Entry& e, Texture& t) {
     // from its own size in both directions. One without a size of its own is fitted into the box.
     RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
     double sw = 0, sh = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(e.handle, &sw, &sh) && sw > 0 && sh > 0) {
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &sw, &sh) && sw > 0 && sh > 0) {
         cairo_scale(cr, pw / sw, ph / sh);
         viewport = RsvgRectangle{0, 0, sw, sh};
     }
     GError* err = nullptr;
-    bool drawn = rsvg_handle_render_document(e.handle, cr, &viewport, &err);
+    bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &err);
+    g_object_unref(handle);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
@@ -145,8 +173,7 @@ SDL_Texture* PictureCache::rasterise(const Picture& p, Entry& e, Texture& t) {
                      err ? err->message : "unknown error");
         if (err) g_error_free(err);
         e.broken = true;
-        g_object_unref(e.handle);
-        e.handle = nullptr;
+        e.bytes.clear();
         return nullptr;
     }
     // Cairo keeps premultiplied alpha; SDL blends straight alpha. Undo it once, here.

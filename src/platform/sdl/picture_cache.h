@@ -1,13 +1,13 @@
 #pragma once
 // SVG pictures as textures. Every picture is parsed once (check(), when its scene loads, so a broken
-// file is an error before the first frame). A texture is keyed by picture and pixel size: the picture
-// is rasterised the first time it is drawn at a given size in pixels, at exactly that size, so the
-// same picture drawn at two sizes (an item lying in a view and in a close-up, a lamp in two locks)
-// is sharp at both, never a stretched copy of the other. The picture fills the box it is drawn in,
-// scaled from its own width and height to the box's in each direction. A wall view that never
-// comes on screen costs no texture memory. A change of scale (the window resized, moved to another
-// screen) drops the textures; they are rasterised again as they are drawn. Nothing is rasterised
-// on an ordinary frame.
+// file is an error before the first frame) and kept as its file's bytes, parsed again from memory
+// each time it is rasterised (a parsed tree of every picture would weigh far more). A texture is keyed by
+// picture and pixel size: the picture is rasterised the first time it is drawn at a given size in pixels, at
+// exactly that size, so the same picture drawn at two sizes (an item lying in a view and in a close-up, a
+// lamp in two locks) is sharp at both, never a stretched copy of the other. The picture fills the box it is
+// drawn in, scaled from its own width and height to the box's in each direction. A wall view that never comes
+// on screen costs no texture memory. A change of scale (the window resized, moved to another screen) drops
+// the textures; they are rasterised again as they are drawn. Nothing is rasterised on an ordinary frame.
 //
 // The textures together stay under a memory budget: past it, the pictures drawn longest ago give
 // their textures back (a tour of all 143 views would otherwise keep about 94 MB of them in the
@@ -38,7 +38,7 @@ class PictureCache {
     // Parses every picture of the table not parsed yet. Each broken or unreadable one adds
     // "FILE: ..." to `errors` and is never drawn. Returns false when it found a broken one.
     bool check(const PictureTable& pictures, std::vector<std::string>& errors);
-    static constexpr std::size_t kDefaultBudget = 32u << 20;  // bytes of texture pixels
+    static constexpr std::size_t kDefaultBudget = 16u << 20;  // bytes of texture pixels
     void set_budget(std::size_t bytes) { budget_ = bytes; }
     // Marks the start of a frame's drawing: what is drawn from now on is in use. (In the browser,
     // platform/web/web_picture_cache.cpp, the pictures that arrived since the last frame become
@@ -69,7 +69,7 @@ class PictureCache {
         bool opaque = false;
     };
     struct Entry {
-        RsvgHandle* handle = nullptr;
+        std::vector<unsigned char> bytes;  // the file, parsed again for each rasterisation
         bool checked = false;
         bool broken = false;
         std::vector<Texture> sizes;  // one per pixel size it is drawn at; nearly always one
