@@ -69,6 +69,14 @@ def hotspots(lay):
         else:
             parent, pos = view, rect[:2]
         objs.append({"name": op + "_Spot", "parent": parent, "pos": pos, "control": control(rect, op)})
+    # a hotspot placed again on another view: its mark is "<operation>+<where>" (the closet door's
+    # pulls in their own close-up slide the door as they do on the door)
+    for key in sorted(lay.where):
+        op, _, where = key.partition("+")
+        if where and op in ops:
+            view, rect = lay.at(key)
+            objs.append({"name": "%s_Spot_%s" % (op, where), "parent": view, "pos": rect[:2],
+                         "control": control(rect, op)})
     return objs, unplaced
 
 

@@ -1,6 +1,7 @@
 // The player's aids beside the game's rules: text in the player's language, the item close-up's
 // captions, the hints and the settings panel.
 #include "game.h"
+#include "player/clue_panel.h"
 #include "player/dim_until.h"
 #include "player/hint_manager.h"
 #include "player/item_caption.h"
@@ -17,6 +18,7 @@ void register_player(Registry& r) {
     r.add<SettingsPanel>("SettingsPanel");
     r.add<DimUntil>("DimUntil");
     r.add<RoomLook>("RoomLook");
+    r.add<CluePanel>("CluePanel");
 }
 
 }  // namespace tatami

@@ -12,14 +12,14 @@ void RoomLook::describe(TypeBuilder<RoomLook>& t) {
 }
 
 void RoomLook::start() {
-    flag_ = HintManager::resolve_flag(engine(), flag);
+    if (!flag.empty()) flag_ = HintManager::resolve_flag(engine(), flag);
     if (!also.empty()) also_ = HintManager::resolve_flag(engine(), also);
     if (!unless.empty()) unless_ = HintManager::resolve_flag(engine(), unless);
     update(0);
 }
 
 bool RoomLook::holds() const {
-    if (!flag_ || *flag_ != 1) return false;
+    if (!flag.empty() && (!flag_ || *flag_ != 1)) return false;
     if (!also.empty() && (!also_ || *also_ != 1)) return false;
     return !(unless_ && *unless_ == 1);
 }

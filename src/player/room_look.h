@@ -1,7 +1,8 @@
 #pragma once
 // RoomLook: a view drawn as the player left it. The objects of Look_Go (pictures laid over a view:
 // the red chest open in the alcove, the shoji slid aside, the candles lit) are shown while `flag`
-// is 1, and `also` is 1 where it is named, and `unless` is not 1 where it is named; hidden otherwise.
+// is 1 (always, where it is empty), and `also` is 1 where it is named, and `unless` is not 1 where it
+// is named; hidden otherwise (a sign where a tap is wanted, gone once the tap has done its work).
 // The flags are the rules' own fields ("MoveManager.t1open", "ItemManager.nezi_In"), read every
 // frame, so a look follows a change on the frame after it, a load and a new game included. Only
 // what is drawn changes: no rule's object, control or field.
@@ -16,7 +17,7 @@ namespace tatami {
 class RoomLook : public Behaviour {
   public:
     static void describe(TypeBuilder<RoomLook>& t);
-    std::string flag;    // "Manager.field": shown while it is 1
+    std::string flag;    // "Manager.field": shown while it is 1; empty: shown but for `unless`
     std::string also;    // optional: and while this one is 1 too
     std::string unless;  // optional: but not while this one is 1
     ObjectList Look_Go;

@@ -27,12 +27,13 @@ TEST(RoomLook, EveryLookFollowsItsFlags) {
         ++looks;
         ASSERT_EQ(l->Look_Go.size(), 1u);
         ASSERT_NE(l->Look_Go[0].get(), nullptr) << l->flag;
-        std::string s = "load GameScene\n" + expect_shown(*l, false);
-        s += "set " + l->flag + " 1\n";
+        // a look with no flag of its own (a sign) shows from the start until its `unless`
+        std::string s = "load GameScene\n" + expect_shown(*l, l->flag.empty() && l->also.empty());
+        if (!l->flag.empty()) s += "set " + l->flag + " 1\n";
         if (!l->also.empty()) s += expect_shown(*l, false) + "set " + l->also + " 1\n";
         s += expect_shown(*l, true);
         if (!l->unless.empty()) s += "set " + l->unless + " 1\n" + expect_shown(*l, false);
-        s += "set " + l->flag + " 0\n" + expect_shown(*l, false);
+        if (!l->flag.empty()) s += "set " + l->flag + " 0\n" + expect_shown(*l, false);
         test::TestGame run;
         EXPECT_TRUE(run.replay(s).ok()) << l->Look_Go[0].get()->name << ":\n" << s << run.output;
     }
@@ -47,6 +48,7 @@ TEST(RoomLook, AFlagThatResolvesToNothingShowsNothing) {
     ASSERT_NE(holder, nullptr);
     for (auto& b : holder->behaviours)
         if (auto* l = dynamic_cast<RoomLook*>(b.get())) {
+            if (l->flag.empty()) continue;
             l->flag = "MoveManager.t99open";
             l->start();
             EXPECT_FALSE(l->holds());

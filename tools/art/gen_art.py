@@ -75,7 +75,7 @@ def draw_looks(layout):
                               'width="%d" height="%d" viewBox="%d %d %d %d"' % (w, h, x, y, w, h), 1)
         write("art/looks/" + name, svg, lk.draw)
         entry = {"view": lk.view, "rect": [round(x + w / 2 - 350), round(300 - y - h / 2), w, h],
-                 "picture": "art/looks/" + name, "flag": lk.flag}
+                 "picture": "art/looks/" + name, "flag": lk.flag or ""}
         if lk.also:
             entry["also"] = lk.also
         if lk.unless:

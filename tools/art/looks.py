@@ -16,7 +16,8 @@ LOOKS = {}
 
 
 def look(name, view, rect, flag, also=None, unless=None):
-    """Registers draw(c) as the look `name` of `view`: shown while flag is 1 (and also, not unless)."""
+    """Registers draw(c) as the look `name` of `view`: shown while flag is 1 (and also, not unless);
+    flag None: a sign, shown until `unless` is 1."""
     def reg(fn):
         LOOKS[name] = Look(view, rect, flag, also, unless, fn)
         return fn
@@ -195,3 +196,35 @@ def shoji_open(c):
         T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
     with c.at(290, 260):
         T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
+
+
+# ---- signs where a tap is wanted ---------------------------------------------------------------
+
+def glint(c, x, y, r=16):
+    """A four-pointed sparkle: something here takes a tap (with the right item)."""
+    q = r * 0.28
+    c.path("M %s %s L %s %s L %s %s L %s %s L %s %s L %s %s L %s %s L %s %s Z" % (
+        x, y - r, x + q, y - q, x + r, y, x + q, y + q, x, y + r, x - q, y + q, x - r, y, x - q, y - q),
+        "yellow", stroke="#8a6a1a", sw=1.5)
+
+
+@look("BambooJoint", "TAKEUP", (250, 400, 200, 110), None, unless="ItemManager.take_In")
+def bamboo_joint(c):
+    # the joint the knife goes into, until it is cut
+    glint(c, 300, 430, 18)
+    glint(c, 412, 478, 13)
+
+
+@look("BambooJoint_Grove", "TAKE", (300, 330, 90, 70), None, unless="ItemManager.take_In")
+def bamboo_joint_grove(c):
+    glint(c, 352, 352, 14)
+
+
+@look("PullsLoose", "HUSUMAUP", (110, 260, 480, 180), "ItemManager.nezi_In")
+def pulls_loose(c):
+    # the screw is out: the doors slide apart from their pulls
+    for tip, d in ((125, 1), (575, -1)):
+        c.poly([(tip, 300), (tip + d * 30, 276), (tip + d * 30, 290), (tip + d * 60, 290),
+                (tip + d * 60, 310), (tip + d * 30, 310), (tip + d * 30, 324)], "gold", sw=2.5)
+    glint(c, 250, 420, 14)
+    glint(c, 450, 420, 14)

@@ -15,12 +15,17 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 
 def states(layout):
-    """[(view, [(label, {flag: 1, ...}), ...])]: the start and each look of the view."""
+    """[(view, [(label, {flag: 1, ...}), ...])]: the start and each look of the view (a sign: the
+        state that takes it away)."""
     by_view = {}
     for name, lk in sorted(layout["looks"].items()):
-        flags = {lk["flag"]: 1}
-        if "also" in lk:
-            flags[lk["also"]] = 1
+        if lk["flag"]:
+            flags = {lk["flag"]: 1}
+            if "also" in lk:
+                flags[lk["also"]] = 1
+        else:  # a sign where a tap is wanted: drawn from the start, gone once its tap has done its work
+            flags = {lk["unless"]: 1}
+            name += " gone"
         by_view.setdefault(lk["view"], [("%s: start" % lk["view"], {})]).append((name, flags))
     return sorted(by_view.items())
 

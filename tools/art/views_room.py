@@ -419,6 +419,9 @@ def husumaup(c):
     c.circle(350, 410, 18, "iron_light", sw=3)
     c.line(338, 410, 362, 410, "ink", sw=4)
     c.mark("ANezi_ari", 350, 410, 120, 120)
+    # the pulls slide the doors here too (the same hotspot as on the door), once the screw is out
+    c.mark("AHusumaup+pull_left", 245, 300, 80, 200)
+    c.mark("AHusumaup+pull_right", 455, 300, 80, 200)
     overlay(c, "Nezi_Go", 350, 410, 70, 70, lambda o: (o.rect(5, 5, 60, 60, "iron", sw=3),
                                                        o.circle(35, 35, 12, "#1c140e", sw=2)))
 
