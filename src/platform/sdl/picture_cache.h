@@ -70,6 +70,7 @@ class PictureCache {
     };
     struct Entry {
         std::vector<unsigned char> bytes;  // the file, parsed again for each rasterisation
+        RsvgHandle* handle = nullptr;      // the browser's own state of the picture (platform/web)
         bool checked = false;
         bool broken = false;
         std::vector<Texture> sizes;  // one per pixel size it is drawn at; nearly always one
