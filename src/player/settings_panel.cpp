@@ -30,17 +30,8 @@ void SettingsPanel::apply(Engine& e) {
 
 // Once every object of the scene has its values: the switch starts at the player's choice, before
 // any frame or operation reads it.
+// Its pictures are picked here, while the scene loads, so the window prepares them with the scene's.
 void SettingsPanel::awake() {
-    music_ = engine().prefs().key(player::kMusicKey);
-    if (!Music_Flag.empty()) music_switch_ = HintManager::resolve_flag(engine(), Music_Flag);
-    give_music_switch();
-}
-
-void SettingsPanel::give_music_switch() {
-    if (music_switch_) *music_switch_ = engine().prefs().get(music_, 1) == 1 ? 0 : 1;
-}
-
-void SettingsPanel::start() {
     Store& s = engine().prefs();
     music_ = s.key(player::kMusicKey);
     sound_ = s.key(player::kSoundKey);
@@ -52,6 +43,15 @@ void SettingsPanel::start() {
         off_[l] = player::text_picture(engine(), "settings.off", lang);
         name_[l] = player::text_picture(engine(), "settings.language_name", lang);
     }
+    if (!Music_Flag.empty()) music_switch_ = HintManager::resolve_flag(engine(), Music_Flag);
+    give_music_switch();
+}
+
+void SettingsPanel::give_music_switch() {
+    if (music_switch_) *music_switch_ = engine().prefs().get(music_, 1) == 1 ? 0 : 1;
+}
+
+void SettingsPanel::start() {
     apply(engine());
     if (SceneObject* p = Settings_Panel.get()) p->set_shown(false);
 }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "support/test_game.h"
 
 namespace tatami {
@@ -51,6 +55,62 @@ TEST(WindowLoop, AStillSceneIsPresentedOnceAndATapDrawsAgain) {
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(loop->frame());
     EXPECT_EQ(w->presents(), presents);  // it rests
     EXPECT_EQ(loop->idle_frames(), idle + 20 + 30);
+}
+
+std::string file_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The play loop's own frames, idle preparation included, run until they rest; then what it last
+// presented is the frame `replay --window` draws of the same state. The settings' values are
+// pictures first asked for after the scene's pictures were prepared (the panel picks them when it
+// starts): the frame that wanted them had none, and the loop must draw again once they are ready.
+TEST(WindowLoop, ThePlayLoopSettlesOnTheFrameAReplayDraws) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "settled_frame";
+    std::filesystem::create_directories(dir);
+    const char* steps[] = {"call SettingsPanel.Push_Settings\n", "call SettingsPanel.Push_Language\n"};
+    std::string script = "load GameScene\nframes 2\n";
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(steps[k]);
+        script += steps[k] + std::string("frames 2\nscreenshot ") + (dir / "replay.png").string() + "\n";
+        {
+            std::string error;
+            std::unique_ptr<Window> w =
+                Window::open(WindowConfig{.offscreen = true, .paced_outside = true}, error);
+            ASSERT_TRUE(w) << error;
+            GameHost host(test::game_data(), fixed_settings());
+            ASSERT_TRUE(host.load("GameScene", std::cerr));
+            // Never waiting or sleeping (a test keeps no clock), but otherwise the desktop's loop.
+            auto loop = WindowLoop::play(*w, host, WindowLoop::PlayOptions{.wait_when_idle = false});
+            auto rest = [&] {
+                for (int i = 0, idle = 0; i < 2000 && idle < 30; ++i) {
+                    auto before = loop->idle_frames();
+                    ASSERT_TRUE(loop->frame());
+                    idle = loop->idle_frames() == before ? 0 : idle + 1;
+                }
+            };
+            rest();
+            for (int j = 0; j <= k; ++j) {
+                ASSERT_TRUE(host.replay(std::cerr).run("step", steps[j]).ok());
+                rest();
+            }
+            ASSERT_TRUE(w->save_screenshot(dir / "play.png", error)) << error;
+        }
+        {
+            std::ofstream(dir / "settled.replay") << script;
+            std::string error;
+            std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true, .vsync = false}, error);
+            ASSERT_TRUE(w) << error;
+            std::ostringstream out;
+            ReplayRun run(
+                {(dir / "settled.replay").string()},
+                [] { return std::make_unique<GameHost>(test::game_data(), fixed_settings()); }, out);
+            EXPECT_EQ(WindowLoop::replays(*w, run)->run(), 0) << out.str();
+        }
+        EXPECT_TRUE(file_bytes(dir / "play.png") == file_bytes(dir / "replay.png"))
+            << "the play loop rests on another frame than the replay draws: " << dir;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/scene/data_file.h"
 
@@ -92,7 +93,36 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
             ok = false;
         }
     }
+    checked_ = pictures.all().size();
     return ok;
+}
+
+bool PictureCache::prepare_late(bool& redraw) {
+    if (!table_ || checked_ >= table_->all().size()) return false;
+    if (entries_.size() < table_->all().size()) entries_.resize(table_->all().size());
+    std::size_t id = 0;
+    if (!missed_.empty()) {
+        id = missed_.back();
+        missed_.pop_back();
+        redraw = missed_.empty();
+    } else {
+        while (checked_ < table_->all().size() && entries_[checked_].checked) ++checked_;
+        if (checked_ == table_->all().size()) {
+            redraw = std::exchange(missed_more_, false);
+            return redraw;
+        }
+        id = checked_++;
+    }
+    Entry& e = entries_[id];
+    if (e.checked) return true;
+    e.checked = true;
+    std::string error;
+    e.handle = open_svg(table_->all()[id].file, error);
+    if (!e.handle) {
+        e.broken = true;
+        std::fprintf(stderr, "tatami: %s\n", error.c_str());
+    }
+    return true;
 }
 
 bool PictureCache::waiting() const {
@@ -120,7 +150,19 @@ void PictureCache::drop_textures() {
 
 SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opaque) {
     std::size_t id = static_cast<std::size_t>(p.id);
-    if (id >= entries_.size()) return nullptr;
+    if (id >= entries_.size() || !entries_[id].checked) {
+        // Picked after the last check: drawn as nothing now, prepared in idle time, then drawn.
+        // (The list keeps its room: a draw allocates nothing. Past it, the frame is drawn again
+        // once every late picture is ready.)
+        if (table_ && id < table_->all().size() &&
+            std::find(missed_.begin(), missed_.end(), id) == missed_.end()) {
+            if (missed_.size() < missed_.capacity())
+                missed_.push_back(id);
+            else
+                missed_more_ = true;
+        }
+        return nullptr;
+    }
     Entry& e = entries_[id];
     if (e.broken || !e.checked) return nullptr;
     int pw = std::clamp(static_cast<int>(std::lround(w * scale_)), 1, kMaxTextureSide);

@@ -30,7 +30,7 @@ std::string check_svg(const std::filesystem::path& file);
 
 class PictureCache {
   public:
-    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) { missed_.reserve(kMissedRoom); }
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -52,6 +52,13 @@ class PictureCache {
     // whether it has no transparent pixel, so an image of it drawn at full alpha can be copied
     // without blending.
     SDL_Texture* texture(const Picture& p, float w, float h, bool* opaque = nullptr);
+
+    // Prepares a picture of the table that came after the last check() (one a behaviour picked
+    // once its scene had started): parsed on the desktop (a broken one is said on stderr and never
+    // drawn), made ready to ask for in the browser. Those a draw asked for come first. One per
+    // call, for the loop's idle time; false when none is left. `redraw` is set once every picture
+    // a draw asked for in vain is ready: the frame that wanted them is due again.
+    bool prepare_late(bool& redraw);
 
     // Whether pictures asked for have not arrived yet: never on the desktop, which rasterises them
     // at once; in the browser, until its drawings of them come back (the window draws until then).
@@ -82,7 +89,11 @@ class PictureCache {
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;           // by picture id
     const PictureTable* table_ = nullptr;  // the pictures checked
-    std::vector<std::uint32_t> pixels_;    // rasterising scratch, reused
+    std::size_t checked_ = 0;              // the table's pictures before this one are all checked
+    std::vector<std::size_t> missed_;      // late pictures a draw asked for, not prepared yet
+    static constexpr std::size_t kMissedRoom = 256;
+    bool missed_more_ = false;           // more than that: the frame is drawn again once all are ready
+    std::vector<std::uint32_t> pixels_;  // rasterising scratch, reused
     float scale_ = 1;
     int rasterisations_ = 0;
     std::size_t texture_bytes_ = 0;

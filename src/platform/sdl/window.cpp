@@ -297,7 +297,15 @@ void Window::draw() {
 }
 
 bool Window::warm() {
-    return stage_ && stage_->drawer.warm(stage_->e);
+    if (!stage_) return false;
+    // A picture picked after the scene's were prepared drew as nothing: once it is ready, the
+    // frame is drawn again.
+    bool redraw = false;
+    if (stage_->cache.prepare_late(redraw)) {
+        stale_ |= redraw;
+        return true;
+    }
+    return stage_->drawer.warm(stage_->e);
 }
 
 double Window::wait(double seconds) {

@@ -94,8 +94,10 @@ class Window {
     // The time since the last end_frame() went by outside the loop (a page that slept between
     // animation frames, its caller passing it to the engine as idle time): the next dt leaves it out.
     void restart_clock();
-    // Rasterises one picture that the last draw() left out because an opaque cover hid it; false
-    // when none is left. For idle time, so the title is ready when its loading screen goes.
+    // Idle time's preparation, one picture per call; false when none is left. First a picture
+    // picked after its scene's pictures were prepared (drawn as nothing until then: preparing it
+    // makes needs_draw() true), then one that the last draw() left out because an opaque cover
+    // hid it, so the title is ready when its loading screen goes.
     bool warm();
     // Frames drawn and presented so far (for the idle benchmarks and the loop's tests).
     unsigned long long draws() const { return draws_; }

@@ -66,6 +66,7 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
         e.checked = true;
         e.handle = new RsvgHandle;
     }
+    checked_ = pictures.all().size();
     return true;
 }
 
@@ -124,13 +125,48 @@ void PictureCache::next_frame() {
     g_stats.textures = rasterisations_;
 }
 
+bool PictureCache::prepare_late(bool& redraw) {
+    if (!table_ || checked_ >= table_->all().size()) return false;
+    if (entries_.size() < table_->all().size()) entries_.resize(table_->all().size());
+    std::size_t id = 0;
+    if (!missed_.empty()) {
+        id = missed_.back();
+        missed_.pop_back();
+        redraw = missed_.empty();
+    } else {
+        while (checked_ < table_->all().size() && entries_[checked_].checked) ++checked_;
+        if (checked_ == table_->all().size()) {
+            redraw = std::exchange(missed_more_, false);
+            return redraw;
+        }
+        id = checked_++;
+    }
+    Entry& e = entries_[id];
+    if (e.checked) return true;
+    e.checked = true;
+    e.handle = new RsvgHandle;  // asked for the browser's drawing when it is next drawn
+    return true;
+}
+
 bool PictureCache::waiting() const {
     return g_stats.pending > 0;
 }
 
 SDL_Texture* PictureCache::texture(const Picture& p, float w, float h, bool* opaque) {
     std::size_t id = static_cast<std::size_t>(p.id);
-    if (id >= entries_.size()) return nullptr;
+    if (id >= entries_.size() || !entries_[id].checked) {
+        // Picked after the last check: drawn as nothing now, prepared in idle time, then drawn.
+        // (The list keeps its room: a draw allocates nothing. Past it, the frame is drawn again
+        // once every late picture is ready.)
+        if (table_ && id < table_->all().size() &&
+            std::find(missed_.begin(), missed_.end(), id) == missed_.end()) {
+            if (missed_.size() < missed_.capacity())
+                missed_.push_back(id);
+            else
+                missed_more_ = true;
+        }
+        return nullptr;
+    }
     Entry& e = entries_[id];
     if (e.broken || !e.handle) return nullptr;
     int pw = std::clamp(static_cast<int>(std::lround(w * scale_)), 1, kMaxTextureSide);
