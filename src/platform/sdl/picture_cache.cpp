@@ -69,6 +69,20 @@ PictureCache::~PictureCache() {
     drop_textures();
 }
 
+// Parses one picture and keeps its bytes; false with `error` when it is broken (never drawn).
+bool PictureCache::check_one(const Picture& p, Entry& e, std::string& error) {
+    e.checked = true;
+    RsvgHandle* h = open_svg(p.file, error);
+    // Kept as bytes, not as a parsed tree (a tree weighs many times its file): parsed again
+    // from memory when it is rasterised, so a draw never reads the disk.
+    if (h && !read_file(p.file, e.bytes)) error = p.file.string() + ": cannot be read";
+    if (h) g_object_unref(h);
+    if (error.empty()) return true;
+    e.broken = true;
+    e.bytes.clear();
+    return false;
+}
+
 bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>& errors) {
     bool ok = true;
     table_ = &pictures;
@@ -79,16 +93,8 @@ bool PictureCache::check(const PictureTable& pictures, std::vector<std::string>&
             ok &= !e.broken;
             continue;
         }
-        e.checked = true;
         std::string error;
-        RsvgHandle* h = open_svg(p.file, error);
-        // Kept as bytes, not as a parsed tree (a tree weighs many times its file): parsed again
-        // from memory when it is rasterised, so a draw never reads the disk.
-        if (h && !read_file(p.file, e.bytes)) error = p.file.string() + ": cannot be read";
-        if (h) g_object_unref(h);
-        if (!error.empty()) {
-            e.broken = true;
-            e.bytes.clear();
+        if (!check_one(p, e, error)) {
             errors.push_back(error);
             ok = false;
         }
@@ -115,13 +121,8 @@ bool PictureCache::prepare_late(bool& redraw) {
     }
     Entry& e = entries_[id];
     if (e.checked) return true;
-    e.checked = true;
     std::string error;
-    e.handle = open_svg(table_->all()[id].file, error);
-    if (!e.handle) {
-        e.broken = true;
-        std::fprintf(stderr, "tatami: %s\n", error.c_str());
-    }
+    if (!check_one(table_->all()[id], e, error)) std::fprintf(stderr, "tatami: %s\n", error.c_str());
     return true;
 }
 

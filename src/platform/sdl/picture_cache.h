@@ -83,6 +83,7 @@ class PictureCache {
         std::vector<Texture> sizes;  // one per pixel size it is drawn at; nearly always one
     };
     SDL_Texture* rasterise(const Picture& p, Entry& e, Texture& t);
+    bool check_one(const Picture& p, Entry& e, std::string& error);
     void drop_textures();
     void make_room(std::size_t bytes);
 
