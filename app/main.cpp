@@ -3,6 +3,7 @@
 //   tatami replay [--window] FILE...                               scripted play (headless by default)
 //   tatami shot SCENE|VIEW FILE.png                                a screenshot drawn off screen
 //   tatami lint                                                    check every scene, sound and picture
+//   tatami access-walk [HINTS] [--lang en|ja]                      the game through the accessible list
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +36,8 @@ void usage(std::FILE* out) {
         "  lint              check every scene file and report every problem at once\n"
         "  shot SCENE FILE   load SCENE, run one frame and save the canvas as a PNG (drawn off\n"
         "                    screen); a view name instead of SCENE shoots that view of GameScene\n"
+        "  access-walk [N]   play the game through the accessible list alone (the first N hints)\n"
+        "                    and print what it pressed by name, as JSON\n"
         "\n"
         "options:\n"
         "  --data DIR        the game's data folder (default: the source tree's or the installed one)\n"
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
     if (o.command == "lint") return run_lint(o);
     if (o.command == "shot") return run_shot(o);
     if (o.command == "crash-play") return run_crash_play(o);
+    if (o.command == "access-walk") return run_access_walk(o);
     std::fprintf(stderr, "tatami: unknown command %s (try --help)\n", o.command.c_str());
     return 2;
 }

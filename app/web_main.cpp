@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "access/screen_reader.h"
 #include "host/play_host.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/input.h"
@@ -26,6 +27,10 @@
 
 using namespace tatami;
 
+// Hands the page (web/access.js) the accessible list, on a frame whose words changed
+// (library_tatami.js).
+extern "C" void tatami_access_send(const char* json);
+
 namespace {
 
 // The game's data: the page's start-up put it in the module's file system (tatami_pre.js).
@@ -36,6 +41,8 @@ struct Game {
     std::unique_ptr<PlayHost> play;
     std::unique_ptr<WindowLoop> loop;
     GameHost& host() { return play->host(); }
+    access::Words words;
+    std::unique_ptr<access::ScreenReader> reader;  // the accessible list the page mirrors
 };
 Game* g_game = nullptr;
 
@@ -56,6 +63,24 @@ int count_taps(void*, SDL_Event* ev) {
     return 0;
 }
 
+// The reader knows from a few compares that most frames changed nothing; only the others build
+// and send the list.
+void show_access_list(Game& g) {
+    if (!g.reader || !g.reader->refresh(g.host().engine())) return;
+    const access::Screen& s = g.reader->screen();
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const access::Button& b : s.buttons) buttons.push_back(b.name);
+    nlohmann::json j = {{"generation", g.reader->generation()},
+                        {"lang", player::kLanguageCode[g.reader->language()]},
+                        {"heading", s.heading},
+                        {"line", s.line},
+                        {"clue", s.clue},
+                        {"panel", s.panel},
+                        {"said", g.reader->announcement()},
+                        {"buttons", buttons}};
+    tatami_access_send(j.dump().c_str());
+}
+
 void frame() {
     Game& g = *g_game;
     if (!g.loop->frame()) {
@@ -70,6 +95,7 @@ void frame() {
     g_status[kPending] = web_picture_stats().pending;
     g_status[kShown] = web_picture_stats().textures;
     g_status[kClock] = g.host().engine().clock();
+    show_access_list(g);
 }
 
 int start() {
@@ -92,7 +118,11 @@ int start() {
     parts.backends.browser = std::make_unique<WebBrowser>();
     auto play = build_play_host(kData, settings, std::move(parts), std::cerr);
     if (!play || !play->host().load(play->host().first_scene(), std::cerr)) return 1;
-    g_game = new Game{std::move(window), std::move(play), nullptr};
+    g_game = new Game{std::move(window), std::move(play), nullptr, {}, nullptr};
+    if (std::string why; g_game->words.load(kData, why))
+        g_game->reader = std::make_unique<access::ScreenReader>(g_game->words);
+    else
+        std::fprintf(stderr, "tatami: the accessible list has no words: %s\n", why.c_str());
     // The browser paces the frames: the loop never waits, and a frame where nothing can change
     // only moves the clock.
     g_game->loop =
@@ -151,6 +181,15 @@ EMSCRIPTEN_KEEPALIVE int tatami_control(const char* name, double* out) {
     out[3] = l.h;
     out[4] = e.hit_test(c.x, c.y) == o ? 1 : 0;
     return 1;
+}
+
+// The accessible list's button `index` of the list numbered `generation` (the one the page shows):
+// taps its control at its centre as a finger would, when it takes a tap there now. 1 if it did.
+EMSCRIPTEN_KEEPALIVE int tatami_access_activate(double generation, int index) {
+    if (!g_game || !g_game->reader || index < 0 ||
+        generation != static_cast<double>(g_game->reader->generation()))
+        return 0;
+    return g_game->reader->activate(g_game->host().engine(), static_cast<std::size_t>(index)) ? 1 : 0;
 }
 
 // For the page's tests: MANAGER.FIELD as JSON (a number, a string, an object's name), or "" when

@@ -121,8 +121,9 @@ void ScreenReader::heading(Engine& e, Screen& out) const {
             out.panel = words_.raw(l, "hint.off");
         } else {
             const player::Hint& h = hints->hints()[static_cast<std::size_t>(hints->shown())];
-            out.panel = words_.raw(l, "hint.layer." + std::to_string(layer + 1)) + ": " +
-                        words_.raw(l, "hint." + h.id + "." + player::kLayers[layer]);
+            out.panel = words_.say(l, "say.state",
+                                   {words_.raw(l, "hint.layer." + std::to_string(layer + 1)),
+                                    words_.raw(l, "hint." + h.id + "." + player::kLayers[layer])});
         }
     } else if (visible(e, "NewGameCheck")) {
         put("panel.dialog");
@@ -248,7 +249,8 @@ std::string ScreenReader::announce(const Screen& was, const Progress& before, co
             if (now.buttons[i].obj == was.buttons[i].obj && now.buttons[i].name != was.buttons[i].name)
                 parts.push_back(now.buttons[i].name);
     std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : ". ") + p;
+    const std::string& join = words_.raw(l, "say.join");
+    for (const std::string& p : parts) out += (out.empty() ? "" : join) + p;
     return out;
 }
 

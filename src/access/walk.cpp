@@ -85,6 +85,7 @@ bool walk_game(Engine& e, const std::function<void(float)>& step, const Words& w
         if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
         return s;
     };
+    out.join = name("say.join");
     out.back = name("control.BackArrow");
     out.turn = name("control.TurnRight");
     out.hint = name("control.Hint_Button");
@@ -165,6 +166,7 @@ std::string walk_json(const Walk& w) {
     nlohmann::json j;
     j["language"] = player::kLanguageCode[w.language];
     j["start"] = steps(w.start);
+    j["join"] = w.join;
     j["names"] = {{"back", w.back}, {"turn", w.turn}, {"hint", w.hint}, {"more", w.more}, {"close", w.close}};
     j["headings"] = {{"front", w.front}, {"closing", w.closing}, {"walls", w.walls}};
     nlohmann::json hints = nlohmann::json::array();

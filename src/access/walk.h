@@ -29,6 +29,7 @@ struct Walk {
     std::vector<WalkHint> hints;  // in the order the game offered them
     // The names the walk back uses, and the headings it looks for.
     std::string back, turn, hint, more, close, front, closing;
+    std::string join;  // what joins the parts of an announcement
     std::vector<std::string> walls;
     bool finished = false;    // the closing screen was reached
     int activations = 0;      // buttons pressed

@@ -35,6 +35,13 @@ mergeInto(this.library, {
     return a[0];
   },
 
+  // ---- the accessible list --------------------------------------------------------------------
+
+  // The game's list of what is on screen, as JSON, for web/access.js (through tatami_pre.js).
+  tatami_access_send: function (json) {
+    if (Module['tatamiAccessShow']) Module['tatamiAccessShow'](UTF8ToString(json));
+  },
+
   // ---- pictures --------------------------------------------------------------------------------
 
   $TatamiPictures: {

@@ -165,6 +165,14 @@
       audio: a ? a.state : 'none',
     };
   };
+  // The accessible list (web/access.js): the game hands each changed list to the page as a
+  // "tatami-access" event; activating button `index` of list `generation` taps its control.
+  Module['tatamiAccessShow'] = function (json) {
+    window.dispatchEvent(new CustomEvent('tatami-access', { detail: JSON.parse(json) }));
+  };
+  Module['tatamiAccessActivate'] = function (generation, index) {
+    return Module['_tatami_access_activate'](generation, index) === 1;
+  };
   // For the page's tests (web/CONTRACT.md).
   Module['tatamiControl'] = function (name) {
     const out = _malloc(5 * 8), s = stringToNewUTF8(String(name));
