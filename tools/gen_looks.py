@@ -29,7 +29,11 @@ def build(layout):
             if "_Ari" in key and covers(lk["rect"], rect):
                 problems.append("the look %s covers %s on %s" % (name, key, lk["view"]))
         obj = "Look_" + name
-        objects.append({"name": obj, "parent": lk["view"], "pos": [x, y], "shown": False,
+        parent = lk.get("on", lk["view"])
+        if "on" in lk:  # drawn after the rules' object it lies on: its child, placed from its centre
+            ox, oy = layout["views"][lk["view"]][lk["on"]][:2]
+            x, y = x - ox, y - oy
+        objects.append({"name": obj, "parent": parent, "pos": [x, y], "shown": False,
                         "image": {"picture": lk["picture"], "size": [w, h]}})
         fields = {}
         for k in ("flag", "also", "unless"):

@@ -80,6 +80,8 @@ def draw_looks(layout):
             entry["also"] = lk.also
         if lk.unless:
             entry["unless"] = lk.unless
+        if lk.on:
+            entry["on"] = lk.on
         layout["looks"][name] = entry
 
 

@@ -11,15 +11,16 @@ from collections import namedtuple
 
 import things as T
 
-Look = namedtuple("Look", "view rect flag also unless draw")
+Look = namedtuple("Look", "view rect flag also unless on draw")
 LOOKS = {}
 
 
-def look(name, view, rect, flag, also=None, unless=None):
+def look(name, view, rect, flag, also=None, unless=None, on=None):
     """Registers draw(c) as the look `name` of `view`: shown while flag is 1 (and also, not unless);
-    flag None: a sign, shown until `unless` is 1."""
+    flag None: a sign, shown until `unless` is 1. on: an object of the rules drawn over the view
+    that the look lies on (and is drawn after), such as the opened painting T2open_Go."""
     def reg(fn):
-        LOOKS[name] = Look(view, rect, flag, also, unless, fn)
+        LOOKS[name] = Look(view, rect, flag, also, unless, on, fn)
         return fn
     return reg
 
@@ -67,7 +68,7 @@ def iron_safe(c):
             open_chest(c, 200, 170, "iron", "brass")
 
 
-@look("IronSafeOpen_Wall", "WALL_FRONT", (115, 175, 110, 90), lock(4), also=lock(2))
+@look("IronSafeOpen_Wall", "WALL_FRONT", (115, 175, 110, 90), lock(4), also=lock(2), on="T2open_Go")
 def iron_safe_wall(c):
     with c.at(170 - 95, 215 - 90):
         with c.at(95, 90 + 18, 190 / 380):
@@ -228,3 +229,82 @@ def pulls_loose(c):
                 (tip + d * 60, 310), (tip + d * 30, 310), (tip + d * 30, 324)], "gold", sw=2.5)
     glint(c, 250, 420, 14)
     glint(c, 450, 420, 14)
+
+
+# ---- the garden -------------------------------------------------------------------------------
+
+def open_panel(c):
+    """The electric box (T.electric_panel, 220 × 260) with its door open: the dark inside."""
+    c.crect(0, 0, 220, 260, "iron", sw=3, r=8)
+    c.crect(0, 0, 190, 230, "#14161a", sw=2, r=6)
+
+
+@look("StoneBoxOpen", "SOTODESK", (100, 135, 200, 190), lock(10))
+def stone_box(c):
+    with c.at(200, 250, 0.8):
+        open_chest(c, 220, 160, "stone_light", "stone_dark")
+
+
+@look("StoneBoxOpen_Path", "NIWA1", (62, 322, 80, 75), lock(10))
+def stone_box_path(c):
+    with c.at(150, 420, 0.8):
+        with c.at(-60, -60, 0.5):
+            open_chest(c, 160, 120, "stone_light", "stone_dark")
+
+
+@look("CupTrayOpen", "SOTODESK", (400, 318, 180, 40), lock(11))
+def cup_tray(c):
+    # the drawer under the cup tray pulled out, empty
+    c.crect(490, 338, 170, 34, "lacquer", sw=3, r=4)
+    c.crect(490, 336, 146, 20, "#1f1410", sw=2, r=3)
+
+
+@look("RoundShelfOpen", "MARUTANA", (86, 36, 528, 528), "ItemManager.totte_In", also="ItemManager.totte2_In")
+def round_shelf(c):
+    # as its opened close-up shows it: the coins and the lantern box on the shelf
+    with c.at(350, 300, 2.0):
+        T.round_shelf(c, doors_open=True)
+    for i in range(4):
+        with c.at(200 + i * 28, 250, 0.6):
+            T.coin(c, 30)
+    with c.at(470, 240, 0.4):
+        T.chest(c, 220, 180, "shoji_glow", "red", "crescent")
+
+
+@look("RoundShelfOpen_Path", "NIWA1", (346, 156, 148, 148), "ItemManager.totte_In",
+      also="ItemManager.totte2_In")
+def round_shelf_path(c):
+    with c.at(420, 230, 0.55):
+        T.round_shelf(c, doors_open=True)
+
+
+@look("LanternBoxOpen", "MARUTANAOPEN", (420, 170, 100, 110), lock(13))
+def lantern_box(c):
+    with c.at(470, 240, 0.4):
+        open_chest(c, 220, 180, "shoji_glow", "red")
+
+
+@look("MoonBoxOpen", "SOTOTIGAI", (345, 130, 150, 140), lock(14))
+def moon_box(c):
+    with c.at(420, 215, 0.5):
+        open_chest(c, 260, 200, "indigo", "moon")
+
+
+@look("ElectricBoxOpen", "SOTOTIGAI", (248, 328, 104, 124), lock(16))
+def electric_box(c):
+    with c.at(300, 390, 0.45):
+        open_panel(c)
+
+
+@look("MoonBoxOpen_Path", "NIWA2", (565, 150, 64, 60), lock(14))
+def moon_box_path(c):
+    with c.at(560, 300, 0.45):
+        with c.at(70, -265, 0.5):
+            open_chest(c, 260, 200, "indigo", "moon")
+
+
+@look("ElectricBoxOpen_Path", "NIWA2", (517, 204, 54, 62), lock(16))
+def electric_box_path(c):
+    with c.at(560, 300, 0.45):
+        with c.at(-35, -150, 0.45):
+            open_panel(c)
