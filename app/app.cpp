@@ -105,8 +105,17 @@ int play_window(const Options& o, const fs::path& data, const Settings& settings
         return 1;
     }
     if (!host.load(o.scene.empty() ? host.first_scene() : o.scene, std::cerr)) return 1;
-    auto loop = WindowLoop::play(*w, host, o.first_frame);
+    WindowLoop::PlayOptions options{.first_frame = o.first_frame};
+    // Closing while the disk refuses the last changes: the window says so and stays open until
+    // it is closed again (room made meanwhile saves them, and says so).
+    options.hold_quit = [&play] {
+        if (!play->host().store().unwritten()) return false;
+        play->notice(SaveNotice::Lost);
+        return true;
+    };
+    auto loop = WindowLoop::play(*w, host, options);
     int status = loop->run();
+    if (!host.store().close()) status = 1;  // the changes lost are said on stderr
     if (o.report_frames)
         std::fprintf(stderr,
                      "tatami: frames: %llu stepped, %llu idle, %llu drawn, %llu presented; renderer %s\n",
@@ -172,7 +181,7 @@ int run_play(const Options& o) {
     if (!host.load(o.scene.empty() ? host.first_scene() : o.scene, std::cerr)) return 1;
     for (int i = 0; i < o.frames; ++i) host.step(1.0f / 60.0f);
     host.store().flush();
-    return 0;
+    return host.store().close() ? 0 : 1;  // changes lost are said on stderr
 }
 
 int run_replay(const Options& o) {
@@ -195,13 +204,19 @@ int run_replay(const Options& o) {
     // save's writer thread reports its last commit while the save closes.
     std::unique_ptr<FlushReport> report;
     std::unique_ptr<Store> shared, shared_prefs;
+    SqliteStore* save = nullptr;
     if (!o.save.empty()) {
         auto opened = SqliteStore::open(o.save);
         if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
         if (!opened.store) return 1;
+        save = opened.store.get();
         shared = std::move(opened.store);
         shared_prefs = open_settings_beside(o.save);
     }
+    // The save's messages in the replay's output, beside its expectations; the last changes
+    // lost at the end fail the run.
+    if (save) save->on_message = [](const std::string& m) { std::cout << "the save: " << m << "\n"; };
+    auto closed = [&](int status) { return save && !save->close() ? 1 : status; };
     if (shared && o.report_flushes >= 0) {
         report = std::make_unique<FlushReport>(o.report_flushes);
         shared->watch_flushes(report.get());
@@ -223,12 +238,13 @@ int run_replay(const Options& o) {
             std::fprintf(stderr, "tatami: %s (drop --window to replay headless)\n", error.c_str());
             return 1;
         }
-        return WindowLoop::replays(*w, run)->run();
+        return closed(WindowLoop::replays(*w, run)->run());
     }
 #endif
     while (run.step()) {
     }
-    return run.finish();
+    const bool lost = save && !save->close();  // said before the last line
+    return run.finish() == 0 && !lost ? 0 : 1;
 }
 
 int run_lint(const Options& o) {

@@ -75,7 +75,8 @@ bool WindowLoop::play_frame() {
     WindowInput in = w_.poll();
     if (in.quit) {
         host_->store().flush();
-        return end(0);
+        if (held_quit_ || !play_.hold_quit || !play_.hold_quit()) return end(0);
+        held_quit_ = true;
     }
     Engine& e = host_->engine();
     // Nothing can change this frame: the engine is still, no call falls due within it, and the

@@ -26,6 +26,7 @@
 // Nothing else is needed from the caller: keep calling frame() every animation frame.
 #ifdef TATAMI_HAVE_WINDOW
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ class WindowLoop {
         bool first_frame = false;    // print "first frame" once the first frame is presented and end
         bool wait_when_idle = true;  // false: never wait or sleep (a caller paces the frames)
         double quit_after = 0;       // > 0: end after this many seconds of play (idle benchmarks)
+        // Asked when the window is closed, after the frame's changes are handed to the save:
+        // true keeps the game open this once (it has shown the player why: the last changes
+        // cannot be saved); the next close ends the loop whatever it says.
+        std::function<bool()> hold_quit = {};
     };
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, PlayOptions options);
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, bool first_frame) {
@@ -77,6 +82,7 @@ class WindowLoop {
 
     Mode mode_;
     Window& w_;
+    bool held_quit_ = false;  // a close was held once: the next one quits
     GameHost* host_ = nullptr;
     ReplayRun* run_ = nullptr;
     std::size_t script_ = 0;  // replays: the script whose host the window is attached to

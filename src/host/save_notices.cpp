@@ -1,5 +1,7 @@
 #include "host/save_notices.h"
 
+#include <limits>
+
 #include "platform/scene/engine.h"
 #include "player/language.h"
 #include "player/text_label.h"
@@ -72,7 +74,7 @@ void SaveNotices::show(SaveNotice n) {
     showing_ = n;
     follow_language();
     plate->set_shown(true);
-    timer_->left = kSeconds;
+    timer_->left = n == SaveNotice::Lost ? std::numeric_limits<float>::infinity() : kSeconds;
     timer_->tap_at = e_.last_tap().at;
 }
 

@@ -28,7 +28,9 @@ class SaveNotices {
     SaveNotices(const SaveNotices&) = delete;
     SaveNotices& operator=(const SaveNotices&) = delete;
 
-    void show(SaveNotice n);  // replaces the one on screen, if any
+    // Replaces the one on screen, if any. Lost stays until it is tapped away (the player is about
+    // to quit: it must not go by unseen); the others go after kSeconds of play.
+    void show(SaveNotice n);
     void hide();
     SaveNotice showing() const { return showing_; }
 
@@ -45,6 +47,7 @@ class SaveNotices {
         "notice.save.unsaved",
         "notice.save.in_use",
         "notice.save.newer",
+        "notice.save.lost",
     };
 
   private:

@@ -5,6 +5,7 @@
 #ifdef TATAMI_HAVE_WINDOW
 #include "window_loop.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -110,6 +111,37 @@ TEST(WindowLoop, ThePlayLoopSettlesOnTheFrameAReplayDraws) {
         }
         EXPECT_TRUE(file_bytes(dir / "play.png") == file_bytes(dir / "replay.png"))
             << "the play loop rests on another frame than the replay draws: " << dir;
+    }
+}
+
+// Closing the window while the last changes cannot be saved: the hook shows why and holds the
+// close once; the next close ends the game whatever it says. Without a hook a close ends it.
+TEST(WindowLoop, AHeldCloseKeepsTheGameOpenOnceAndTheNextCloseEnds) {
+    std::string error;
+    std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true, .paced_outside = true}, error);
+    ASSERT_TRUE(w) << error;
+    auto close_window = [] {
+        SDL_Event ev{};
+        ev.type = SDL_QUIT;
+        SDL_PushEvent(&ev);
+    };
+    for (bool hook : {true, false}) {
+        SCOPED_TRACE(hook ? "a hook that holds" : "no hook");
+        GameHost host(test::game_data(), fixed_settings());
+        ASSERT_TRUE(host.load("GameScene", std::cerr));
+        int asked = 0;
+        WindowLoop::PlayOptions options{.wait_when_idle = false};
+        if (hook) options.hold_quit = [&asked] { return ++asked > 0; };
+        auto loop = WindowLoop::play(*w, host, options);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop->frame());
+        close_window();
+        EXPECT_EQ(loop->frame(), hook);
+        if (!hook) continue;
+        EXPECT_EQ(asked, 1);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop->frame());
+        close_window();
+        EXPECT_FALSE(loop->frame());
+        EXPECT_EQ(asked, 1) << "the second close is not asked about";
     }
 }
 

@@ -1,7 +1,9 @@
 // The save as the player meets it: the real game started as a child process on a real save file,
 // killed without warning, started on damaged saves and started twice on one save.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <random>
 
 #include "store/child.h"
@@ -92,6 +94,46 @@ TEST(SaveOnDisk, AReplayReportingItsFlushesEndsCleanly) {
     EXPECT_GT(begun, 0);
     EXPECT_EQ(done, begun);
     EXPECT_NE(last_begin.find(" KEY_T2OPEN=1"), std::string::npos) << last_begin;
+}
+
+// A replay on a save whose disk takes nothing more (a file size limit of one page, as a disk
+// without room): its output says that the last change is lost, and the run fails.
+TEST(SaveOnDisk, AReplayWhoseLastChangeCannotBeSavedSaysSoAndFails) {
+    TempDir dir("unsaved");
+    const auto save = dir / "save.db";
+    test::write_text(dir / "make.replay", "load GameScene\nframes 1\nset MoveManager.t4open 1\nframes 2\n");
+    std::string out;
+    ASSERT_EQ(test::run_game(replay_args(dir / "make.replay", save), dir / "make.log", &out), 0) << out;
+    test::write_text(dir / "more.replay",
+                     "load GameScene\nframes 1\nset MoveManager.t5open 1\nframes 2\n"
+                     "expect MoveManager.t5open 1\n");
+    const auto args = replay_args(dir / "more.replay", save);
+    std::vector<std::string> all{TATAMI_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto log = dir / "more.log";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails (EFBIG) instead of killing
+        rlimit one_page{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &one_page);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    out = test::read_text(log);
+    ASSERT_TRUE(WIFEXITED(st)) << out;
+    EXPECT_EQ(WEXITSTATUS(st), 1) << out;
+    EXPECT_NE(out.find("the save: the last changes could not be saved ("), std::string::npos) << out;
+    EXPECT_NE(out.find("); they are lost\n1 passed, 0 failed\n"), std::string::npos) << out;
+    test::write_text(dir / "check.replay", "expect store KEY_T4OPEN 1\nexpect store KEY_T5OPEN 0\n");
+    EXPECT_EQ(test::run_game(replay_args(dir / "check.replay", save), dir / "check.log", &out), 0) << out;
 }
 
 // A real save with lock 4 open, written by the game and closed normally.

@@ -1,5 +1,6 @@
 // The save's notices in the game: shown over the view in the player's language, gone by themselves
-// after six seconds of play or at the next tap, which goes on to the game beneath.
+// after six seconds of play (but the one of changes lost at the end) or at the next tap, which goes
+// on to the game beneath.
 #include "host/save_notices.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,15 @@ TEST(SaveNotices, ShownInTheGameGoneAfterSixSecondsOrAtATap) {
     e.tap(x, y);
     host.step(1.0f / 60.0f);
     EXPECT_FALSE(plate->visible()) << "a tap anywhere sends it away";
+
+    // The last changes lost as the game closes: it stays until the next tap sends it away.
+    notices.show(SaveNotice::Lost);
+    EXPECT_EQ(text->image.picture->name, "text/en/notice/save/lost");
+    for (int f = 0; f < 60 * 60; ++f) host.step(1.0f / 60.0f);  // a minute
+    EXPECT_TRUE(plate->visible()) << "it does not go by itself";
+    e.tap(x, y);
+    host.step(1.0f / 60.0f);
+    EXPECT_FALSE(plate->visible());
 }
 
 }  // namespace

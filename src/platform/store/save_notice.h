@@ -11,7 +11,8 @@ enum class SaveNotice {
     Unsaved,        // the save cannot be used or written here: this run is not saved
     InUse,          // another copy of the game has it open
     Newer,          // a newer version of the game made it
+    Lost,           // the game is closing and its last changes could not be written: they are lost
 };
-inline constexpr int kSaveNotices = 8;
+inline constexpr int kSaveNotices = 9;
 
 }  // namespace tatami

@@ -84,6 +84,13 @@ class Store {
     // What a backend has to say during play (the disk failing and recovering, the browser's
     // database cleared), on the game thread: the message for the terminal (stderr unless set),
     // and the notice the game shows (none unless set).
+    // Closes the backend (on the game thread): what was handed in is written, with one more try
+    // for what the disk refused; changes it still cannot write are lost, and that is said through
+    // on_message and on_notice (SaveNotice::Lost): false then. Memory has nothing to write.
+    virtual bool close() { return true; }
+    // Whether changes handed in are not written yet because the disk refuses them, once the
+    // backend has tried what it was given (a close now would lose them).
+    virtual bool unwritten() { return false; }
     std::function<void(const std::string&)> on_message;
     std::function<void(SaveNotice)> on_notice;
 

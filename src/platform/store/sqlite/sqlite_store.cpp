@@ -790,7 +790,19 @@ void SqliteStore::start() {
     });
 }
 
+namespace {
+bool out_of_space(int code) {
+    return (code & 0xff) == SQLITE_FULL;
+}
+}  // namespace
+
 SqliteStore::~SqliteStore() {
+    close();
+}
+
+bool SqliteStore::close() {
+    if (closed_) return !lost_;
+    closed_ = true;
     if (writer_ && writer_->thread.joinable()) {
         {
             std::lock_guard<std::mutex> l(writer_->m);
@@ -802,7 +814,17 @@ SqliteStore::~SqliteStore() {
     if (writer_ && (writer_->pending.wiped || !writer_->pending.touched.empty())) {
         writer_->wait = 0;  // closing: one last try for what the disk refused
         attempt(0);
+        deliver_messages();  // what the writer thread left for the game thread, said here
+        if (writer_->pending.wiped || !writer_->pending.touched.empty()) {
+            lost_ = true;
+            say("the last changes could not be saved (" +
+                    (out_of_space(error_code_) ? std::string("the disk is full") : error_) +
+                    "); they are lost",
+                SaveNotice::Lost);
+        }
     }
+    deliver_messages();
+    read_only_ = true;  // from now on the values stay in memory
     writer_.reset();
     backups_.reset();  // the last backup is finished before the save closes
     sqlite3_finalize(put_);
@@ -810,15 +832,14 @@ SqliteStore::~SqliteStore() {
     sqlite3_finalize(wipe_);
     sqlite3_finalize(seal_);
     if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    put_ = del_ = wipe_ = seal_ = nullptr;
     lock_.reset();  // the lock goes last, once the save is closed
+    return !lost_;
 }
 
 void SqliteStore::say(const std::string& m, SaveNotice n) {
-    if (on_message)
-        on_message(m);
-    else
-        std::fprintf(stderr, "tatami: %s\n", m.c_str());
-    if (on_notice) on_notice(n);
+    tell(m, n);
 }
 
 // From the committing side: straight out without a writer thread, else kept for the game thread.
@@ -892,12 +913,6 @@ void SqliteStore::quiet_frame() {
     }
     writer_->work.notify_one();
 }
-
-namespace {
-bool out_of_space(int code) {
-    return (code & 0xff) == SQLITE_FULL;
-}
-}  // namespace
 
 // Tries to commit what is pending, unless the disk refused us lately and the wait is not over.
 void SqliteStore::attempt(int frames_passed) {

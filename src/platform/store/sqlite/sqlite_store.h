@@ -67,7 +67,19 @@ class SqliteStore : public Store {
     };
     static OpenResult open(const std::filesystem::path& file) { return open(file, Options{}); }
     static OpenResult open(const std::filesystem::path& file, const Options& options);
-    ~SqliteStore() override;  // commits what was handed in, then closes
+    ~SqliteStore() override;  // close()
+
+    // Closes the save: the writer commits what was handed in (one more try for what the disk
+    // refused), and what it has to say is said. When changes handed in could not be written,
+    // they are lost: that is said too ("the last changes could not be saved (the disk is full);
+    // they are lost", and the notice SaveNotice::Lost), and close() is false. Afterwards the
+    // store keeps its values in memory only. Call it on the game thread; a second call only
+    // answers again.
+    bool close() override;
+    bool unwritten() override {
+        wait_for_writer();
+        return unsaved();
+    }
 
     const std::filesystem::path& file() const { return file_; }
     static std::filesystem::path backup_path(const std::filesystem::path& file);
@@ -137,6 +149,7 @@ class SqliteStore : public Store {
     std::uint64_t seed_ = 0;        // the save's own number, the start of its sum
     bool read_only_ = false;
     bool upgraded_ = false;
+    bool closed_ = false, lost_ = false;
     std::atomic<bool> failing_{false};
     std::atomic<std::uint64_t> checkpoints_{0}, commits_{0}, failed_commits_{0};
     int error_code_ = 0;  // of the last failed write, read before its rollback
