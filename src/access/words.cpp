@@ -6,10 +6,6 @@
 
 namespace tatami::access {
 
-namespace {
-constexpr std::size_t kMaxStringsBytes = 1 << 20;  // each strings file is some 20 KB
-}
-
 bool Words::load(const std::filesystem::path& data_dir, std::string& why) {
     bool ok = true;
     for (int l = 0; l < player::kLanguages; ++l) {
@@ -17,7 +13,7 @@ bool Words::load(const std::filesystem::path& data_dir, std::string& why) {
             std::filesystem::path file =
                 data_dir / folder / (std::string(player::kLanguageCode[l]) + ".json");
             std::string text, reason;
-            if (!read_data_file(file, kMaxStringsBytes, text, reason)) {
+            if (!read_data_file(file, DataKind::Strings, text, reason)) {
                 why += file.string() + ": " + reason + "\n";
                 ok = false;
                 continue;

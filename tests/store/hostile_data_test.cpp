@@ -66,6 +66,8 @@ const Kind kKinds[] = {
      DataKind::Lint, Expect::Unread, Expect::Unread, Expect::Fails, Expect::Unread},
     {"a sound recipe", "sounds/push1.json", "push1", R"({"wave": 5, "volume": "loud", "notes": [[1]]})",
      DataKind::SoundRecipe, Expect::NamedIfBad, Expect::NamedIfBad, Expect::Fails, Expect::NamedIfBad},
+    {"the words of the accessible list", "strings/spoken/en.json", "en.json", R"({"heading": 5, "x": [1]})",
+     DataKind::Strings, Expect::Unread, Expect::Unread, Expect::Fails, Expect::Unread},
     {"a picture", "pictures/views/WALL_FRONT.svg", "WALL_FRONT.svg", R"({"not": "a picture"})",
      DataKind::Picture, Expect::NamedIfBad, Expect::NamedIfBad, Expect::Fails, Expect::Fails},
 };

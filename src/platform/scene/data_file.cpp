@@ -24,6 +24,7 @@ std::size_t max_bytes(DataKind kind) {
         case DataKind::Hints:
         case DataKind::Lint:
         case DataKind::SoundRecipe:
+        case DataKind::Strings:
             return 1 << 20;
         case DataKind::Picture:
             return 4 << 20;

@@ -23,6 +23,7 @@ enum class DataKind {
     SoundRecipe,  // data/sounds/*.json: a few hundred bytes
     Picture,      // data/pictures/**.svg: the largest about 40 KB
     Replay,       // a replay script: the whole game is about 25 KB
+    Strings,      // data/strings/<lang>.json and strings/spoken (the accessible list): some 20 KB
 };
 std::size_t max_bytes(DataKind kind);
 

@@ -18,7 +18,7 @@ constexpr int kMaxTextureSide = 4096;
 
 // The file through the guarded reader (a pipe, a device or a huge file in a picture's place is
 // refused before librsvg sees a byte), then parsed from memory with the file as its base.
-RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error) {
+RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error, std::string* bytes = nullptr) {
     std::string text, why;
     if (!read_data_file(file, DataKind::Picture, text, why)) {
         error = file.string() + ": " + why;
@@ -31,25 +31,13 @@ RsvgHandle* open_svg(const std::filesystem::path& file, std::string& error) {
     RsvgHandle* h = rsvg_handle_new_from_stream_sync(in, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
     g_object_unref(base);
     g_object_unref(in);
+    if (h && bytes) *bytes = std::move(text);
     if (!h) {
         error = file.string() + ": not a readable SVG picture: " + (err ? err->message : "unknown error");
         while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) error.pop_back();
         if (err) g_error_free(err);
     }
     return h;
-}
-
-// The file's bytes, read whole; false when it cannot be read.
-bool read_file(const std::filesystem::path& file, std::vector<unsigned char>& out) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    unsigned char buf[16384];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 // A parsed picture from the bytes kept (the same bytes parsed fine at check()).
@@ -72,10 +60,12 @@ PictureCache::~PictureCache() {
 // Parses one picture and keeps its bytes; false with `error` when it is broken (never drawn).
 bool PictureCache::check_one(const Picture& p, Entry& e, std::string& error) {
     e.checked = true;
-    RsvgHandle* h = open_svg(p.file, error);
     // Kept as bytes, not as a parsed tree (a tree weighs many times its file): parsed again
-    // from memory when it is rasterised, so a draw never reads the disk.
-    if (h && !read_file(p.file, e.bytes)) error = p.file.string() + ": cannot be read";
+    // from memory when it is rasterised, so a draw never reads the disk. The bytes kept are the
+    // ones the guarded reader read and librsvg parsed.
+    std::string bytes;
+    RsvgHandle* h = open_svg(p.file, error, &bytes);
+    if (h) e.bytes.assign(bytes.begin(), bytes.end());
     if (h) g_object_unref(h);
     if (error.empty()) return true;
     e.broken = true;
