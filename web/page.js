@@ -18,6 +18,27 @@
     notice.hidden = false;
   }
 
+  // ---- Turn your phone ----------------------------------------------------------------------
+  // The game is one portrait canvas (720 x 1280 units) letterboxed into the stage. Held sideways,
+  // a phone shows it as a strip about 200 CSS px wide, the bar's slots under 20 px: too small to
+  // tap. Then the page says to turn the phone instead, over the whole stage (so no touch reaches
+  // the game), until the stage is upright again or large enough: the bar's slot pitch (72 units)
+  // at 40 CSS px at least, or the stage taller than wide (where turning would not help).
+  const SLOT_UNITS = 72, MIN_SLOT_CSS = 40, DESIGN_W = 720, DESIGN_H = 1280;
+  const stage = document.getElementById('stage');
+  const turn = document.getElementById('turn');
+  if (/^ja\b/i.test(navigator.language || '')) {
+    document.getElementById('turn-text').textContent = 'スマートフォンを縦向きにして遊んでください。';
+  }
+  function checkTurn() {
+    const r = stage.getBoundingClientRect();
+    const cssPerUnit = Math.min(r.width / DESIGN_W, r.height / DESIGN_H);
+    turn.hidden = !(r.width > r.height && SLOT_UNITS * cssPerUnit < MIN_SLOT_CSS);
+  }
+  window.addEventListener('resize', checkTurn);
+  window.addEventListener('orientationchange', checkTurn);
+  checkTurn();
+
   // ---- Sound -------------------------------------------------------------------------------
   // Browsers keep audio locked until a gesture, and some unlock it only from certain touch
   // events, so each of them asks the game to resume its AudioContext. Capturing on the window, so

@@ -89,10 +89,11 @@ describe('the page', () => {
   });
 
   // Each size: a tap at canvas points near the corners, at the centre and at the advertisement's
-  // close spot reaches the game at that point; a touch in a letterbox bar reaches nothing.
+  // close spot reaches the game at that point; a touch in a letterbox bar reaches nothing. (A
+  // phone held sideways gets the turn-your-phone screen instead: the test after this one.)
   const sizes = [
     { name: 'phone, portrait', width: 360, height: 640 },
-    { name: 'rotated to landscape', width: 640, height: 360 },
+    { name: 'a tablet in landscape', width: 1280, height: 800 },
     { name: 'a tall phone', width: 412, height: 915 },
     { name: 'back to portrait', width: 360, height: 640 },
   ];
@@ -121,6 +122,47 @@ describe('the page', () => {
         await touchUp(page);
         await waitFrames(page, 3);
         assert.equal((await status(page)).taps, before.taps, `${size.name}: a touch in the bar is no tap`);
+      }
+    }
+  });
+
+  // Held sideways, a phone would show the bar's slots (72 canvas units apart) under 40 CSS px: the
+  // page covers the stage with the turn-your-phone screen, and a touch there reaches nothing; upright
+  // (or on a stage large enough) the screen goes and taps play again.
+  const turns = [
+    { name: 'phone, portrait', width: 360, height: 640, turn: false },
+    { name: 'the phone held sideways', width: 640, height: 360, turn: true },
+    { name: 'a tall phone held sideways', width: 915, height: 412, turn: true },
+    { name: 'a tall phone, upright', width: 412, height: 915, turn: false },
+    { name: 'a tablet in landscape', width: 1280, height: 800, turn: false },
+  ];
+  test('held sideways, the page asks for the phone to be turned; upright, the game takes taps', async (t) => {
+    const { page } = await openGame(t);
+    for (const size of turns) {
+      await page.setViewport({ ...PHONE, width: size.width, height: size.height });
+      await waitFrames(page, 3);
+      const seen = await page.evaluate(() => {
+        const el = document.getElementById('turn');
+        const r = el.getBoundingClientRect();
+        const c = document.getElementById('canvas').getBoundingClientRect();
+        const under = document.elementFromPoint(c.left + c.width / 2, c.top + c.height / 2);
+        return { shown: getComputedStyle(el).display !== 'none', covers: r.width === innerWidth && r.height === innerHeight,
+                 onTop: under === el || el.contains(under), slotCss: 72 * Math.min(c.width / 720, c.height / 1280) };
+      });
+      assert.equal(seen.shown, size.turn, `${size.name}: the turn screen ${size.turn ? 'shown' : 'hidden'} (slots ${seen.slotCss} CSS px)`);
+      if (process.env.TATAMI_WEB_SHOTS) {
+        await page.screenshot({ path: join(process.env.TATAMI_WEB_SHOTS, `turn-${size.width}x${size.height}.png`) });
+      }
+      const before = await status(page);
+      await tapCanvas(page, 360, 640);
+      if (size.turn) {
+        assert.ok(seen.covers && seen.onTop, `${size.name}: the turn screen covers the game`);
+        await waitFrames(page, 3);
+        assert.equal((await status(page)).taps, before.taps, `${size.name}: a touch on the turn screen is no tap`);
+      } else {
+        assert.ok(seen.slotCss >= 36, `${size.name}: slots of ${seen.slotCss} CSS px`);
+        const s = await afterTap(page, before);
+        assert.equal(s.taps, before.taps + 1, `${size.name}: the tap reaches the game`);
       }
     }
   });

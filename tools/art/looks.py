@@ -308,3 +308,11 @@ def electric_box_path(c):
     with c.at(560, 300, 0.45):
         with c.at(-35, -150, 0.45):
             open_panel(c)
+
+
+# ---- the paper lamp in the alcove, lit with the matches ---------------------------------------
+
+@look("LampLit_Wall", "WALL_RIGHT", (304, 314, 36, 59), "ItemManager.fire_In")
+def lamp_wall(c):
+    # the glow its close-ups show (FireHiki_Go in the alcove), on the small lamp of the right wall
+    c.rect(304, 314, 36, 59, "lamp_on", stroke=None, extra='opacity="0.85"')
