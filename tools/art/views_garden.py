@@ -224,6 +224,11 @@ def saidan(c):
         # the bead in its socket once it is placed, as the socket's close-up shows it
         overlay(c, ["TamaHiki_Go", "Tama2Hiki_Go", "Tama3Hiki_Go"][k], x, 495, 48, 48,
                 lambda o, colour=BEAD_COLOURS[k]: bead(o, colour))
+    # the two offering stands at the altar's ends, empty until the bottle and the rice cakes are
+    # put on them: a tap on one with the offering selected places it
+    for x in (130, 570):
+        c.rect(x - 44, 436, 88, 12, "wood_light", sw=2)
+        c.rect(x - 30, 448, 60, 18, "wood", sw=2)
     c.mark("ASaidan1_ari", 130, 410, 110, 70)
     c.mark("ASaidan2_ari", 570, 410, 110, 70)
     overlay(c, "Key_Go", 350, 330, 94, 130, shrine_open)
