@@ -207,6 +207,7 @@ class SceneLint {
         for (const auto& lk : sequences::lock_targets())
             if (lock_views_.count(std::string(lk.view)))
                 g.lock_view[std::string(lk.view)] = "MoveManager.t" + std::to_string(lk.lock) + "open";
+        g.raised_in = raised_in_;
         return g;
     }
 
@@ -393,6 +394,22 @@ class SceneLint {
                                                 "place it under the cell of its view"));
                 if (cell) entered_[cell->name].insert(views.begin(), views.end());
             }
+            if (cell) note_raises(*o, *cell);
+        }
+    }
+
+    // The progress flags a control raises where it lies: a pickup its item's, a lock's open
+    // control its lock's.
+    void note_raises(const SceneObject& o, const SceneObject& cell) {
+        for (const Binding& b : o.control->bindings) {
+            std::string_view op = op_of(b);
+            std::string flag;
+            if (dynamic_cast<ItemManager*>(b.target) && op.size() > 12 && op.substr(0, 9) == "Push_Item" &&
+                op.substr(op.size() - 3) == "Get")
+                flag = "ItemManager.haveItem" + std::string(op.substr(9, op.size() - 12));
+            else if (dynamic_cast<MoveManager*>(b.target) && op.substr(0, 17) == "AButton_Pass_Open")
+                flag = "MoveManager.t" + std::string(op.substr(17)) + "open";
+            if (!flag.empty()) raised_in_[flag].insert(cell.name);
         }
     }
 
@@ -532,6 +549,7 @@ class SceneLint {
     std::map<std::string, SceneObject*> cells_;
     std::map<std::string, std::set<std::string>> entered_;
     std::set<std::string> lock_views_;
+    std::map<std::string, std::set<std::string>> raised_in_;  // flag -> views of controls raising it
 };
 
 // Every SVG under the picture folder that no scene built so far named and the code does not draw.

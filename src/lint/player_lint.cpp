@@ -34,6 +34,7 @@ std::vector<std::string> keys_of(const Behaviour& b, const player::HintData* hin
     if (dynamic_cast<const HintManager*>(&b)) {
         for (int n = 1; n <= 3; ++n) k.push_back("hint.layer." + std::to_string(n));
         k.push_back("hint.off");
+        k.push_back("hint.none");
         if (hints)
             for (const player::Hint& h : hints->hints)
                 for (const char* layer : player::kLayers) k.push_back("hint." + h.id + "." + layer);
@@ -131,6 +132,14 @@ struct Step {
     std::vector<Shown> shows;
 };
 
+// One flag of a step, raised by itself: while the step's needs hold and its unless flags are 0,
+// and, where the scene's controls raise it, while a view holding one of them is reachable.
+struct Rise {
+    int bit = 0;
+    State needs = 0, unless = 0;
+    const std::set<std::string>* views = nullptr;  // nullptr: no control of the scene raises it
+};
+
 // The check over one hints file: its names first, then every state its steps reach.
 class HintCheck {
   public:
@@ -174,6 +183,21 @@ class HintCheck {
             s.places.push_back(h.place);
             s.places.insert(s.places.end(), h.names.begin(), h.names.end());
             steps_.push_back(s);
+            std::vector<std::string> raised = h.sets;
+            if (!h.done.empty()) raised.insert(raised.begin(), h.done);
+            // An item the step picks up lies behind what the step opens or does (its lock, its
+            // item use): it rises once the step's other flags are 1.
+            auto pickup = [](const std::string& f) { return f.rfind("ItemManager.haveItem", 0) == 0; };
+            State behind = 0;
+            for (const std::string& f : raised)
+                if (!pickup(f)) behind |= m_.mask({f});
+            for (const std::string& f : raised) {
+                Rise r{m_.bit(f), steps_.back().needs | (pickup(f) ? behind : 0), steps_.back().unless,
+                       nullptr};
+                auto v = graph_.raised_in.find(f);
+                if (v != graph_.raised_in.end()) r.views = &v->second;
+                rises_.push_back(r);
+            }
         }
         for (const auto& [view, fs] : data_.gates) gate_[view] |= m_.mask(fs);
         for (const auto& [view, flag] : graph_.lock_view) gate_[view] |= m_.mask({flag});
@@ -202,6 +226,8 @@ class HintCheck {
         }
         return true;
     }
+
+    std::size_t states() const { return seen_.size(); }
 
     // A warning for each hint that applied in no state of the walk.
     void unused() {
@@ -306,8 +332,14 @@ class HintCheck {
             else
                 hidden_places +=
                     (hidden_places.empty() ? "" : ", ") + data_.hints[i].id + " (" + hidden + ")";
-            if (st.ending) continue;
-            State n = s | st.done | st.sets;
+        }
+        // Every flag that can rise now, each on its own: the player takes what they like first.
+        for (const Rise& r : rises_) {
+            if (r.bit >= kMaxFlags || (s >> r.bit & 1) || (r.needs & ~s) || (r.unless & s)) continue;
+            if (r.views && std::none_of(r.views->begin(), r.views->end(),
+                                        [&](const std::string& v) { return reachable(s).count(v) != 0; }))
+                continue;
+            State n = s | State{1} << r.bit;
             if (seen_.insert(n).second) todo_.push_back(n);
         }
         if (!covered && hidden_places.empty() && none_++ < kMaxReports)
@@ -329,6 +361,7 @@ class HintCheck {
     bool names_ok_ = true;
     Model m_;
     std::vector<Step> steps_;
+    std::vector<Rise> rises_;
     std::map<std::string, State> gate_;  // view -> flags it waits for
     State gate_bits_ = 0;
     std::unordered_map<State, std::set<std::string>> reach_cache_;
@@ -341,10 +374,12 @@ class HintCheck {
 
 }  // namespace
 
-void check_hints(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
-                 std::vector<LoadIssue>& out) {
+std::size_t check_hints(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
+                        std::vector<LoadIssue>& out) {
     HintCheck check(data, graph, registry, out);
-    if (check.names() && check.model() && check.walk()) check.unused();
+    if (!check.names() || !check.model() || !check.walk()) return 0;
+    check.unused();
+    return check.states();
 }
 
 }  // namespace tatami

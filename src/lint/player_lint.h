@@ -1,9 +1,11 @@
 #pragma once
 // The lint's checks of the player's aids: every text a scene draws exists in both languages, and
 // the hints cover the game. The hint check walks every progress state a player can reach before
-// the ending, as the hints' steps raise the flags, and proves that in each of them some hint
-// applies whose places (the one its first layer names and the others it names) the player has
-// been shown a way into then: through the views each view's
+// the ending, in any order: each flag a step raises (its "done" and each of its "sets") rises on
+// its own, once the step's "needs" hold and, for a flag the scene's controls raise (an item's
+// pickup, a lock's open control), once the player has a way into a view holding such a control.
+// In every state so reached some hint must apply whose places (the one its first layer names and
+// the others it names) the player has been shown a way into then: through the views each view's
 // hotspots enter (the lint's walk of the scene), a lock's opened view only once the lock is
 // open, a view of data/hints.json's "gates" only once its flags are 1.
 #include <map>
@@ -21,6 +23,9 @@ struct ViewGraph {
     std::vector<std::string> walls;                        // where a player stands at first
     std::map<std::string, std::set<std::string>> entered;  // view -> views its controls enter
     std::map<std::string, std::string> lock_view;          // a lock's opened view -> its flag
+    // A progress flag -> the views of the controls that raise it (a pickup its item's, a lock's
+    // open control its lock's): it rises only while the player has a way into one of them.
+    std::map<std::string, std::set<std::string>> raised_in;
 };
 
 // Text pictures of the scene just built: every TextLabel's string, and those the item captions,
@@ -30,8 +35,8 @@ void lint_scene_texts(Engine& e, std::vector<LoadIssue>& out);
 
 // The hints against the game: names that resolve (flags are integer fields of the game's
 // managers, places are views), every reachable state before the ending covered. `file` names the
-// hints file in messages.
-void check_hints(const player::HintData& hints, const ViewGraph& graph, const Registry& registry,
-                 std::vector<LoadIssue>& out);
+// hints file in messages. Returns how many states the walk visited (0 when it did not walk).
+std::size_t check_hints(const player::HintData& hints, const ViewGraph& graph, const Registry& registry,
+                        std::vector<LoadIssue>& out);
 
 }  // namespace tatami

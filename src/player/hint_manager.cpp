@@ -56,6 +56,7 @@ void HintManager::start() {
         for (int k = 0; k < 3; ++k)
             layer_title_[k][l] = player::text_picture(engine(), "hint.layer." + std::to_string(k + 1), lang);
         off_[l] = player::text_picture(engine(), "hint.off", lang);
+        none_[l] = player::text_picture(engine(), "hint.none", lang);
     }
     language_key_ = engine().prefs().key(player::kLanguageKey);
     hints_key_ = engine().prefs().key(player::kHintsKey);
@@ -75,7 +76,10 @@ int HintManager::current() const {
 
 void HintManager::Push_Hint() {
     layer_In = 0;
-    shown_ = engine().prefs().get(hints_key_, 1) == 1 ? current() : -1;
+    // "Turned off" only when they are: with hints on and none that applies (which the lint
+    // proves never happens) the panel says to look around.
+    hints_on_ = engine().prefs().get(hints_key_, 1) == 1;
+    shown_ = hints_on_ ? current() : -1;
     if (SceneObject* p = Hint_Panel.get()) p->set_shown(true);
     show();
 }
@@ -100,7 +104,7 @@ void HintManager::show() {
     };
     bool hint = shown_ >= 0 && shown_ < static_cast<int>(resolved_.size());
     put(Hint_Layer, hint ? layer_title_[layer_In][l] : nullptr);
-    put(Hint_Text, hint ? resolved_[shown_].text[layer_In][l] : off_[l]);
+    put(Hint_Text, hint ? resolved_[shown_].text[layer_In][l] : hints_on_ ? none_[l] : off_[l]);
     if (SceneObject* m = Hint_More.get()) m->set_shown(hint && layer_In < 2);
 }
 

@@ -51,7 +51,9 @@ class HintManager : public Behaviour {
     std::vector<Resolved> resolved_;
     const Picture* layer_title_[3][player::kLanguages] = {};
     const Picture* off_[player::kLanguages] = {};
-    int shown_ = -1;  // the hint on the panel; -1: the "hints are off" note
+    const Picture* none_[player::kLanguages] = {};  // hints on, but none applies
+    bool hints_on_ = true;                          // when the panel was opened
+    int shown_ = -1;                                // the hint on the panel; -1: the "hints are off" note
     KeyId language_key_ = 0, hints_key_ = 0;
 };
 

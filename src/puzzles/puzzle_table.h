@@ -8,9 +8,10 @@
 namespace tatami::puzzles {
 
 struct PuzzleControls {
-    std::string_view puzzle;                      // "Change1"
-    std::initializer_list<std::string_view> ops;  // operation names, or stems ending in '_'
-    int lock;                                     // N of tNopen that guards it; 0: no guard
+    std::string_view puzzle;            // "Change1"
+    std::vector<std::string_view> ops;  // operation names, or stems ending in '_' (a list that owns its
+                                        // entries: an initializer_list in a static table dangles)
+    int lock;                           // N of tNopen that guards it; 0: no guard
 };
 
 // One entry per puzzle of the board, confirm and reset controls with the puzzle they judge.

@@ -1,9 +1,17 @@
 // The hint check of `tatami lint`: over every state the hints' steps reach before the ending, some
 // hint applies whose place the player has been shown a way into.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "game.h"
+#include "lint/game_lint.h"
 #include "lint/player_lint.h"
+#include "support/test_game.h"
 
 namespace tatami {
 namespace {
@@ -107,6 +115,67 @@ TEST(HintLint, TheShippedHintsFileReads) {
     EXPECT_TRUE(player::read_hints(TATAMI_SOURCE_DATA, d, issues));
     EXPECT_TRUE(issues.empty());
     EXPECT_GT(d.hints.size(), 20u);
+}
+
+}  // namespace
+}  // namespace tatami
+
+namespace tatami {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// `tatami lint` on a copy of the game's data whose hints file lost the hints named: its errors
+// in the hints file.
+std::string lint_without(const std::vector<std::string>& ids) {
+    fs::path dir = fs::temp_directory_path() / ("tatami_hint_gap_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(test::game_data(), dir, fs::copy_options::recursive);
+    json j = json::parse(std::ifstream(dir / player::kHintsFile));
+    json& hints = j["hints"];
+    for (const std::string& id : ids) {
+        auto it = std::find_if(hints.begin(), hints.end(), [&](const json& h) { return h["id"] == id; });
+        EXPECT_NE(it, hints.end()) << id;
+        if (it != hints.end()) hints.erase(it);
+    }
+    std::ofstream(dir / player::kHintsFile) << j.dump(1);
+    std::string s;
+    {
+        test::TestGame g(dir);
+        for (auto& i : lint_game(*g.engine, {"GameScene", "TitleScene"}))
+            if (!i.warning && i.file == player::kHintsFile) s += i.text() + "\n";
+    }
+    fs::remove_all(dir);
+    return s;
+}
+
+// Gaps planted in the shipped hints: each hint taken out leaves states a player reaches by taking
+// things in another order than the hints' (the plank without the stool and the nails, one bead
+// of the floor board, the doll box's last item, one handle of the round shelf, one panel piece),
+// and the walk finds each such state with the flags that say it.
+TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
+    struct Case {
+        std::vector<std::string> removed;
+        std::vector<const char*> in_state;  // flags of a state reported
+        const char* missing;                // a flag still 0 there
+    } cases[] = {
+        {{"chair_box_stool", "chair_box_nails"}, {"ItemManager.haveItem21"}, "ItemManager.haveItem20"},
+        {{"chair_box_nails"}, {"ItemManager.haveItem21", "ItemManager.haveItem19"}, "ItemManager.haveItem20"},
+        {{"doll_box_left2"}, {"MoveManager.t15open", "ItemManager.haveItem7"}, "ItemManager.haveItem12"},
+        {{"round_shelf_handle"}, {"ItemManager.totte2_In"}, "ItemManager.totte_In"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed[0]);
+        std::string e = lint_without(c.removed);
+        auto at = e.find("no hint applies once these flags are 1");
+        ASSERT_NE(at, std::string::npos) << "no gap found: " << e;
+        std::string line = e.substr(at, e.find('\n', at) - at);
+        for (const char* f : c.in_state)
+            EXPECT_NE(line.find(std::string(f) + ","), std::string::npos) << line;
+        EXPECT_EQ(line.find(std::string(c.missing) + ","), std::string::npos) << line;
+    }
+    EXPECT_EQ(lint_without({}), "") << "the shipped hints cover every state";
 }
 
 }  // namespace
