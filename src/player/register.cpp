@@ -5,6 +5,7 @@
 #include "player/dim_until.h"
 #include "player/hint_manager.h"
 #include "player/item_caption.h"
+#include "player/nothing_cue.h"
 #include "player/room_look.h"
 #include "player/settings_panel.h"
 #include "player/text_label.h"
@@ -19,6 +20,7 @@ void register_player(Registry& r) {
     r.add<DimUntil>("DimUntil");
     r.add<RoomLook>("RoomLook");
     r.add<CluePanel>("CluePanel");
+    r.add<NothingCue>("NothingCue");
 }
 
 }  // namespace tatami
