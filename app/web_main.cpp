@@ -16,7 +16,6 @@
 #include "access/screen_reader.h"
 #include "host/play_host.h"
 #include "platform/sdl/canvas.h"
-#include "platform/sdl/input.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window.h"
 #include "platform/web/web_browser.h"
@@ -52,17 +51,6 @@ Game* g_game = nullptr;
 enum { kFrames, kPending, kShown, kClock, kTaps, kLastX, kLastY, kStatusSize };
 double g_status[kStatusSize] = {0, 0, 0, 0, 0, -1, -1};
 
-// Sees every press as SDL queues it (the renderer has already made it logical units), the same
-// way the window's poll turns it into a tap.
-int count_taps(void*, SDL_Event* ev) {
-    if (tap_from_event(*ev)) {
-        ++g_status[kTaps];
-        g_status[kLastX] = ev->button.x;
-        g_status[kLastY] = ev->button.y;
-    }
-    return 0;
-}
-
 // The reader knows from a few compares that most frames changed nothing; only the others build
 // and send the list.
 void show_access_list(Game& g) {
@@ -96,6 +84,11 @@ void frame() {
     g_status[kShown] = web_picture_stats().textures;
     g_status[kClock] = g.host().engine().clock();
     show_access_list(g);
+    if (g.loop->taps() > 0) {  // the canvas pixel of the last press the game took as a tap
+        g_status[kTaps] = static_cast<double>(g.loop->taps());
+        g_status[kLastX] = g.loop->last_tap().x + kCanvasW / 2.0 - 0.5;
+        g_status[kLastY] = kCanvasH / 2.0 - g.loop->last_tap().y - 0.5;
+    }
 }
 
 int start() {
@@ -127,7 +120,6 @@ int start() {
     // only moves the clock.
     g_game->loop =
         WindowLoop::play(*g_game->window, g_game->host(), WindowLoop::PlayOptions{.wait_when_idle = false});
-    SDL_AddEventWatch(count_taps, nullptr);
     return 0;
 }
 

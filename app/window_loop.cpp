@@ -66,13 +66,27 @@ bool WindowLoop::frame() {
     return end(1);
 }
 
+// What the player did goes to the game: presses as taps, keys as taps on their controls.
+void WindowLoop::hand_over(const WindowInput& in) {
+    for (const WindowInput::Press& p : in.presses()) {
+        if (p.key) {
+            host_->press(p.action);
+            continue;
+        }
+        host_->tap(p.at.x, p.at.y);
+        ++taps_;
+        last_tap_ = p.at;
+    }
+}
+
 bool WindowLoop::play_frame() {
     if (!started_) {
         started_ = true;
         if (!w_.attach(host_->engine())) return end(1);  // a broken picture before the first frame
     }
     w_.begin_frame();
-    WindowInput in = w_.poll();
+    const WindowInput& in = w_.poll();
+    hand_over(in);
     if (in.quit) {
         host_->store().flush();
         if (held_quit_ || !play_.hold_quit || !play_.hold_quit()) return end(0);

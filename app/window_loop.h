@@ -70,6 +70,9 @@ class WindowLoop {
     // Play frames that changed nothing and ran neither the step nor drawing, and those that ran.
     unsigned long long idle_frames() const { return idle_frames_; }
     unsigned long long stepped_frames() const { return stepped_frames_; }
+    // Play: the presses handed to the game as taps so far, and the last one's canvas point.
+    unsigned long long taps() const { return taps_; }
+    CanvasPoint last_tap() const { return last_tap_; }
 
   private:
     enum class Mode { Play, Shot, Replays };
@@ -79,6 +82,7 @@ class WindowLoop {
     bool replay_frame();
     void follow_script();  // replays: draw the host of the script now running
     bool end(int status);
+    void hand_over(const WindowInput& in);
 
     Mode mode_;
     Window& w_;
@@ -89,7 +93,8 @@ class WindowLoop {
     bool first_frame_ = false;
     PlayOptions play_{};
     double played_ = 0;  // seconds of play, for quit_after
-    unsigned long long idle_frames_ = 0, stepped_frames_ = 0;
+    unsigned long long idle_frames_ = 0, stepped_frames_ = 0, taps_ = 0;
+    CanvasPoint last_tap_;
     std::string setup_;
     std::filesystem::path png_;
     float dt_ = 1.0f / 60.0f;

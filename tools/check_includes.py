@@ -3,6 +3,9 @@
 
 - src/platform/ outside its backends (sdl/, store/sqlite/, web/) includes no SDL, SQLite, cairo,
   librsvg or Emscripten header and nothing of a game folder or of the host;
+- the backends too include nothing of a game folder or of the host, and no file under
+  src/platform/ names a game's operation in its code (a string "OBJECT.OPERATION": the game hands
+  its names to the platform, such as its key table);
 - a game folder (every folder of src/ but platform/ and host/) includes no backend and none of
   those libraries' headers; the host includes none of those headers and no backend either (the
   backends themselves are handed to it).
@@ -20,6 +23,15 @@ BACKENDS = ("platform/sdl/", "platform/store/sqlite/", "platform/web/")
 LIBRARY = re.compile(r"^(SDL2?/|SDL[._]|sqlite3|cairo|librsvg|rsvg|emscripten)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
+# "MoveManager.PushButtonLeft": an object's operation (or field) by name, in code, not comments.
+OPERATION = re.compile(r'"[A-Z][A-Za-z0-9_]*\.[A-Za-z_][A-Za-z0-9_]*"')
+
+
+def code_of(line):
+    """The line without its comment (a whole-line comment, or one after two spaces)."""
+    if line.lstrip().startswith("//"):
+        return ""
+    return line.split("  //", 1)[0]
 
 
 def crossings(src):
@@ -31,21 +43,24 @@ def crossings(src):
         if f.suffix not in SOURCES or not f.is_file():
             continue
         rel = f.relative_to(src).as_posix()
-        if rel.startswith(BACKENDS):
-            continue
+        backend = rel.startswith(BACKENDS)
         in_platform = rel.startswith("platform/")
         for n, line in enumerate(f.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+            if in_platform and (name := OPERATION.search(code_of(line))):
+                found.append(f"src/{rel}:{n}: names {name.group(0)}, the game's (the platform sits under it)")
             m = INCLUDE.match(line)
             if not m:
                 continue
             inc = m.group(1)
             what = None
-            if LIBRARY.match(inc):
+            if backend:
+                pass  # a backend may use its libraries and the other backends
+            elif LIBRARY.match(inc):
                 what = "a library only a backend may use"
             elif inc.startswith(BACKENDS):
                 what = "a backend"
-            elif in_platform and (inc.startswith("host/") or inc == "game.h" or
-                                  (game_include and game_include.match(inc))):
+            if not what and in_platform and (inc.startswith("host/") or inc == "game.h" or
+                                             (game_include and game_include.match(inc))):
                 what = "the game (the platform sits under it)"
             if what:
                 found.append(f"src/{rel}:{n}: includes <{inc}>, {what}")
@@ -60,6 +75,10 @@ PLANTED = [
     ("navigation/move_manager.cpp", '#include "platform/sdl/window.h"', "navigation/move_manager.cpp"),
     ("host/game_host.cpp", "#include <SDL_mixer.h>", "host/game_host.cpp"),
     ("host/save_notices.h", '#include "platform/store/sqlite/sqlite_store.h"', "host/save_notices.h"),
+    ("platform/sdl/window.cpp", '#include "inventory/item_manager.h"', "platform/sdl/window.cpp"),
+    ("platform/web/web_store.cpp", '#include "host/game_host.h"', "platform/web/web_store.cpp"),
+    ("platform/sdl/window.cpp", 'const char* kLeft = "MoveManager.PushButtonLeft";', "platform/sdl/window.cpp"),
+    ("platform/scene/engine.cpp", 'static const char* k = "ItemManager.haveItem1";', "platform/scene/engine.cpp"),
 ]
 
 

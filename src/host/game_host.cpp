@@ -64,6 +64,11 @@ void GameHost::step(float dt) {
     engine_->frame(dt);
 }
 
+bool GameHost::press(KeyAction a) {
+    keys_.follow(*engine_);  // a scene loaded since the last key: its controls are found first
+    return keys_.press(*engine_, a);
+}
+
 Replay GameHost::replay(std::ostream& out) {
     Replay r(*engine_, *rec_audio_, *rec_browser_, *rec_ads_, out);
     r.frame = [this](float dt) { step(dt); };

@@ -23,6 +23,7 @@
 #include "platform/browser/browser.h"
 #include "platform/replay/replay.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/key_controls.h"
 #include "platform/settings.h"
 #include "platform/store/store.h"
 
@@ -69,6 +70,12 @@ class GameHost {
     // Drawing is the window's, after the step.
     void step(float dt);
 
+    // What the player did, from a window: a press at a canvas point (centre origin, y up), taken
+    // by the next step; a key, which taps the control the game's key table gives it (false when
+    // no control takes it now).
+    void tap(float x, float y) { engine_->tap(x, y); }
+    bool press(KeyAction a);
+
     // Whether the host records sound, links and advertising (no real backend was given for them):
     // only then can a replay run on it.
     bool records() const { return rec_audio_ && rec_browser_ && rec_ads_; }
@@ -95,6 +102,7 @@ class GameHost {
     RecordingAdClient* rec_ads_ = nullptr;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<LocalAdClient> local_ads_;
+    KeyControls keys_;
 };
 
 // Fixed settings for headless runs that read no settings file (tests, fuzzing, benchmarks).

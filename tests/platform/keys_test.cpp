@@ -1,11 +1,9 @@
 // Keys as taps: each key finds the controls bound to its operation when the scene loads and taps
 // the first one that a tap at its centre would reach, so hidden, covered or clipped-out controls
 // do nothing.
-#ifdef TATAMI_HAVE_WINDOW
-#include "platform/sdl/keys.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/scene/key_controls.h"
 #include "support/test_game.h"
 
 namespace tatami {
@@ -97,4 +95,3 @@ TEST_F(Keys, AReloadedSceneNeedsItsControlsFoundAgain) {
 
 }  // namespace
 }  // namespace tatami
-#endif

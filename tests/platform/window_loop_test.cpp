@@ -145,6 +145,56 @@ TEST(WindowLoop, AHeldCloseKeepsTheGameOpenOnceAndTheNextCloseEnds) {
     }
 }
 
+void push_key(SDL_Keycode k) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = k;
+    SDL_PushEvent(&ev);
+}
+
+void push_press(int lx, int ly) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.x = lx;
+    ev.button.y = ly;
+    SDL_PushEvent(&ev);
+}
+
+// The window says what happened and does nothing with it: a press is a canvas point, a key an
+// action; the game hears of them only through the loop, which hands them to the host.
+TEST(WindowLoop, TheWindowReportsPressesAndKeysAndTheLoopHandsThemToTheGame) {
+    std::string error;
+    std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true, .paced_outside = true}, error);
+    ASSERT_TRUE(w) << error;
+    GameHost host(test::game_data(), fixed_settings());
+    ASSERT_TRUE(host.load("GameScene", std::cerr));
+    w->attach(host.engine());
+    push_press(10, 20);
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_3);
+    const WindowInput& in = w->poll();
+    ASSERT_EQ(in.presses().size(), 3u);
+    EXPECT_FALSE(in.presses()[0].key);
+    EXPECT_EQ(in.presses()[0].at, (CanvasPoint{10.5f - 360, 640 - 20.5f}));
+    EXPECT_TRUE(in.presses()[1].key);
+    EXPECT_EQ(in.presses()[1].action, KeyAction::Right);
+    EXPECT_EQ(in.presses()[2].action, KeyAction::Slot3);
+    host.step(1.0f / 60.0f);
+    EXPECT_TRUE(host.replay(std::cerr).run("unturned", "expect MoveManager.wallNo \"WALL_FRONT\"\n").ok())
+        << "the window pressed nothing itself";
+
+    auto loop = WindowLoop::play(*w, host, false);
+    push_key(SDLK_RIGHT);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop->frame());
+    EXPECT_TRUE(host.replay(std::cerr).run("turned", "expect MoveManager.wallNo \"WALL_RIGHT\"\n").ok());
+    EXPECT_EQ(loop->taps(), 0u) << "a key is no press on the canvas";
+    push_press(360, 640);
+    ASSERT_TRUE(loop->frame());
+    EXPECT_EQ(loop->taps(), 1u);
+    EXPECT_EQ(loop->last_tap(), (CanvasPoint{0.5f, -0.5f}));
+}
+
 }  // namespace
 }  // namespace tatami
 #endif

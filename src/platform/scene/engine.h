@@ -58,6 +58,7 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     Registry& registry() { return registry_; }
+    const Registry& registry() const { return registry_; }
     PictureTable& pictures() { return pictures_; }
     ClipTable& clips() { return clips_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }

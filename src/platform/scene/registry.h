@@ -2,6 +2,7 @@
 // The registry: every behaviour type describes its public fields and operations once, beside its
 // declaration, under the names that scene data, timed calls and replays use. Scene data can reach
 // nothing else. A numbered family (haveItem1 ... haveItem30) is one array registered per name.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/key_action.h"
 
 namespace tatami {
 
@@ -160,9 +162,15 @@ class Registry {
     std::unique_ptr<Control> make_control(std::string_view name) const;  // "" is the plain button
     const std::map<std::string, TypeInfo, std::less<>>& types() const { return types_; }
 
+    // The game's key table: the binding ("OBJECT.OPERATION") whose control a key action taps.
+    void bind_key(KeyAction a, std::string label) { keys_[static_cast<std::size_t>(a)] = std::move(label); }
+    // "" for an action the game gives no control.
+    const std::string& key_binding(KeyAction a) const { return keys_[static_cast<std::size_t>(a)]; }
+
   private:
     std::map<std::string, TypeInfo, std::less<>> types_;
     std::map<std::string, std::function<std::unique_ptr<Control>()>, std::less<>> controls_;
+    std::array<std::string, kKeyActions> keys_;
 };
 
 // Bounds-checked list access: an entry past the end (or a null entry) reads as none.

@@ -11,7 +11,6 @@
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/draw.h"
 #include "platform/sdl/input.h"
-#include "platform/sdl/keys.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/screenshot.h"
 
@@ -149,12 +148,11 @@ bool resized(const SDL_Event& ev) {
 
 }  // namespace
 
-// What the window keeps per engine: the picture textures, the drawer and the keys' controls.
+// What the window keeps per engine: the picture textures and the drawer.
 struct Window::Stage {
     Engine& e;
     PictureCache cache;
     SceneDrawer drawer;
-    KeyControls keys;
     std::uint64_t loads = ~0ull;
     bool outline = false;
     std::uint64_t drawn_revision = ~0ull;  // the engine's revision() when last drawn
@@ -232,7 +230,6 @@ bool Window::sync() {
     Stage& st = *stage_;
     if (st.e.scene_loads() == st.loads) return true;
     st.loads = st.e.scene_loads();
-    st.keys.resolve(st.e);
     std::vector<std::string> errors;
     bool ok = st.cache.check(st.e.pictures(), errors);
     for (auto& m : errors) std::fprintf(stderr, "tatami: %s\n", m.c_str());
@@ -243,10 +240,11 @@ void Window::begin_frame() {
     frame_start_ = SDL_GetPerformanceCounter();
 }
 
-WindowInput Window::poll() {
-    WindowInput in;
+const WindowInput& Window::poll() {
+    WindowInput& in = input_;
+    in = WindowInput{};
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (in.press_count < WindowInput::kMostPresses && SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) {
             in.quit = true;
         } else if (resized(ev)) {
@@ -255,7 +253,7 @@ WindowInput Window::poll() {
                                                   ev.window.event == SDL_WINDOWEVENT_RESTORED)) {
             stale_ = true;  // uncovered or back from the task bar: what was shown may be gone
         } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
-            if (auto p = tap_from_event(ev); p && stage_) stage_->e.tap(p->x, p->y);
+            if (auto p = tap_from_event(ev)) in.press_list[in.press_count++] = {.key = false, .at = *p};
         } else if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
             SDL_Keycode k = ev.key.keysym.sym;
             if (k == SDLK_F11) {
@@ -265,8 +263,8 @@ WindowInput Window::poll() {
             } else if (k == SDLK_h) {
                 if (stage_) stage_->outline = !stage_->outline;
                 stale_ = true;
-            } else if (KeyAction a; key_action(k, a) && stage_) {
-                stage_->keys.press(stage_->e, a);
+            } else if (KeyAction a; key_action(k, a)) {
+                in.press_list[in.press_count++] = {.key = true, .at = {}, .action = a};
             }
         }
     }

@@ -1,26 +1,32 @@
 #pragma once
 // The window backend: an SDL window and renderer that a frame loop drives, one frame at a time.
-// Presses come in as taps on the engine and keys as taps on the controls they stand for (docs/
-// window.md); a frame is drawn from the engine's draw list and presented; what was drawn can be
-// saved as a PNG. Which mode plays in it (play, a screenshot, replays) is the caller's: the window
-// knows no game, no store and no replay.
+// poll() reports what the player did (presses as canvas points, keys as key actions, a close, a
+// screenshot) and the caller hands it to the game (docs/window.md); a frame is drawn from the
+// engine's draw list and presented; what was drawn can be saved as a PNG. Which mode plays in it
+// (play, a screenshot, replays) is the caller's: the window knows no game, no store, no replay
+// and no operation.
 //
 //     std::string error;
 //     auto w = Window::open(WindowConfig{}, error);   // nullptr: no display (error says why)
 //     w->attach(engine);                              // after the first scene loaded
 //     for (;;) {
 //         w->begin_frame();
-//         WindowInput in = w->poll(engine);
+//         const WindowInput& in = w->poll();
 //         if (in.quit) break;
+//         for (const WindowInput::Press& p : in.presses()) ...   // taps and keys, to the game
 //         engine.frame(dt);
 //         w->sync(); w->draw(); w->present();
 //         dt = w->end_frame();
 //     }
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/scene/engine.h"
+#include "platform/scene/key_action.h"
+#include "platform/sdl/canvas.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,8 +48,22 @@ struct WindowConfig {
 
 // What the events of a frame asked of the loop.
 struct WindowInput {
+    // A press on the canvas, or a key that stands for a tap, in the order they came.
+    struct Press {
+        bool key = false;
+        CanvasPoint at;                      // a press: the canvas point (centre origin, y up)
+        KeyAction action = KeyAction::Left;  // a key
+    };
+    // At most this many a frame; the rest stay queued for the next poll().
+    static constexpr int kMostPresses = 32;
+
     bool quit = false;        // the window was closed (or SIGINT/SIGTERM)
     bool screenshot = false;  // Ctrl+S: save this frame (at screenshot_path())
+    std::array<Press, kMostPresses> press_list{};
+    int press_count = 0;
+    std::span<const Press> presses() const {
+        return {press_list.data(), static_cast<std::size_t>(press_count)};
+    }
 };
 
 class Window {
@@ -57,15 +77,16 @@ class Window {
 
     // Draws this engine from now on (a new engine: a new picture cache). Then sync().
     bool attach(Engine& e);
-    // Follows the engine after scene loads: parses the new pictures and finds the keys' controls;
-    // one comparison on an ordinary frame. false when a picture is broken (said on stderr).
+    // Follows the engine after scene loads: parses the new pictures; one comparison on an
+    // ordinary frame. false when a picture is broken (said on stderr).
     bool sync();
 
     // The start of a frame, for end_frame()'s pacing.
     void begin_frame();
-    // Takes the events that arrived: presses become taps on the attached engine, keys tap their
-    // controls; F11 fullscreen and H the outline are the window's own.
-    WindowInput poll();
+    // Takes the events that arrived and says what the player did: presses, key actions, a close,
+    // Ctrl+S; F11 fullscreen and H the outline are the window's own. The answer is the window's,
+    // valid until the next poll().
+    const WindowInput& poll();
     // Takes and drops the events (a script plays, not the mouse); a resize still rescales.
     void discard_events();
     // Whether the picture would differ from the one drawn last: the engine's revision moved (an
@@ -114,6 +135,7 @@ class Window {
     bool paced_outside_ = false;
     std::string renderer_name_;
     std::unique_ptr<Stage> stage_;
+    WindowInput input_;
     unsigned long long frame_start_ = 0, last_ = 0;
     bool stale_ = true;
     unsigned long long draws_ = 0, presents_ = 0;

@@ -1,30 +1,29 @@
-#include "platform/sdl/keys.h"
+#include "platform/scene/key_controls.h"
 
 namespace tatami {
 
-const std::array<const char*, kKeyActions> kKeyBindings = {
-    "MoveManager.PushButtonLeft",    "MoveManager.PushButtonRight",  "MoveManager.PushButtonBack",
-    "ItemManager.PushItem1sentaku",  "ItemManager.PushItem2sentaku", "ItemManager.PushItem3sentaku",
-    "ItemManager.PushItem4sentaku",  "ItemManager.PushItem5sentaku", "ItemManager.PushItem6sentaku",
-    "ItemManager.PushItem7sentaku",  "ItemManager.PushItem8sentaku", "ItemManager.PushItem9sentaku",
-    "ItemManager.PushItem10sentaku",
-};
+void KeyControls::follow(const Engine& e) {
+    if (e.scene_loads() != loads_) resolve(e);
+}
 
 void KeyControls::resolve(const Engine& e) {
+    loads_ = e.scene_loads();
     for (auto& f : found_) f.clear();
     struct Walk {
         KeyControls& k;
+        const Registry& r;
         void operator()(SceneObject* o) {
             if (o->control)
                 for (const Binding& b : o->control->bindings)
                     for (int a = 0; a < kKeyActions; ++a)
-                        if (b.label == kKeyBindings[static_cast<std::size_t>(a)]) {
+                        if (const std::string& want = r.key_binding(static_cast<KeyAction>(a));
+                            !want.empty() && b.label == want) {
                             auto& list = k.found_[static_cast<std::size_t>(a)];
                             if (list.empty() || !(list.back() == ObjRef(o))) list.emplace_back(o);
                         }
             for (SceneObject* c : o->children) (*this)(c);
         }
-    } walk{*this};
+    } walk{*this, e.registry()};
     for (SceneObject* r : e.roots()) walk(r);
 }
 
