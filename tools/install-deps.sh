@@ -31,7 +31,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# apt-get source needs source entries; Debian's images ship binary entries only.
+# apt-get source needs source entries; Debian's images ship binary entries only, so they are made
+# from those (tools/apt-src-entries.sh).
 src_list=/etc/apt/sources.list.d/tatami-src.sources
 need_src=0
 if [ $web -eq 1 ] && ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
@@ -46,14 +47,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 if [ $need_src -eq 1 ]; then
-  . /etc/os-release
-  cat >"$src_list" <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: ${VERSION_CODENAME} ${VERSION_CODENAME}-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+  # The source entries of the machine's own binary ones: the same mirror, suites and keys.
+  entries=$("$(dirname "$0")/apt-src-entries.sh")
+  if [ -z "$entries" ]; then
+    echo "install-deps: apt's sources name no entry of this release to take the source entries from" >&2
+    exit 1
+  fi
+  printf '%s\n' "$entries" >"$src_list"
 fi
 apt-get update -qq
 [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq --no-install-recommends "${missing[@]}"
