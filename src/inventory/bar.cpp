@@ -191,6 +191,15 @@ static_assert(every_object_has_a_rule(), "a flag object follows no rule of kShow
 
 }  // namespace
 
+bool ItemManager::used_up(int n) const {
+    if (n < 1 || n > 30) return false;
+    const MoveManager* mv = moves();
+    NavState nav;
+    if (mv) nav = {mv->topen, mv->hune_In, mv->huneOk_In};
+    const SlotCovers& c = kCovers[(n - 1) % 10 + 1];
+    return holds(*this, nav, n <= 10 ? c.u1 : n <= 20 ? c.u2 : c.u3);
+}
+
 void ItemManager::Flame_Display() {
     if (item_Flame_Set < 0 || item_Flame_Set > 10) return;  // no such place: the frame stays
     const Place& p = kFramePlace[item_Flame_Set];

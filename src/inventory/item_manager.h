@@ -106,6 +106,10 @@ class ItemManager : public Behaviour {
     // --- the bar (bar.cpp) ---
     // Moves the selection frame to the place of the selected slot; parks it with nothing selected.
     void Flame_Display();
+    // Whether item n (1 ... 30) has served its purpose: the used-up condition of its stage of its
+    // slot, the one under which the cover shows while the slot shows n. Every item keeps it, also
+    // one the slot no longer shows because a later item of the slot was found.
+    bool used_up(int n) const;
 
     // --- pickup, selection and the close-up (pickup.cpp) ---
     // Push_Item1Get ... Push_Item30Get: take item N once (item 3 only while slot 1 is selected).

@@ -8,6 +8,7 @@
 #include "player/nothing_cue.h"
 #include "player/room_look.h"
 #include "player/settings_panel.h"
+#include "player/slot_marks.h"
 #include "player/text_label.h"
 
 namespace tatami {
@@ -21,6 +22,7 @@ void register_player(Registry& r) {
     r.add<RoomLook>("RoomLook");
     r.add<CluePanel>("CluePanel");
     r.add<NothingCue>("NothingCue");
+    r.add<SlotMarks>("SlotMarks");
 }
 
 }  // namespace tatami

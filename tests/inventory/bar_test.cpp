@@ -102,6 +102,41 @@ const CoverCase kCoverCases[] = {
     {10, 3, "never", everything, false},
 };
 
+// The slot's earlier item, held under a later one: drawn as a mark in the slot's corner exactly
+// while it is not used up, that is while it would not be covered were it the item shown.
+std::string mark(int n) {
+    int k = (n - 1) % 10 + 1;
+    return "Slot" + std::to_string(k) + "_Holds_Item" + std::to_string(n);
+}
+
+TEST(InventoryBar, EveryItemHeldUnderALaterOneIsMarkedUntilUsedUp) {
+    for (const CoverCase& c : kCoverCases) {
+        if (c.stage == 3) continue;  // nothing comes after the third item
+        int n = c.slot + 10 * (c.stage - 1);
+        for (int later = n + 10; later <= 30; later += 10) {
+            SCOPED_TRACE("item " + std::to_string(n) + " under item " + std::to_string(later) + ": " +
+                         c.what);
+            InventoryScene s;
+            reach_stage(s, c.slot, c.stage);
+            s.frame();
+            EXPECT_FALSE(s.shown(mark(n)));  // the slot shows it itself
+            s.field(have(later)) = 1;
+            s.frame();
+            EXPECT_TRUE(s.shown(mark(n)));
+            EXPECT_EQ(s.picture(mark(n)), s.items->item[c.slot][static_cast<std::size_t>(c.stage)]);
+            c.make(s);
+            s.frame();
+            EXPECT_EQ(s.shown(mark(n)), !c.covered);
+        }
+    }
+    // A later item alone marks nothing: the slot's earlier items were never found.
+    InventoryScene s;
+    s.field(have(21)) = 1;
+    s.frame();
+    EXPECT_FALSE(s.shown(mark(1)));
+    EXPECT_FALSE(s.shown(mark(11)));
+}
+
 TEST(InventoryBar, CoverOfEverySlotAtEveryStage) {
     for (const CoverCase& c : kCoverCases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " stage " + std::to_string(c.stage) + ": " + c.what);
