@@ -475,6 +475,10 @@ def isuhako(c):
     T.close_bg(c, "garden")
     with c.at(350, 520, 2.2):
         T.chair_box(c)
+    # a pull on the lid's front edge: the lid lifts (a tap on the box opens it)
+    for x in (322, 378):
+        c.rect(x - 4, 200, 8, 14, "brass", sw=2)
+    c.crect(350, 220, 80, 14, "brass", sw=2, r=6)
     c.circle(560, 300, 12, "iron_light", sw=3)
     c.line(560, 300, 590, 270, "iron_light", sw=6)
     c.mark("AAAIsuhakoopen", 350, 300, 400, 260)
