@@ -107,6 +107,10 @@ int start() {
     if (!opened.message.empty()) std::fprintf(stderr, "tatami: %s\n", opened.message.c_str());
     PlayParts parts{.backends = {}, .first = opened.notice};
     parts.backends.store = std::move(opened.store);
+    WebStore::OpenResult settings_opened = WebStore::open_settings();
+    if (!settings_opened.message.empty())
+        std::fprintf(stderr, "tatami: %s\n", settings_opened.message.c_str());
+    parts.backends.prefs = std::move(settings_opened.store);
     parts.backends.audio = std::make_unique<MixerAudio>();
     parts.backends.browser = std::make_unique<WebBrowser>();
     auto play = build_play_host(kData, settings, std::move(parts), std::cerr);
@@ -135,12 +139,15 @@ EMSCRIPTEN_KEEPALIVE void tatami_set_language(const char* locale) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_flush() {
-    if (g_game) g_game->host().store().flush();
+    if (!g_game) return;
+    g_game->host().store().flush();
+    g_game->host().engine().prefs().flush();
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_pause() {
     if (!g_game || g_game->play->paused()) return;
     g_game->play->pause();
+    g_game->host().engine().prefs().flush();
     emscripten_pause_main_loop();
 }
 
@@ -182,6 +189,20 @@ EMSCRIPTEN_KEEPALIVE int tatami_access_activate(double generation, int index) {
         generation != static_cast<double>(g_game->reader->generation()))
         return 0;
     return g_game->reader->activate(g_game->host().engine(), static_cast<std::size_t>(index)) ? 1 : 0;
+}
+
+// For the page's tests: whether the named object is drawn now (it and every parent shown).
+EMSCRIPTEN_KEEPALIVE int tatami_shown(const char* name) {
+    if (!g_game) return 0;
+    SceneObject* o = g_game->host().engine().find(name);
+    return o && o->visible() ? 1 : 0;
+}
+
+// For the page's tests: the player's setting under `key` ("SET_LANGUAGE"), or -1 when unset.
+EMSCRIPTEN_KEEPALIVE int tatami_setting(const char* key) {
+    if (!g_game) return -1;
+    Store& p = g_game->host().engine().prefs();
+    return p.get(p.key(key), -1);
 }
 
 // For the page's tests: MANAGER.FIELD as JSON (a number, a string, an object's name), or "" when

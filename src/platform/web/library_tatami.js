@@ -29,6 +29,17 @@ mergeInto(this.library, {
     Module['tatamiSaveWrite'](UTF8ToString(text, size));
   },
 
+  tatami_settings_take__deps: ['$stringToNewUTF8'],
+  tatami_settings_take: function () {
+    const s = Module['tatamiSettings'];
+    if (!s || typeof s.text !== 'string') return 0;
+    return stringToNewUTF8(s.text);
+  },
+
+  tatami_settings_write: function (text, size) {
+    Module['tatamiSettingsWrite'](UTF8ToString(text, size));
+  },
+
   tatami_save_random: function () {
     const a = new Uint32Array(1);
     crypto.getRandomValues(a);

@@ -3,9 +3,10 @@
 // page calls are put on the module (web/CONTRACT.md lists them).
 
 (function () {
-  const DB = 'tatami', SAVE = 'save', ASIDE = 'aside', KEY = 'progress';
+  const DB = 'tatami', SAVE = 'save', ASIDE = 'aside', KEY = 'progress', SETTINGS = 'settings';
   const saving = {db: null, flushes: 0, durable: 0, error: '', latest: null, inFlight: 0, retry: null};
   Module['tatamiSave'] = {text: null, error: null};
+  Module['tatamiSettings'] = {text: null};  // the player's settings, beside the save
 
   function openDb() {
     return new Promise(function (resolve, reject) {
@@ -52,11 +53,13 @@
       saving.db = db;
       db.onversionchange = function () { db.close(); };
       return new Promise(function (resolve, reject) {
-        const req = db.transaction(SAVE, 'readonly').objectStore(SAVE).get(KEY);
+        const store = db.transaction(SAVE, 'readonly').objectStore(SAVE);
+        const req = store.get(KEY), settings = store.get(SETTINGS);
+        // Anything stored that is not text is damaged too: the C++ check says so.
+        const text = function (v) { return v === undefined ? null : typeof v === 'string' ? v : JSON.stringify(v); };
+        settings.onsuccess = function () { Module['tatamiSettings'].text = text(settings.result); };
         req.onsuccess = function () {
-          const v = req.result;
-          // Anything stored that is not text is damaged too: the C++ check says so.
-          Module['tatamiSave'].text = v === undefined ? null : typeof v === 'string' ? v : JSON.stringify(v);
+          Module['tatamiSave'].text = text(req.result);
           resolve();
         };
         req.onerror = function () { reject(req.error); };
@@ -117,6 +120,31 @@
     }
   }
   Module['tatamiSaveWrite'] = write;
+
+  // The settings' record: one strict transaction per change, as the save's; a failed one is tried
+  // again with the newest.
+  const settingsOut = {latest: null, retry: null};
+  function writeSettings(text) {
+    settingsOut.latest = text;
+    if (!saving.db) return;
+    let t;
+    try {
+      t = transaction([SAVE]);
+      t.objectStore(SAVE).put(text, SETTINGS);
+    } catch (e) {
+      retrySettings();
+      return;
+    }
+    t.onabort = retrySettings;
+  }
+  function retrySettings() {
+    if (settingsOut.retry) return;
+    settingsOut.retry = setTimeout(function () {
+      settingsOut.retry = null;
+      if (settingsOut.latest !== null) writeSettings(settingsOut.latest);
+    }, 1000);
+  }
+  Module['tatamiSettingsWrite'] = writeSettings;
 
   // The page's calls.
   Module['tatamiFlush'] = function () { Module['_tatami_flush'](); };
@@ -182,6 +210,22 @@
       return {x: HEAPF64[p], y: HEAPF64[p + 1], w: HEAPF64[p + 2], h: HEAPF64[p + 3], takes: HEAPF64[p + 4] === 1};
     } finally {
       _free(out);
+      _free(s);
+    }
+  };
+  Module['tatamiShown'] = function (name) {
+    const s = stringToNewUTF8(String(name));
+    try {
+      return Module['_tatami_shown'](s) === 1;
+    } finally {
+      _free(s);
+    }
+  };
+  Module['tatamiSetting'] = function (key) {
+    const s = stringToNewUTF8(String(key));
+    try {
+      return Module['_tatami_setting'](s);
+    } finally {
       _free(s);
     }
   };

@@ -25,6 +25,10 @@ class WebStore : public Store {
     };
     // Takes the record that the page's start-up read from IndexedDB.
     static OpenResult open();
+    // The player's settings (language, music, ...): their own record in the same database, read
+    // with the save before the game starts and written whole, as durably, at the end of every
+    // frame that changed one (and when the page is hidden or left). A damaged one starts afresh.
+    static OpenResult open_settings();
 
   protected:
     bool persist(bool wiped, const std::vector<Change>& changes) override;
@@ -32,7 +36,8 @@ class WebStore : public Store {
   private:
     WebStore() = default;
     std::uint64_t seed_ = 0;
-    std::string text_;  // the record being written, its storage reused
+    bool settings_ = false;  // the settings' record, not the save's
+    std::string text_;       // the record being written, its storage reused
 };
 
 }  // namespace tatami
