@@ -122,8 +122,8 @@ int start() {
         std::fprintf(stderr, "tatami: the accessible list has no words: %s\n", why.c_str());
     // The browser paces the frames: the loop never waits, and a frame where nothing can change
     // only moves the clock.
-    g_game->loop =
-        WindowLoop::play(*g_game->window, g_game->host(), WindowLoop::PlayOptions{.wait_when_idle = false});
+    g_game->loop = WindowLoop::play(*g_game->window, g_game->host(),
+                                    WindowLoop::PlayOptions{.wait_when_idle = false, .keyboard_list = false});
     return 0;
 }
 

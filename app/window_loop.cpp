@@ -18,6 +18,12 @@ std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, PlayOpti
     l->host_ = &host;
     l->first_frame_ = options.first_frame;
     l->play_ = options;
+    if (options.keyboard_list) {
+        if (std::string why; l->words_.load(host.engine().data_dir(), why))
+            l->keys_ = std::make_unique<access::KeyboardList>(l->words_);
+        else
+            std::fprintf(stderr, "tatami: the accessible list has no words: %s", why.c_str());
+    }
     return l;
 }
 
@@ -93,6 +99,9 @@ bool WindowLoop::play_frame() {
         held_quit_ = true;
     }
     Engine& e = host_->engine();
+    // Tab and Enter move through the accessible list and tap its current button (a queued tap,
+    // so this frame steps).
+    if (keys_ && keys_->frame(e, in.focus_move, in.activate)) w_.set_caption(keys_->caption());
     // Nothing can change this frame: the engine is still, no call falls due within it, and the
     // window shows what it would draw. Only the clock moves.
     const double due = e.next_call_in();

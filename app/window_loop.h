@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "access/keyboard_list.h"
 #include "host/game_host.h"
 #include "platform/sdl/window.h"
 
@@ -47,6 +48,7 @@ class WindowLoop {
         // true keeps the game open this once (it has shown the player why: the last changes
         // cannot be saved); the next close ends the loop whatever it says.
         std::function<bool()> hold_quit = {};
+        bool keyboard_list = true;  // Tab / Enter through the accessible list, its name in a band
     };
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, PlayOptions options);
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, bool first_frame) {
@@ -97,6 +99,8 @@ class WindowLoop {
     CanvasPoint last_tap_;
     std::string setup_;
     std::filesystem::path png_;
+    access::Words words_;                         // play with keyboard_list: the list's words
+    std::unique_ptr<access::KeyboardList> keys_;  // and the list the keys move through
     float dt_ = 1.0f / 60.0f;
     bool started_ = false;
     bool done_ = false;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/sdl/canvas.h"
+#include "platform/sdl/caption_band.h"
 #include "platform/sdl/draw.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/picture_cache.h"
@@ -153,12 +154,19 @@ struct Window::Stage {
     Engine& e;
     PictureCache cache;
     SceneDrawer drawer;
+#ifndef __EMSCRIPTEN__
+    CaptionBand caption;
+#endif
     std::uint64_t loads = ~0ull;
     bool outline = false;
     std::uint64_t drawn_revision = ~0ull;  // the engine's revision() when last drawn
     bool mark_drawn = false;               // the last draw showed the tap's ripple
 
+#ifndef __EMSCRIPTEN__
+    Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache), caption(r) {}
+#else
     Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache) {}
+#endif
 };
 
 std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) {
@@ -214,6 +222,9 @@ bool Window::attach(Engine& e) {
     stale_ = true;
     stage_.reset();
     stage_ = std::make_unique<Stage>(e, renderer_);
+#ifndef __EMSCRIPTEN__
+    stage_->caption.set(caption_);
+#endif
     rescale();
     return sync();
 }
@@ -265,10 +276,23 @@ const WindowInput& Window::poll() {
                 stale_ = true;
             } else if (KeyAction a; key_action(k, a)) {
                 in.press_list[in.press_count++] = {.key = true, .at = {}, .action = a};
+            } else if (k == SDLK_TAB) {
+                in.focus_move += (ev.key.keysym.mod & KMOD_SHIFT) ? -1 : 1;
+            } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                in.activate = true;
             }
         }
     }
     return in;
+}
+
+void Window::set_caption(const std::string& text) {
+    if (text == caption_) return;
+    caption_ = text;
+#ifndef __EMSCRIPTEN__
+    if (stage_) stage_->caption.set(text);
+#endif
+    stale_ = true;
 }
 
 void Window::discard_events() {
@@ -289,6 +313,9 @@ void Window::draw() {
     stale_ = false;
     if (!stage_) return;
     stage_->drawer.draw(stage_->e, stage_->outline);
+#ifndef __EMSCRIPTEN__
+    stage_->caption.draw();
+#endif
     stage_->drawn_revision = stage_->e.revision();
     stage_->mark_drawn = stage_->e.tap_mark_running();
     ++draws_;

@@ -64,6 +64,8 @@ struct WindowInput {
     std::span<const Press> presses() const {
         return {press_list.data(), static_cast<std::size_t>(press_count)};
     }
+    int focus_move = 0;     // Tab +1, Shift+Tab -1 (each press): through the accessible list
+    bool activate = false;  // Enter: the accessible list's current button
 };
 
 class Window {
@@ -98,6 +100,11 @@ class Window {
     // Clears the output and draws the attached engine's scene (after its frame). Does not present.
     void draw();
     void present();
+    // One line in a band along the bottom of the canvas, over the scene (the accessible list's
+    // current button); empty: none. Rasterised when it changes (desktop only; the browser has its
+    // HTML layer).
+    void set_caption(const std::string& text);
+    const std::string& caption() const { return caption_; }
     // The renderer the window chose: SDL's name for it ("software", "opengl", ...).
     const std::string& renderer_name() const { return renderer_name_; }
     // Saves what draw() last drew (before present()) as a PNG; false with `error`.
@@ -134,6 +141,7 @@ class Window {
     bool vsync_ = false;
     bool paced_outside_ = false;
     std::string renderer_name_;
+    std::string caption_;
     std::unique_ptr<Stage> stage_;
     WindowInput input_;
     unsigned long long frame_start_ = 0, last_ = 0;
