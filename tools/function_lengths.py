@@ -2,7 +2,8 @@
 """Lists the C++ functions longer than a limit (lines from the opening brace to the closing one).
 
     tools/function_lengths.py [--max N] [--allow NAME]... DIR...
-        exit status 1 when a function is longer than N lines (default 80); --allow names one that
+        exit status 1 when a function is longer than N lines (default 90, the
+        limit docs/engine.md gives); --allow names one that
         may be (Class::function, as listed), for code being reworked elsewhere
 
 A small brace matcher, not a parser: comments, strings and character literals are blanked first;
@@ -87,7 +88,7 @@ def functions(path):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--max", type=int, default=80)
+    ap.add_argument("--max", type=int, default=90)
     ap.add_argument("--allow", action="append", default=[])
     ap.add_argument("dirs", nargs="+")
     args = ap.parse_args()
