@@ -26,11 +26,11 @@ namespace {
 
 void run(benchmark::State& state, Store& store, SqliteStore* save = nullptr) {
     bench::BenchGame g(store);
-    g.engine->frame(1.0f / 60.0f);
+    g.host.step(1.0f / 60.0f);
     if (save) save->wait_for_backup();  // the first frame's backup, written on its own thread
     std::uint64_t frames = 0, before = g_allocs.load();
     for (auto _ : state) {
-        g.engine->frame(1.0f / 60.0f);
+        g.host.step(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
@@ -104,7 +104,7 @@ void TapHitTestAfterChangedFrame(benchmark::State& state) {
     for (auto _ : state) {
         bar->set_pos(flip ? 0.0f : 0.5f, -170, 0);
         flip = !flip;
-        g.engine->frame(1.0f / 60.0f);
+        g.host.step(1.0f / 60.0f);
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(g.engine->hit_test(c.x, c.y));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

@@ -30,16 +30,16 @@ void tap_run(benchmark::State& state, const char* control, int frames_after) {
     while (cell->parent && cell->parent->name != "move") cell = cell->parent;
     mm.wallNo = cell->name;
     mm.Display();
-    g.engine->frame(1.0f / 60.0f);
+    g.host.step(1.0f / 60.0f);
     Vec3 at = g.engine->control_centre(*o);
     for (int i = 0; i < 8; ++i) {  // warm up: the timed-call queue and the sound log reach their size
         g.engine->tap(at.x, at.y);
-        for (int f = 0; f < frames_after; ++f) g.engine->frame(1.0f / 60.0f);
+        for (int f = 0; f < frames_after; ++f) g.host.step(1.0f / 60.0f);
     }
     std::uint64_t taps = 0, before = g_allocs.load();
     for (auto _ : state) {
         g.engine->tap(at.x, at.y);
-        for (int f = 0; f < frames_after; ++f) g.engine->frame(1.0f / 60.0f);
+        for (int f = 0; f < frames_after; ++f) g.host.step(1.0f / 60.0f);
         g.audio.played.clear();
         ++taps;
     }

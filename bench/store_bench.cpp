@@ -154,13 +154,13 @@ void QuietFramesWriteNothing(benchmark::State& state) {
     {
         auto store = open_save(dir / "save.db");
         bench::BenchGame g(*store);
-        g.engine->frame(1.0f / 60.0f);
+        g.host.step(1.0f / 60.0f);
         store->wait_for_backup();  // the first frame's backup, written beside the frames
         std::uint64_t writes = store->writes();
         std::uintmax_t size = files_size(dir);
         std::uint64_t frames = 0;
         for (auto _ : state) {
-            g.engine->frame(1.0f / 60.0f);
+            g.host.step(1.0f / 60.0f);
             ++frames;
         }
         state.counters["frames"] = static_cast<double>(frames);

@@ -198,7 +198,7 @@ void frames(benchmark::State& state, bool software) {
         ms.reserve(1 << 16);
         for (auto _ : state) {
             auto t0 = Clock::now();
-            g.engine->frame(1.0f / 60.0f);
+            g.host.step(1.0f / 60.0f);
             drawer.draw(*g.engine, false);
             SDL_RenderPresent(r);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -253,7 +253,7 @@ void BM_FrameChosenRenderer(benchmark::State& state) {
     };
     for (int i = 0; i < 4; ++i) {  // every wall drawn once: its pictures rasterised
         turn(i);
-        e.frame(1.0f / 60.0f);
+        g.host.step(1.0f / 60.0f);
         w->draw();
         w->present();
     }
@@ -268,7 +268,7 @@ void BM_FrameChosenRenderer(benchmark::State& state) {
         auto t0 = Clock::now();
         double c0 = thread_cpu_ms();
         w->poll();
-        e.frame(1.0f / 60.0f);
+        g.host.step(1.0f / 60.0f);
         w->sync();
         if (w->needs_draw()) {
             w->draw();
@@ -292,10 +292,10 @@ void BM_SkippedFrame(benchmark::State& state) {
     bench::BenchGame g(store);
     Engine& e = *g.engine;
     w->attach(e);
-    e.frame(1.0f / 60.0f);
+    g.host.step(1.0f / 60.0f);
     w->draw();
     w->present();
-    e.frame(1.0f / 60.0f);
+    g.host.step(1.0f / 60.0f);
     const auto presents = w->presents();
     std::uint64_t skipped = 0;
     for (auto _ : state) {
@@ -305,7 +305,7 @@ void BM_SkippedFrame(benchmark::State& state) {
             e.pass_idle(1.0 / 60.0);
             ++skipped;
         } else {
-            e.frame(1.0f / 60.0f);
+            g.host.step(1.0f / 60.0f);
             if (w->needs_draw()) {  // the window's first exposure
                 w->draw();
                 w->present();

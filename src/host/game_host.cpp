@@ -62,6 +62,10 @@ bool GameHost::load(std::string_view scene, std::ostream& out) {
 
 void GameHost::step(float dt) {
     engine_->frame(dt);
+    // The end of the frame: what it changed goes to the save and the player's settings, in one
+    // step each (nothing on a frame that changed nothing).
+    store_->flush();
+    engine_->prefs().flush();
 }
 
 bool GameHost::press(KeyAction a) {

@@ -66,8 +66,8 @@ class GameHost {
     bool load(std::string_view scene, std::vector<LoadIssue>& issues);
     bool load(std::string_view scene, std::ostream& out);
 
-    // One frame of `dt` seconds: the engine's frame (taps, timed calls, updates, store flush).
-    // Drawing is the window's, after the step.
+    // One frame of `dt` seconds: the engine's frame (taps, timed calls, updates, music), then the
+    // store's and the settings' flush. Drawing is the window's, after the step.
     void step(float dt);
 
     // What the player did, from a window: a press at a canvas point (centre origin, y up), taken

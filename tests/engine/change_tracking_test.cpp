@@ -144,7 +144,7 @@ TEST(ChangeTracking, EveryReplayDrawsAndTapsAsTheTreeSays) {
         Replay r(*g.engine, g.audio, g.browser, g.ads, out);
         Checker check{*g.engine, f.filename().string(), ~std::uint64_t{0}, {}, 0, 0};
         r.frame = [&](float dt) {
-            g.engine->frame(dt);
+            g.host.step(dt);
             check();
         };
         ReplayResult res = r.run_file(f.string());

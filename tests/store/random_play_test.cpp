@@ -70,7 +70,7 @@ void monkey(const std::string& first_scene, unsigned seed, Floor floor) {
             ++anywhere;
         }
         for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
-            g.engine->frame(dts[rng() % std::size(dts)]);
+            g.host.step(dts[rng() % std::size(dts)]);
             ++frames;
             scenes.insert(g.engine->scene_name());
             SceneObject* o = g.engine->find("MoveManager");

@@ -257,11 +257,8 @@ void Engine::frame(float dt) {
         }
     if (services_.audio) gate_.set_music(music);
 
-    if (services_.store) {
-        busy |= services_.store->dirty();
-        services_.store->flush();
-    }
-    prefs().flush();
+    // A key the frame changed counts as a change; the host hands it to the save after the frame.
+    if (services_.store) busy |= services_.store->dirty();
     if (tap_mark_running()) busy = true;  // the ripple is drawn growing
     // A frame that moved something builds the list of tappable controls now, so the next frame's
     // taps (delivered before anything else of it runs) read the list instead of walking the tree.

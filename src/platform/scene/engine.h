@@ -2,8 +2,8 @@
 // The engine: owns the scene tree, the registry, the picture and clip tables, the timed calls and
 // the frame. One frame, in this order: load a scene that was asked for, start what is due to
 // start, deliver the taps that arrived, run the timed calls that are due, start what became
-// visible, update every visible behaviour in scene order, pick the music, flush the store.
-// Drawing happens after the frame (the window reads draw_list()).
+// visible, update every visible behaviour in scene order, pick the music. The host flushes the
+// stores after it (GameHost::step); drawing happens after the frame (the window reads draw_list()).
 #include <deque>
 #include <filesystem>
 #include <string>

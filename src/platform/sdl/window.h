@@ -14,7 +14,7 @@
 //         const WindowInput& in = w->poll();
 //         if (in.quit) break;
 //         for (const WindowInput::Press& p : in.presses()) ...   // taps and keys, to the game
-//         engine.frame(dt);
+//         host.step(dt);   // the game host: the engine's frame and the stores' flush
 //         w->sync(); w->draw(); w->present();
 //         dt = w->end_frame();
 //     }
