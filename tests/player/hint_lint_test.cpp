@@ -163,7 +163,9 @@ TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
         {{"chair_box_stool", "chair_box_nails"}, {"ItemManager.haveItem21"}, "ItemManager.haveItem20"},
         {{"chair_box_nails"}, {"ItemManager.haveItem21", "ItemManager.haveItem19"}, "ItemManager.haveItem20"},
         {{"doll_box_left2"}, {"MoveManager.t15open", "ItemManager.haveItem7"}, "ItemManager.haveItem12"},
-        {{"round_shelf_handle"}, {"ItemManager.totte2_In"}, "ItemManager.totte_In"},
+        {{"round_shelf_handle", "round_shelf_handle_nails"},
+         {"ItemManager.totte2_In"},
+         "ItemManager.totte_In"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.removed[0]);
