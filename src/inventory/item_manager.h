@@ -4,6 +4,8 @@
 // scene objects and the three doll stands. Its 63 flags are part of the saved record.
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
@@ -20,6 +22,15 @@ class ItemManager : public Behaviour {
     // Operations of the other inventory files register themselves here.
     static void describe_items(TypeBuilder<ItemManager>& t);
     static void describe_uses(TypeBuilder<ItemManager>& t);  // item_use.cpp
+    // The item-use table, read-only for the data checks (lint): each block's operation, the flag
+    // it raises, the slot that must be selected and the item that slot must hold (0: whatever it
+    // shows).
+    struct UseTarget {
+        std::string_view op;
+        std::int32_t ItemManager::*flag;
+        int slot, required;
+    };
+    static std::vector<UseTarget> use_targets();
 
     // The 55 objects shown from the object flags, in record order (flag_go[i] is kFlagObjects[i]).
     static constexpr std::array<const char*, 55> kFlagObjects{

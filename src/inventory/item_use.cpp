@@ -83,6 +83,14 @@ void ItemManager::describe_uses(TypeBuilder<ItemManager>& t) {
         .op("APush_Kokesi_3", &ItemManager::APush_Kokesi<3>);
 }
 
+std::vector<ItemManager::UseTarget> ItemManager::use_targets() {
+    std::vector<UseTarget> out;
+    for (const ItemUse& u : kUses)
+        for (const UseBlock& b : u.blocks)
+            if (b.target) out.push_back({u.op, b.target, b.slot, b.required});
+    return out;
+}
+
 void ItemManager::use_item(std::size_t row) {
     if (row >= kUseCount) return;
     for (const UseBlock& b : kUses[row].blocks) {

@@ -208,6 +208,7 @@ class SceneLint {
             if (lock_views_.count(std::string(lk.view)))
                 g.lock_view[std::string(lk.view)] = "MoveManager.t" + std::to_string(lk.lock) + "open";
         g.raised_in = raised_in_;
+        g.use_items = use_items_;
         return g;
     }
 
@@ -410,6 +411,26 @@ class SceneLint {
             else if (dynamic_cast<MoveManager*>(b.target) && op.substr(0, 17) == "AButton_Pass_Open")
                 flag = "MoveManager.t" + std::string(op.substr(17)) + "open";
             if (!flag.empty()) raised_in_[flag].insert(cell.name);
+            if (auto* im = dynamic_cast<ItemManager*>(b.target)) note_uses(*im, op, cell);
+        }
+    }
+
+    // An item use raises its block's flag where its target lies, with the slot holding its item
+    // (the item the block names; for "whatever the slot shows", any of the slot's three).
+    void note_uses(ItemManager& im, std::string_view op, const SceneObject& cell) {
+        for (const ItemManager::UseTarget& u : ItemManager::use_targets()) {
+            if (u.op != op) continue;
+            const void* at = &(im.*u.flag);
+            std::string flag;
+            for (const FieldInfo& f : im.type().fields)
+                if (f.kind == FieldKind::Int && f.ptr(im) == at) flag = "ItemManager." + f.name;
+            if (flag.empty()) continue;
+            raised_in_[flag].insert(cell.name);
+            std::vector<std::string>& items = use_items_[flag];
+            items.clear();
+            for (int k = u.slot; k <= 30; k += 10)
+                if (u.required == 0 || u.required == k)
+                    items.push_back("ItemManager.haveItem" + std::to_string(k));
         }
     }
 
@@ -549,7 +570,8 @@ class SceneLint {
     std::map<std::string, SceneObject*> cells_;
     std::map<std::string, std::set<std::string>> entered_;
     std::set<std::string> lock_views_;
-    std::map<std::string, std::set<std::string>> raised_in_;  // flag -> views of controls raising it
+    std::map<std::string, std::set<std::string>> raised_in_;     // flag -> views of controls raising it
+    std::map<std::string, std::vector<std::string>> use_items_;  // flag an item use raises -> its items
 };
 
 // Every SVG under the picture folder that no scene built so far named and the code does not draw.

@@ -137,6 +137,7 @@ struct Step {
 struct Rise {
     int bit = 0;
     State needs = 0, unless = 0;
+    State any = 0;  // an item use's items: at least one of them is held (0: none asked)
     const std::set<std::string>* views = nullptr;  // nullptr: no control of the scene raises it
 };
 
@@ -192,10 +193,12 @@ class HintCheck {
             for (const std::string& f : raised)
                 if (!pickup(f)) behind |= m_.mask({f});
             for (const std::string& f : raised) {
-                Rise r{m_.bit(f), steps_.back().needs | (pickup(f) ? behind : 0), steps_.back().unless,
+                Rise r{m_.bit(f), steps_.back().needs | (pickup(f) ? behind : 0), steps_.back().unless, 0,
                        nullptr};
                 auto v = graph_.raised_in.find(f);
                 if (v != graph_.raised_in.end()) r.views = &v->second;
+                if (auto u = graph_.use_items.find(f); u != graph_.use_items.end())
+                    r.any = m_.mask(u->second);
                 rises_.push_back(r);
             }
         }
@@ -336,6 +339,7 @@ class HintCheck {
         // Every flag that can rise now, each on its own: the player takes what they like first.
         for (const Rise& r : rises_) {
             if (r.bit >= kMaxFlags || (s >> r.bit & 1) || (r.needs & ~s) || (r.unless & s)) continue;
+            if (r.any && !(r.any & s)) continue;
             if (r.views && std::none_of(r.views->begin(), r.views->end(),
                                         [&](const std::string& v) { return reachable(s).count(v) != 0; }))
                 continue;

@@ -3,7 +3,8 @@
 // the hints cover the game. The hint check walks every progress state a player can reach before
 // the ending, in any order: each flag a step raises (its "done" and each of its "sets") rises on
 // its own, once the step's "needs" hold and, for a flag the scene's controls raise (an item's
-// pickup, a lock's open control), once the player has a way into a view holding such a control.
+// pickup, a lock's open control, an item use's target: the game's own tables), once the player has
+// a way into a view holding such a control, and for an item use once the player holds its item.
 // In every state so reached some hint must apply whose places (the one its first layer names and
 // the others it names) the player has been shown a way into then: through the views each view's
 // hotspots enter (the lint's walk of the scene), a lock's opened view only once the lock is
@@ -26,6 +27,8 @@ struct ViewGraph {
     // A progress flag -> the views of the controls that raise it (a pickup its item's, a lock's
     // open control its lock's): it rises only while the player has a way into one of them.
     std::map<std::string, std::set<std::string>> raised_in;
+    // A flag an item use raises -> the items, any one of which the selected slot must hold.
+    std::map<std::string, std::vector<std::string>> use_items;
 };
 
 // Text pictures of the scene just built: every TextLabel's string, and those the item captions,
