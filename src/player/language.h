@@ -14,10 +14,11 @@ constexpr int kLanguages = 2;
 // Folder of each language's text pictures under data/pictures/text, by Language.
 constexpr const char* kLanguageCode[kLanguages] = {"en", "ja"};
 
-constexpr const char* kLanguageKey = "SET_LANGUAGE";  // Language
-constexpr const char* kMusicKey = "SET_MUSIC";        // 1 on, 0 off
-constexpr const char* kSoundKey = "SET_SOUND";        // 1 on, 0 off
-constexpr const char* kHintsKey = "SET_HINTS";        // 1 on, 0 off
+constexpr const char* kLanguageKey = "SET_LANGUAGE";   // Language
+constexpr const char* kMusicKey = "SET_MUSIC";         // 1 on, 0 off
+constexpr const char* kSoundKey = "SET_SOUND";         // 1 on, 0 off
+constexpr const char* kHintsKey = "SET_HINTS";         // 1 on, 0 off
+constexpr const char* kMotionKey = "SET_CALM_MOTION";  // 1 reduce motion, 0 (the default) not
 
 // The language of a locale name ("ja_JP.UTF-8", "ja", "en-GB"): Japanese for "ja", English else.
 Language language_from_locale(std::string_view locale);

@@ -12,6 +12,7 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("Sound_Value", &SettingsPanel::Sound_Value)
         .field("Language_Value", &SettingsPanel::Language_Value)
         .field("Hints_Value", &SettingsPanel::Hints_Value)
+        .field("Motion_Value", &SettingsPanel::Motion_Value)
         .field("Music_Flag", &SettingsPanel::Music_Flag)
         .op("Push_Settings", &SettingsPanel::Push_Settings)
         .op("Push_Settings_Close", &SettingsPanel::Push_Settings_Close)
@@ -19,13 +20,17 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .op("Push_Music_Follow", &SettingsPanel::Push_Music_Follow)
         .op("Push_Sound", &SettingsPanel::Push_Sound)
         .op("Push_Language", &SettingsPanel::Push_Language)
-        .op("Push_Hints", &SettingsPanel::Push_Hints);
+        .op("Push_Hints", &SettingsPanel::Push_Hints)
+        .op("Push_Motion", &SettingsPanel::Push_Motion);
 }
 
 void SettingsPanel::apply(Engine& e) {
     Store& s = e.prefs();
     e.audio_gate().music_on = s.get(player::kMusicKey, 1) == 1;
     e.audio_gate().sound_on = s.get(player::kSoundKey, 1) == 1;
+    // Reduce motion shortens the ripple of a tap; the rules' own timing stays as it is.
+    e.set_tap_mark_seconds(s.get(player::kMotionKey, 0) == 1 ? Engine::kTapMarkSecondsCalm
+                                                             : Engine::kTapMarkSeconds);
 }
 
 // Once every object of the scene has its values: the switch starts at the player's choice, before
@@ -37,6 +42,7 @@ void SettingsPanel::awake() {
     sound_ = s.key(player::kSoundKey);
     language_ = s.key(player::kLanguageKey);
     hints_ = s.key(player::kHintsKey);
+    motion_ = s.key(player::kMotionKey);
     for (int l = 0; l < player::kLanguages; ++l) {
         auto lang = static_cast<player::Language>(l);
         on_[l] = player::text_picture(engine(), "settings.on", lang);
@@ -86,6 +92,12 @@ void SettingsPanel::Push_Sound() {
 void SettingsPanel::Push_Hints() {
     toggle(hints_);
 }
+void SettingsPanel::Push_Motion() {
+    Store& s = engine().prefs();
+    s.set(motion_, s.get(motion_, 0) == 1 ? 0 : 1);  // off until asked for, unlike the others
+    apply(engine());
+    show();
+}
 void SettingsPanel::Push_Language() {
     Store& s = engine().prefs();
     s.set(language_,
@@ -102,6 +114,7 @@ void SettingsPanel::show() {
     put(Music_Value, s.get(music_, 1) == 1 ? on_[l] : off_[l]);
     put(Sound_Value, s.get(sound_, 1) == 1 ? on_[l] : off_[l]);
     put(Hints_Value, s.get(hints_, 1) == 1 ? on_[l] : off_[l]);
+    put(Motion_Value, s.get(motion_, 0) == 1 ? on_[l] : off_[l]);
     put(Language_Value, name_[l]);
 }
 

@@ -20,6 +20,7 @@ class SettingsPanel : public Behaviour {
     static void describe(TypeBuilder<SettingsPanel>& t);
     ObjRef Settings_Panel;                                         // shown while open
     ObjRef Music_Value, Sound_Value, Language_Value, Hints_Value;  // "On", "Off", the language
+    ObjRef Motion_Value;                                           // "On", "Off": reduce motion
     std::string Music_Flag;  // "Manager.field" of the scene's music switch (0 on); empty: none
 
     void awake() override;
@@ -33,6 +34,7 @@ class SettingsPanel : public Behaviour {
     void Push_Sound();
     void Push_Language();
     void Push_Hints();
+    void Push_Motion();
 
     // Puts the stored sound settings on the engine's audio gate (also at start, before any scene).
     static void apply(Engine& e);
@@ -42,7 +44,7 @@ class SettingsPanel : public Behaviour {
     void give_music_switch();
     std::int32_t* music_switch_ = nullptr;
     void show();
-    KeyId music_ = 0, sound_ = 0, language_ = 0, hints_ = 0;
+    KeyId music_ = 0, sound_ = 0, language_ = 0, hints_ = 0, motion_ = 0;
     const Picture* on_[player::kLanguages] = {};
     const Picture* off_[player::kLanguages] = {};
     const Picture* name_[player::kLanguages] = {};

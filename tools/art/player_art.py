@@ -59,7 +59,7 @@ def main():
     b = button(200, 64)
     pics["close"] = b
     # The panels: dark wood, a gold inner line, a paper band for the title.
-    for name, (w, h) in {"hint_panel": (620, 440), "settings_panel": (620, 600)}.items():
+    for name, (w, h) in {"hint_panel": (620, 440), "settings_panel": (620, 720)}.items():
         c = Canvas(w, h)
         c.rect(2, 2, w - 4, h - 4, "wood_dark", sw=4, r=22)
         c.rect(16, 16, w - 32, h - 32, None, stroke="gold_dark", sw=3, r=15)

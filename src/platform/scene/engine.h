@@ -122,9 +122,14 @@ class Engine {
         double at = -1;
     };
     static constexpr double kTapMarkSeconds = 0.4;
+    // With the player's "reduce motion" setting the ripple is over this much sooner; nothing of
+    // the rules waits on it.
+    static constexpr double kTapMarkSecondsCalm = 0.12;
+    double tap_mark_seconds() const { return tap_mark_seconds_; }
+    void set_tap_mark_seconds(double s) { tap_mark_seconds_ = s; }
     static constexpr const char* kTapMarkPicture = "art/player/ripple";  // drawn by the window
     const TapMark& last_tap() const { return last_tap_; }
-    bool tap_mark_running() const { return last_tap_.at >= 0 && clock_ - last_tap_.at < kTapMarkSeconds; }
+    bool tap_mark_running() const { return last_tap_.at >= 0 && clock_ - last_tap_.at < tap_mark_seconds_; }
     // The ripple's picture, interned at start (nullptr where the data has none).
     const Picture* tap_mark_picture() const { return tap_mark_; }
     // The object whose control takes a tap at the canvas point now, or nullptr.
@@ -206,6 +211,7 @@ class Engine {
     };
     std::vector<Tap> taps_;
     TapMark last_tap_;
+    double tap_mark_seconds_ = kTapMarkSeconds;
     const Picture* tap_mark_ = nullptr;
     std::vector<DrawItem> draw_;
     std::uint64_t draw_rev_ = ~std::uint64_t{0};  // revision() draw_ was built at

@@ -168,14 +168,14 @@ void SceneDrawer::draw(Engine& e, bool outline) {
     set_clip(false, Rect{});
 }
 
-// A ring where the last tap landed, growing and fading over Engine::kTapMarkSeconds of game time:
+// A ring where the last tap landed, growing and fading over Engine::tap_mark_seconds() of game time:
 // every tap shows that it arrived, whatever the rules do with it. One texture at the ring's
 // largest size, drawn smaller while it grows.
 void SceneDrawer::draw_tap_mark(Engine& e) {
     const Engine::TapMark& m = e.last_tap();
     const Picture* p = e.tap_mark_picture();
     if (!p || m.at < 0) return;
-    double t = (e.clock() - m.at) / Engine::kTapMarkSeconds;
+    double t = (e.clock() - m.at) / e.tap_mark_seconds();
     if (t < 0 || t >= 1) return;
     SDL_Texture* tex = cache_.texture(*p, kTapMarkSize, kTapMarkSize);
     if (!tex) return;
