@@ -205,6 +205,21 @@ EMSCRIPTEN_KEEPALIVE int tatami_setting(const char* key) {
     return p.get(p.key(key), -1);
 }
 
+// The page's save (tatami_pre.js) cannot write the record: a transaction failed, or the database
+// went with the site's data and cannot be opened again. Said once, until a write succeeds again.
+EMSCRIPTEN_KEEPALIVE void tatami_save_failed(const char* why) {
+    if (!g_game) return;
+    g_game->play->message(std::string("progress cannot be saved in this browser just now (") + why +
+                          "); the game goes on and keeps trying");
+    g_game->play->notice(SaveNotice::CannotSave);
+}
+
+EMSCRIPTEN_KEEPALIVE void tatami_save_again() {
+    if (!g_game) return;
+    g_game->play->message("progress is being saved again");
+    g_game->play->notice(SaveNotice::SavingAgain);
+}
+
 // For the page's tests: MANAGER.FIELD as JSON (a number, a string, an object's name), or "" when
 // there is no such field or it is of another kind (a list).
 EMSCRIPTEN_KEEPALIVE const char* tatami_field(const char* ref) {

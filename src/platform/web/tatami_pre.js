@@ -4,20 +4,31 @@
 
 (function () {
   const DB = 'tatami', SAVE = 'save', ASIDE = 'aside', KEY = 'progress', SETTINGS = 'settings';
-  const saving = {db: null, flushes: 0, durable: 0, error: '', latest: null, inFlight: 0, retry: null};
+  const saving = {
+    db: null, opened: false, reopening: false, told: false,
+    flushes: 0, durable: 0, error: '', latest: null, inFlight: 0, retry: null,
+  };
   Module['tatamiSave'] = {text: null, error: null};
   Module['tatamiSettings'] = {text: null};  // the player's settings, beside the save
 
-  function openDb() {
+  // The database at its version, made with its object stores when it is new; one that lacks
+  // them (made by something else after the site's data was cleared) gets them in a new version.
+  function openDb(version) {
     return new Promise(function (resolve, reject) {
       if (typeof indexedDB === 'undefined') return reject(new Error('no IndexedDB in this browser'));
-      const req = indexedDB.open(DB, 1);
+      const req = version ? indexedDB.open(DB, version) : indexedDB.open(DB);
       req.onupgradeneeded = function () {
         const db = req.result;
         if (!db.objectStoreNames.contains(SAVE)) db.createObjectStore(SAVE);
         if (!db.objectStoreNames.contains(ASIDE)) db.createObjectStore(ASIDE);
       };
-      req.onsuccess = function () { resolve(req.result); };
+      req.onsuccess = function () {
+        const db = req.result;
+        if (db.objectStoreNames.contains(SAVE) && db.objectStoreNames.contains(ASIDE)) return resolve(db);
+        const next = db.version + 1;
+        db.close();
+        openDb(next).then(resolve, reject);
+      };
       req.onerror = function () { reject(req.error || new Error('IndexedDB would not open')); };
       req.onblocked = function () { reject(new Error('IndexedDB is held by an older copy of the game')); };
     });
@@ -50,8 +61,7 @@
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     addRunDependency('tatami-save');
     openDb().then(function (db) {
-      saving.db = db;
-      db.onversionchange = function () { db.close(); };
+      attach(db);
       return new Promise(function (resolve, reject) {
         const store = db.transaction(SAVE, 'readonly').objectStore(SAVE);
         const req = store.get(KEY), settings = store.get(SETTINGS);
@@ -70,6 +80,50 @@
       removeRunDependency('tatami-save');
     });
   });
+
+  // The connection, and what a browser may do to it behind the game's back: clearing the site's
+  // data closes it (its `close` event), after which every transaction would fail ("the database
+  // connection is closing"). The next write then opens the database again and writes the whole
+  // record (each record holds every key), so the save is back as it was.
+  function attach(db) {
+    saving.db = db;
+    saving.opened = true;
+    db.onversionchange = function () { db.close(); if (saving.db === db) saving.db = null; };
+    db.onclose = function () { if (saving.db === db) saving.db = null; };
+  }
+  function reopen() {
+    if (saving.reopening) return;
+    saving.reopening = true;
+    openDb().then(function (db) {
+      saving.reopening = false;
+      attach(db);
+      if (saving.latest !== null && saving.inFlight === 0) write(saving.latest);
+      if (settingsOut.latest !== null) writeSettings(settingsOut.latest);
+    }, function (e) {
+      saving.reopening = false;
+      saving.error = 'the database cannot be opened again (' + String((e && e.message) || e) + ')';
+      tell(saving.error);
+      retryLater();
+    });
+  }
+  function retryLater() {
+    if (saving.retry) return;
+    saving.retry = setTimeout(function () {
+      saving.retry = null;
+      if (saving.inFlight === 0 && saving.latest !== null) write(saving.latest);
+    }, 1000);
+  }
+  // The game says so once (stderr and a notice), and once more when a write succeeds again.
+  function tell(why) {
+    if (saving.told || !Module['_tatami_save_failed']) return;
+    saving.told = true;
+    const s = stringToNewUTF8(why);
+    try {
+      Module['_tatami_save_failed'](s);
+    } finally {
+      _free(s);
+    }
+  }
 
   function transaction(stores) {
     try {
@@ -91,7 +145,10 @@
   // with the newest record (each record holds every key, so a later one makes up for it).
   function write(text) {
     saving.latest = text;
-    if (!saving.db) return;
+    if (!saving.db) {
+      if (saving.opened) reopen();  // it was open: the browser closed it
+      return;
+    }
     saving.flushes++;
     saving.inFlight++;
     let t;
@@ -105,19 +162,26 @@
     t.oncomplete = function () {
       saving.inFlight--;
       saving.durable++;
-      if (text === saving.latest) saving.error = '';
+      if (text === saving.latest) {
+        saving.error = '';
+        if (saving.told) {
+          saving.told = false;
+          Module['_tatami_save_again']();
+        }
+      }
     };
     t.onabort = function () { failed(t.error); };  // a failed put aborts its transaction
   }
   function failed(e) {
     saving.inFlight--;
     saving.error = String((e && e.message) || e || 'the write did not complete');
-    if (!saving.retry) {
-      saving.retry = setTimeout(function () {
-        saving.retry = null;
-        if (saving.inFlight === 0 && saving.latest !== null) write(saving.latest);
-      }, 1000);
+    if (e && e.name === 'InvalidStateError' && saving.db) {  // the connection is closing
+      saving.db = null;
+      reopen();  // said only if the database cannot be opened again
+      return;
     }
+    tell(saving.error);
+    retryLater();
   }
   Module['tatamiSaveWrite'] = write;
 
@@ -126,7 +190,10 @@
   const settingsOut = {latest: null, retry: null};
   function writeSettings(text) {
     settingsOut.latest = text;
-    if (!saving.db) return;
+    if (!saving.db) {
+      if (saving.opened) reopen();  // it was open: the browser closed it
+      return;
+    }
     let t;
     try {
       t = transaction([SAVE]);
