@@ -34,15 +34,23 @@ GameHost::GameHost(fs::path data, Settings settings, HostBackends b) : settings_
     Store* prefs = b.shared_prefs ? b.shared_prefs : prefs_.get();
     audio_ = or_recording<Audio, RecordingAudio>(std::move(b.audio), rec_audio_);
     browser_ = or_recording<Browser, RecordingBrowser>(std::move(b.browser), rec_browser_);
-    if (!b.local_ads) ads_ = or_recording<AdClient, RecordingAdClient>(std::move(b.ads), rec_ads_);
+    AdClient* ads = nullptr;
+    if (b.local_ads) {
+        local_ads_ = std::make_unique<LocalAdClient>();
+        ads = local_ads_.get();
+    } else {
+        ads_ = or_recording<AdClient, RecordingAdClient>(std::move(b.ads), rec_ads_);
+        ads = ads_.get();
+    }
     engine_ = std::make_unique<Engine>(
-        std::move(data), Services{store_, audio_.get(), browser_.get(), ads_.get(), &settings_, prefs});
+        std::move(data), Services{store_, audio_.get(), browser_.get(), ads, &settings_, prefs});
     register_game(engine_->registry());
-    // The stand-in puts itself in as the engine's advertising client.
-    if (b.local_ads) local_ads_ = std::make_unique<LocalAdClient>(*engine_);
+    if (local_ads_) local_ads_->build(*engine_);  // its overlay: objects of the engine's own
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+    if (local_ads_) local_ads_->leave();  // before the engine's objects end
+}
 
 std::string GameHost::first_scene() const {
     std::error_code ec;

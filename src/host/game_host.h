@@ -86,10 +86,12 @@ class GameHost {
     RecordingAudio* recorded_audio() { return rec_audio_; }
     RecordingBrowser* recorded_browser() { return rec_browser_; }
     RecordingAdClient* recorded_ads() { return rec_ads_; }
+    // The drawn stand-in, when HostBackends::local_ads asked for it.
+    LocalAdClient* local_ads() { return local_ads_.get(); }
 
   private:
-    // Members in the order they must be built; they end in reverse (the stand-in advertising
-    // client before the engine it built on, the engine before the backends it calls).
+    // Members in the order they must be built; they end in reverse (the engine before the
+    // backends and the advertising client it calls; the stand-in leaves its overlay first).
     Settings settings_;
     std::unique_ptr<Store> own_store_;
     Store* store_ = nullptr;
@@ -97,11 +99,11 @@ class GameHost {
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdClient> ads_;
+    std::unique_ptr<LocalAdClient> local_ads_;  // instead of ads_; ends after the engine it draws on
     RecordingAudio* rec_audio_ = nullptr;
     RecordingBrowser* rec_browser_ = nullptr;
     RecordingAdClient* rec_ads_ = nullptr;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LocalAdClient> local_ads_;
     KeyControls keys_;
 };
 

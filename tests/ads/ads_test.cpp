@@ -69,8 +69,8 @@ TEST(ReviewManager, ArmsTheReviewStepOnlyWhenTheDoorIsOne) {
 
 // The stand-in draws its banner strip and full-screen panel as scene objects on top of the game.
 struct StandIn : ::testing::Test {
-    test::TestGame g;
-    LocalAdClient ads{*g.engine};
+    test::TestGame g{test::game_data(), nullptr, true};
+    LocalAdClient& ads = *g.host.local_ads();
     SceneObject* obj(const char* n) { return g.engine->find(n); }
     bool drawn_last(const char* n) {
         const auto& d = g.engine->draw_list();

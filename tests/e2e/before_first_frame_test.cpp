@@ -17,8 +17,7 @@ namespace {
 
 // The game as it is played: the stand-in advertising client builds its overlay on the engine.
 struct PlayedGame {
-    test::TestGame g;
-    LocalAdClient ads{*g.engine};
+    test::TestGame g{test::game_data(), nullptr, true};
 };
 
 std::vector<std::string> registered_types() {

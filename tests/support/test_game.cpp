@@ -14,20 +14,21 @@ std::filesystem::path fixture_data() {
 }
 
 namespace {
-HostBackends with_store(Store* s) {
+HostBackends with_store(Store* s, bool local_ads) {
     HostBackends b;
     b.shared_store = s;
+    b.local_ads = local_ads;
     return b;
 }
 }  // namespace
 
-TestGame::TestGame(std::filesystem::path data, Store* s)
-    : host(std::move(data), fixed_settings(), with_store(s)),
+TestGame::TestGame(std::filesystem::path data, Store* s, bool local_ads)
+    : host(std::move(data), fixed_settings(), with_store(s, local_ads)),
       engine(&host.engine()),
       store(&host.store()),
       audio(*host.recorded_audio()),
       browser(*host.recorded_browser()),
-      ads(*host.recorded_ads()),
+      ads(host.recorded_ads() ? *host.recorded_ads() : unused_ads),
       settings(host.settings()) {}
 
 void TestGame::load(const std::string& scene) {

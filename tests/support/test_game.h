@@ -14,7 +14,11 @@ std::filesystem::path game_data();
 std::filesystem::path fixture_data();
 
 struct TestGame {
-    explicit TestGame(std::filesystem::path data = game_data(), Store* store = nullptr);
+    // `local_ads`: the drawn advertising stand-in, as the game is played (host.local_ads()), instead
+    // of the recording client (`ads` then records nothing).
+    explicit TestGame(std::filesystem::path data = game_data(), Store* store = nullptr,
+                      bool local_ads = false);
+    RecordingAdClient unused_ads;
     GameHost host;
     Engine* engine;
     Store* store;

@@ -36,7 +36,8 @@ SceneObject* picture_object(Engine& e, const char* name, SceneObject* parent, co
 
 }  // namespace
 
-LocalAdClient::LocalAdClient(Engine& e) : e_(e) {
+void LocalAdClient::build(Engine& e) {
+    Engine& e_ = e;
     if (!e_.registry().find("AdStandInButton")) e_.registry().add<AdStandInButton>("AdStandInButton");
     SceneObject* root = e_.add_object(kOverlay, nullptr);
     root->survives = true;
@@ -56,14 +57,13 @@ LocalAdClient::LocalAdClient(Engine& e) : e_(e) {
     close_->client = this;
     close->control->bindings.push_back(
         {close_, close_obj_, static_cast<OpFn>(&AdStandInButton::Close), std::string(kClose) + ".Close"});
-    previous_ = e_.set_ads(this);
 }
 
-LocalAdClient::~LocalAdClient() {
+void LocalAdClient::leave() {
     // The overlay stays in the engine (it ends with it) but no longer shows or calls back.
     if (close_obj_.get()) close_->client = nullptr;
     if (SceneObject* o = overlay_.get()) o->set_shown(false);
-    e_.set_ads(previous_);
+    overlay_ = banner_ = panel_ = close_obj_ = ObjRef();
 }
 
 LocalAdClient::Ad* LocalAdClient::find(AdHandle h, bool interstitial) {

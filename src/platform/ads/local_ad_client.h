@@ -5,10 +5,13 @@
 // objects it builds in the engine (a top-level overlay kept across scene loads and drawn on top),
 // so the window draws and taps them like everything else.
 //
-// Use: build it after the engine and keep it for as long as the engine plays; it makes itself the
-// engine's advertising client and hands back the previous one when it goes:
-//     Engine e(data, Services{store, &audio, &browser, nullptr, &settings});
-//     LocalAdClient ads(e);
+// Use: make it before the engine and give it to the engine as its advertising client, then build
+// its overlay on the engine; before the engine ends, let it leave (it must outlive the engine):
+//     LocalAdClient ads;
+//     Engine e(data, Services{store, &audio, &browser, &ads, &settings});
+//     ads.build(e);
+//     ...
+//     ads.leave();
 #include <array>
 #include <string>
 #include <vector>
@@ -23,8 +26,12 @@ class AdStandInButton;
 
 class LocalAdClient : public AdClient {
   public:
-    explicit LocalAdClient(Engine& e);
-    ~LocalAdClient() override;
+    LocalAdClient() = default;
+    ~LocalAdClient() override = default;
+    // Builds the overlay on the engine this client was given to (once, before its first scene).
+    void build(Engine& e);
+    // The engine is about to end: the overlay no longer shows or calls back.
+    void leave();
     LocalAdClient(const LocalAdClient&) = delete;
     LocalAdClient& operator=(const LocalAdClient&) = delete;
 
@@ -62,8 +69,6 @@ class LocalAdClient : public AdClient {
     void remove(AdHandle h);
     void refresh();  // the strip and the panel follow the advertisements
 
-    Engine& e_;
-    AdClient* previous_ = nullptr;
     ObjRef overlay_, banner_, panel_;
     AdStandInButton* close_ = nullptr;  // lives as long as panel_'s close object
     ObjRef close_obj_;

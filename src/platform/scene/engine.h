@@ -69,9 +69,6 @@ class Engine {
     Store& prefs() { return services_.prefs ? *services_.prefs : own_prefs_; }
     Browser& browser() { return *services_.browser; }
     AdClient& ads() { return *services_.ads; }
-    // Hands advertising to another client (the local stand-in is built on the engine, so it comes
-    // after it); returns the client it replaces.
-    AdClient* set_ads(AdClient* a) { return std::exchange(services_.ads, a); }
     const Settings& settings() const { return *services_.settings; }
 
     // Loads data/scenes/<name>.json now: ends every object and pending call of the running scene
