@@ -11,10 +11,12 @@ namespace tatami {
 void NothingCue::describe(TypeBuilder<NothingCue>& t) {
     t.field("Locks_Go", &NothingCue::Locks_Go)
         .field("Uses_Go", &NothingCue::Uses_Go)
-        .field("Mark_Go", &NothingCue::Mark_Go);
+        .field("Mark_Go", &NothingCue::Mark_Go)
+        .field("Click_Clip", &NothingCue::Click_Clip);
 }
 
 void NothingCue::start() {
+    audio_ = own_audio_source();
     moves_ = BehaviourRef<MoveManager>(find_object("MoveManager"));
     items_ = BehaviourRef<ItemManager>(find_object("ItemManager"));
     judged_ = engine().last_tap().at;  // a tap of an earlier scene is not this one's
@@ -50,7 +52,10 @@ void NothingCue::update(float) {
     const Engine::TapMark& tap = engine().last_tap();
     if (tap.at >= 0 && tap.at != judged_) {
         judged_ = tap.at;
-        if (nothing_happened(tap.x, tap.y)) started_ = engine().clock(), x_ = tap.x, y_ = tap.y;
+        if (nothing_happened(tap.x, tap.y)) {
+            started_ = engine().clock(), x_ = tap.x, y_ = tap.y;
+            audio_.play_cue(Click_Clip);
+        }
     }
     remember();
     SceneObject* mark = Mark_Go.get();

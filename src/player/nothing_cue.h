@@ -1,9 +1,10 @@
 #pragma once
 // NothingCue: a tap that the rules answer with nothing shows that it was seen. A lock's handle
 // that does not open, an item used where it does not fit, a doll stand that takes nothing from the
-// selected slot: a grey ring shakes where the tap landed, for kSeconds. It reads the rules' own
-// state before and after the tap (the lock flags, the selected slot, the doll stands) and changes
-// nothing of it; it plays no sound, so what the rules play is all a replay hears.
+// selected slot: a crossed stone disc shakes where the tap landed, for kSeconds, and a dull click
+// sounds. It reads the rules' own state before and after the tap (the lock flags, the selected
+// slot, the doll stands) and changes nothing of it. The click goes out as a presentation sound
+// (Audio::play_cue), which the recording keeps apart: what the rules play is all a replay hears.
 #include <array>
 #include <cstdint>
 
@@ -18,9 +19,10 @@ class ItemManager;
 class NothingCue : public Behaviour {
   public:
     static void describe(TypeBuilder<NothingCue>& t);
-    ObjectList Locks_Go;  // the open controls PassOpen1 ... PassOpen17, entry N - 1 for lock N
-    ObjectList Uses_Go;   // the item-use targets and the doll stands
-    ObjRef Mark_Go;       // the ring that shakes, a child of an object at the canvas's centre
+    ObjectList Locks_Go;               // the open controls PassOpen1 ... PassOpen17, entry N - 1 for lock N
+    ObjectList Uses_Go;                // the item-use targets and the doll stands
+    ObjRef Mark_Go;                    // the disc that shakes, a child of an object at the canvas's centre
+    const Clip* Click_Clip = nullptr;  // the dull click
 
     static constexpr double kSeconds = 0.35;
     static constexpr float kShake = 12;  // canvas units to each side at first
@@ -33,6 +35,7 @@ class NothingCue : public Behaviour {
   private:
     bool nothing_happened(float x, float y) const;
     void remember();
+    AudioSource audio_;
     BehaviourRef<MoveManager> moves_;
     BehaviourRef<ItemManager> items_;
     double judged_ = -1;  // the last tap judged (its time)

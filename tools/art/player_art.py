@@ -80,6 +80,12 @@ def main():
     c.circle(60, 60, 52, None, stroke="paper", sw=4)
     c.circle(60, 60, 38, None, stroke="gold", sw=3, extra='opacity="0.8"')
     pics["ripple"] = c
+    # A tap the rules answer with nothing: a dark stone disc crossed by a pale bar, shaken sideways
+    # over the place; neither gold nor a ring, so it is never taken for the ripple.
+    c = Canvas(120, 120)
+    c.circle(60, 60, 50, "stone_dark", stroke="ink", sw=6, extra='opacity="0.85"')
+    c.line(30, 90, 90, 30, stroke="paper", sw=12)
+    pics["nothing"] = c
     for name, c in pics.items():
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(G.svg_with_note(c.svg(), "tools/art/player_art.py", "tools/art/player_art.py"))

@@ -14,6 +14,9 @@ class Audio {
     virtual void play(const Clip* clip) = 0;
     // The music to loop now; nullptr for silence. Called every frame; cheap when unchanged.
     virtual void set_music(const Clip* clip) = 0;
+    // A presentation sound beside the rules' sounds (the dull click of a tap that does nothing). An
+    // output plays it as any clip; the recording keeps it apart, so a replay hears the rules only.
+    virtual void play_cue(const Clip* clip) { play(clip); }
     // Before the first scene: the output takes the game's clips (a backend reads their recipes;
     // a bad one goes to `errors` and makes it false). The stand-ins need nothing.
     virtual bool open(ClipTable& clips, std::vector<std::string>& errors) {
@@ -32,6 +35,9 @@ struct AudioSource {
     void play(const Clip* clip) const {
         if (out && clip) out->play(clip);
     }
+    void play_cue(const Clip* clip) const {
+        if (out && clip) out->play_cue(clip);
+    }
     explicit operator bool() const { return out != nullptr; }
 };
 
@@ -43,6 +49,9 @@ class AudioGate : public Audio {
     void play(const Clip* clip) override {
         if (out_ && sound_on) out_->play(clip);
     }
+    void play_cue(const Clip* clip) override {
+        if (out_ && sound_on) out_->play_cue(clip);
+    }
     void set_music(const Clip* clip) override {
         if (out_) out_->set_music(music_on ? clip : nullptr);
     }
@@ -53,13 +62,19 @@ class AudioGate : public Audio {
     Audio* out_;
 };
 
-// Keeps the clips played, for replays and tests.
+// Keeps the clips played, for replays and tests: the rules' sounds in `played`, the presentation
+// sounds apart in `cues`.
 class RecordingAudio : public Audio {
   public:
-    RecordingAudio() { played.reserve(256); }
+    RecordingAudio() {
+        played.reserve(256);
+        cues.reserve(64);
+    }
     void play(const Clip* clip) override { played.push_back(clip); }
+    void play_cue(const Clip* clip) override { cues.push_back(clip); }
     void set_music(const Clip* clip) override { music = clip; }
     std::vector<const Clip*> played;
+    std::vector<const Clip*> cues;
     const Clip* music = nullptr;
 };
 
