@@ -6,6 +6,8 @@
 # that `apt-get source` reads, and the browser the page's tests drive (tests/web).
 # `install-deps.sh bench` adds what the side-by-side benchmarks use (docs/performance.md): hyperfine
 # and GNU time, and the peer engine's Debian package when PEER_PACKAGE names it.
+# `install-deps.sh docs` adds what the docs' pictures are laid out with (docs/pipeline.md): ImageMagick
+# (montage, convert, identify) and rsvg-convert.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -22,6 +24,9 @@ if [ "${1:-}" = web ]; then
   packages+=(emscripten dpkg-dev librsvg2-bin gzip chromium)
   # npm for the page's tests; a node that brings its own npm needs no other
   command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+if [ "${1:-}" = docs ]; then
+  packages+=(imagemagick librsvg2-bin)
 fi
 if [ "${1:-}" = bench ]; then
   packages+=(hyperfine time)

@@ -310,6 +310,26 @@ def electric_box_path(c):
             open_panel(c)
 
 
+@look("BambooCut_Path", "NIWA2", (62, 262, 36, 46), "ItemManager.take_In")
+def bamboo_cut_path(c):
+    # the middle stalk cut open at its joint, as its close-up shows it (Take_Go)
+    c.rect(68, 266, 24, 38, "#e6d9a0", sw=2)
+    c.line(68, 285, 92, 285, "bamboo_dark", sw=2)
+
+
+def chair_box_path(c):
+    c.rect(432, 404, 176, 20, "night_grass", stroke=None)  # the shut lid's overhang
+    with c.at(520, 520, 0.7):
+        T.chair_box(c, open_=True)
+
+
+# The rules keep no flag for the chair box's lid: it stands open once any of the three things it
+# held has been taken (each stays in the bar's record once used).
+for _n in (19, 20, 21):
+    look("ChairBoxOpen_Path_%d" % _n, "NIWA1", (432, 356, 176, 168),
+         "ItemManager.haveItem%d" % _n)(chair_box_path)
+
+
 # ---- the paper lamp in the alcove, lit with the matches ---------------------------------------
 
 @look("LampLit_Wall", "WALL_RIGHT", (304, 314, 36, 59), "ItemManager.fire_In")

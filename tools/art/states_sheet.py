@@ -2,8 +2,9 @@
 """Writes docs/states.png: every view the player changes, as the game draws it at the start and in
 each state that changes it (one row per view: the start, then each look of tools/art/looks.py with
 the rules' flags it waits for raised), through `tatami replay --window` (flags set, the view put on
-screen, `screenshot`), cropped to the view window and laid out with ImageMagick's montage. Needs a
-display; under xvfb: tools/art/states_sheet.py [BUILD_DIR]"""
+screen, `screenshot`), cropped to the view window and laid out with ImageMagick (Debian's
+imagemagick: tools/install-deps.sh docs). Needs a display, or xvfb-run, which it uses when there is
+none: tools/art/states_sheet.py [BUILD_DIR], or tools/doc-sheets.sh for both sheets."""
 import json
 import os
 import shutil

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes docs/views.png: every drawn view as the game shows it, through `tatami replay --window`
 (each view put on screen, then `screenshot`), cropped to the view window and laid out with
-ImageMagick's montage. Needs a display; under xvfb: tools/art/views_sheet.py [BUILD_DIR]"""
+ImageMagick (tools/install-deps.sh docs). Needs a display, or xvfb-run: tools/art/views_sheet.py [BUILD_DIR]"""
 import os
 import re
 import shutil
