@@ -481,8 +481,9 @@ def isuhako(c):
     c.crect(350, 220, 80, 14, "brass", sw=2, r=6)
     c.circle(560, 300, 12, "iron_light", sw=3)
     c.line(560, 300, 590, 270, "iron_light", sw=6)
-    c.mark("AAAIsuhakoopen", 350, 300, 400, 260)
-    c.mark("Akugi_ari", 350, 300, 400, 260)  # one control with opening the box
+    # one control opens the box and pulls the nail: it reaches over the nail's head and its bent end
+    c.mark("AAAIsuhakoopen", 370, 300, 440, 260)
+    c.mark("Akugi_ari", 370, 300, 440, 260)
     overlay(c, "Kugi1_Go", 560, 300, 40, 40, lambda o: o.circle(20, 20, 10, "#1c140e", sw=2))
 
 
