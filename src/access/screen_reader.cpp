@@ -118,7 +118,7 @@ void ScreenReader::heading(Engine& e, Screen& out) const {
         put("panel.hint");
         int layer = std::clamp(hints->layer_In, 0, 2);
         if (hints->shown() < 0) {
-            out.panel = words_.raw(l, "hint.off");
+            out.panel = words_.raw(l, hints->unreadable() ? "hint.unreadable" : "hint.off");
         } else {
             const player::Hint& h = hints->hints()[static_cast<std::size_t>(hints->shown())];
             out.panel = words_.say(l, "say.state",

@@ -35,6 +35,7 @@ std::vector<std::string> keys_of(const Behaviour& b, const player::HintData* hin
         for (int n = 1; n <= 3; ++n) k.push_back("hint.layer." + std::to_string(n));
         k.push_back("hint.off");
         k.push_back("hint.none");
+        k.push_back("hint.unreadable");
         if (hints)
             for (const player::Hint& h : hints->hints)
                 for (const char* layer : player::kLayers) k.push_back("hint." + h.id + "." + layer);

@@ -34,7 +34,8 @@ std::int32_t* HintManager::resolve_flag(Engine& e, std::string_view flag) {
 void HintManager::start() {
     // A file the game cannot use offers no hints, and says why (the lint lists every problem).
     std::vector<LoadIssue> issues;
-    if (!player::read_hints(engine().data_dir(), data_, issues)) {
+    unreadable_ = !player::read_hints(engine().data_dir(), data_, issues);
+    if (unreadable_) {
         data_.hints.clear();
         for (const LoadIssue& i : issues)
             if (!i.warning) say_once(i.text() + " (no hints are offered)");
@@ -57,6 +58,7 @@ void HintManager::start() {
             layer_title_[k][l] = player::text_picture(engine(), "hint.layer." + std::to_string(k + 1), lang);
         off_[l] = player::text_picture(engine(), "hint.off", lang);
         none_[l] = player::text_picture(engine(), "hint.none", lang);
+        unreadable_text_[l] = player::text_picture(engine(), "hint.unreadable", lang);
     }
     language_key_ = engine().prefs().key(player::kLanguageKey);
     hints_key_ = engine().prefs().key(player::kHintsKey);
@@ -104,7 +106,11 @@ void HintManager::show() {
     };
     bool hint = shown_ >= 0 && shown_ < static_cast<int>(resolved_.size());
     put(Hint_Layer, hint ? layer_title_[layer_In][l] : nullptr);
-    put(Hint_Text, hint ? resolved_[shown_].text[layer_In][l] : hints_on_ ? none_[l] : off_[l]);
+    const Picture* text = hint          ? resolved_[shown_].text[layer_In][l]
+                          : !hints_on_  ? off_[l]
+                          : unreadable_ ? unreadable_text_[l]
+                                        : none_[l];
+    put(Hint_Text, text);
     if (SceneObject* m = Hint_More.get()) m->set_shown(hint && layer_In < 2);
 }
 

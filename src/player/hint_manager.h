@@ -40,6 +40,8 @@ class HintManager : public Behaviour {
     // The address of an integer field named "Manager.field" of the running scenes, or nullptr.
     static std::int32_t* resolve_flag(Engine& e, std::string_view flag);
 
+    bool unreadable() const { return unreadable_; }  // the hints file could not be used
+
   private:
     struct Resolved {
         std::vector<const std::int32_t*> needs, unless;
@@ -51,9 +53,11 @@ class HintManager : public Behaviour {
     std::vector<Resolved> resolved_;
     const Picture* layer_title_[3][player::kLanguages] = {};
     const Picture* off_[player::kLanguages] = {};
-    const Picture* none_[player::kLanguages] = {};  // hints on, but none applies
-    bool hints_on_ = true;                          // when the panel was opened
-    int shown_ = -1;                                // the hint on the panel; -1: the "hints are off" note
+    const Picture* none_[player::kLanguages] = {};             // hints on, but none applies
+    const Picture* unreadable_text_[player::kLanguages] = {};  // the hints file could not be used
+    bool unreadable_ = false;
+    bool hints_on_ = true;  // when the panel was opened
+    int shown_ = -1;        // the hint on the panel; -1: the "hints are off" note
     KeyId language_key_ = 0, hints_key_ = 0;
 };
 

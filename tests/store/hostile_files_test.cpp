@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "host/game_host.h"
 #include "platform/scene/data_file.h"
 #include "platform/settings.h"
@@ -107,6 +109,37 @@ TEST(HostileFiles, AHostileSceneFileIsALoadErrorForTheGameAndForLint) {
     EXPECT_NE(test::run_game({"lint", "--data", dir.path.string()}, dir / "lint.log", &out), 0);
     EXPECT_NE(out.find("nests deeper than 200 levels"), std::string::npos) << out;
     EXPECT_NE(out.find("not a regular file (a pipe)"), std::string::npos) << out;
+}
+
+// A hints file the game cannot use: the hint panel says so (not "look around once more"), in the
+// player's language, for each way the file is broken.
+TEST(HostileFiles, AHintsFileTheGameCannotUseIsSaidInTheHintPanel) {
+    const std::pair<const char*, const char*> broken[] = {
+        {"not JSON", "{"}, {"the wrong types", R"({"hints": 5})"}, {"no hints", "{}"}};
+    for (const auto& [what, text] : broken) {
+        SCOPED_TRACE(what);
+        test::TempDir dir("hints");
+        for (const auto& e : fs::directory_iterator(test::game_data()))
+            if (e.path().filename() != "hints.json")
+                fs::create_symlink(fs::absolute(e.path()), dir / e.path().filename().string());
+        test::write_text(dir / "hints.json", text);
+        GameHost host(dir.path, fixed_settings());
+        ASSERT_TRUE(host.load("GameScene", std::cerr));
+        const char* script =
+            "frames 1\ncall HintManager.Push_Hint\nexpect picture Hint_Text text/en/hint/unreadable\n"
+            "call SettingsPanel.Push_Language\nframes 1\nexpect picture Hint_Text text/ja/hint/unreadable\n";
+        std::ostringstream out;
+        EXPECT_TRUE(host.replay(out).run("hints", script).ok()) << out.str();
+    }
+    // The game's own file offers hints as before.
+    GameHost host(test::game_data(), fixed_settings());
+    ASSERT_TRUE(host.load("GameScene", std::cerr));
+    std::ostringstream out;
+    EXPECT_FALSE(host.replay(out)
+                     .run("hints",
+                          "frames 1\ncall HintManager.Push_Hint\n"
+                          "expect picture Hint_Text text/en/hint/unreadable\n")
+                     .ok());
 }
 
 }  // namespace
