@@ -1,10 +1,12 @@
 // Every operation of every registered type, run straight after its scene has loaded, before any
 // frame (nothing has started yet): a script's `call`, a binding of a control that takes a tap
 // before the behaviour's own object is shown, or a timed call of a survivor can get there first.
-// None may crash, and the frames that follow still run. The table is the registry itself (the
-// game's types and the advertising stand-in's), so a new operation is covered once it is registered.
+// None may crash, the frames that follow still run, and the record it leaves is the one the same
+// call leaves after a first frame. The table is the registry itself (the game's types and the
+// advertising stand-in's), so a new operation is covered once it is registered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +92,43 @@ TEST_P(BeforeFirstFrame, EveryOperationRunsAndTheFramesGoOn) {
         ASSERT_EQ(p.g.engine->frame_count(), 0u);
         (b->*b->type().op(name)->fn)();
         p.g.frames(3);
+    }
+}
+
+// A stored game in the middle: the items and locks a first frame would restore.
+void store_a_game(Store& s) {
+    for (const char* k : {"KEY_DATE2", "KEY_HAVEITEM5", "KEY_T3OPEN", "KEY_T1OPEN"}) s.set(k, 1);
+}
+
+// What the call left behind: every key of the record that holds something (a key never written
+// and one written as 0 read the same: a frame writes the views' zeros, a call that leaves the
+// scene before its first frame does not).
+Entries record_after(const std::string& type, const std::string& op, bool first_frame_before) {
+    PlayedGame p;
+    store_a_game(*p.g.store);
+    Behaviour* b = fresh(p.g, type);
+    if (!b) return {};
+    if (first_frame_before) p.g.frames(1);
+    (b->*b->type().op(op)->fn)();
+    p.g.frames(3);
+    Entries e = p.g.store->entries();
+    std::erase_if(e, [](const auto& kv) { return kv.second == 0; });
+    std::sort(e.begin(), e.end());
+    return e;
+}
+
+// The early call leaves the record as the same call after a first frame does: what an operation
+// needs is ready from awake() on (the record restored, neighbours found), not from start().
+TEST_P(BeforeFirstFrame, AnEarlyCallLeavesTheRecordAsALaterOne) {
+    const std::string& type = GetParam();
+    std::vector<std::string> ops;
+    {
+        PlayedGame p;
+        for (const OpInfo& op : p.g.engine->registry().find(type)->ops) ops.push_back(op.name);
+    }
+    for (const std::string& name : ops) {
+        SCOPED_TRACE(type + "." + name);
+        EXPECT_EQ(record_after(type, name, false), record_after(type, name, true));
     }
 }
 
