@@ -2,10 +2,15 @@
 // in a new tab, the pictures drawn by the browser, sound mixed into the page's audio), played in
 // the page's canvas by the same window loop as the desktop's. The browser drives it: each
 // animation frame of the page is one call of WindowLoop::frame() (emscripten_set_main_loop); there
-// is no loop of our own, no waiting and no ASYNCIFY. web/CONTRACT.md says what the page gets.
+// is no loop of our own, no waiting and no ASYNCIFY. While nothing can change (the engine still,
+// nothing to draw, no picture on its way, no timed call due within two frames) the page asks for
+// no animation frames at all: it sleeps until a press, a key, a resize, a picture arriving or the
+// frame before the next due call, and the time asleep passes to the engine as idle time, so every
+// timed call falls due when it would have. web/CONTRACT.md says what the page gets.
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -42,14 +47,20 @@ struct Game {
     GameHost& host() { return play->host(); }
     access::Words words;
     std::unique_ptr<access::ScreenReader> reader;  // the accessible list the page mirrors
+    bool asleep = false;
+    double slept_at = 0;  // emscripten_get_now() when it fell asleep
+    int awake = 0;        // frames since the last wake
 };
 Game* g_game = nullptr;
 
 // What tatamiStatus() reads without a call into the game: frames run, pictures waiting, textures
 // made, the game clock, presses that became taps, and the last one (canvas pixels, top left, y
 // down; -1 before the first).
-enum { kFrames, kPending, kShown, kClock, kTaps, kLastX, kLastY, kStatusSize };
-double g_status[kStatusSize] = {0, 0, 0, 0, 0, -1, -1};
+// `kWhole`: 1 once a frame has been drawn with every picture it shows (none still on its way), 0
+// while the last frame drawn lacked one (or none has been drawn yet); `kAsleep`: 1 while the page
+// asks for no frames (nothing can change until an event or the next due call).
+enum { kFrames, kPending, kShown, kClock, kTaps, kLastX, kLastY, kWhole, kAsleep, kStatusSize };
+double g_status[kStatusSize] = {0, 0, 0, 0, 0, -1, -1, 0, 0};
 
 // The reader knows from a few compares that most frames changed nothing; only the others build
 // and send the list.
@@ -69,8 +80,35 @@ void show_access_list(Game& g) {
     tatami_access_send(j.dump().c_str());
 }
 
+}  // namespace
+
+// library_tatami.js: wakes the game (tatami_wake) at the first press, key, resize or picture, or
+// after `ms` milliseconds (< 0: no timer).
+extern "C" void tatami_sleep(double ms);
+extern "C" void tatami_wake();
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kAwakeAtLeast = 15;  // frames after a wake: the event that woke it reaches the game
+
+// After a frame: nothing can change before the next due call, so no frames are asked for until then.
+void sleep_if_idle(Game& g, bool warming) {
+    Engine& e = g.host().engine();
+    if (++g.awake < kAwakeAtLeast) return;
+    if (warming || !e.still() || g.window->needs_draw() || web_picture_stats().pending > 0) return;
+    const double due = e.next_call_in();
+    if (due >= 0 && due < 2 * kFrameSeconds) return;
+    g.asleep = true;
+    g_status[kAsleep] = 1;
+    g.slept_at = emscripten_get_now();
+    emscripten_pause_main_loop();
+    tatami_sleep(due < 0 ? -1.0 : (due - kFrameSeconds) * 1000.0);
+}
+
 void frame() {
     Game& g = *g_game;
+    const unsigned long long draws = g.window->draws();
     if (!g.loop->frame()) {
         emscripten_cancel_main_loop();
         std::fprintf(stderr, "tatami: the game stopped (status %d)\n", g.loop->status());
@@ -78,7 +116,7 @@ void frame() {
     }
     // The pictures an opaque cover hides now (the title under its loading screen) are asked for
     // now, so they are there when it goes; nothing to do on most frames.
-    g.window->warm();
+    bool warming = g.window->warm();
     ++g_status[kFrames];
     g_status[kPending] = web_picture_stats().pending;
     g_status[kShown] = web_picture_stats().textures;
@@ -89,6 +127,8 @@ void frame() {
         g_status[kLastX] = g.loop->last_tap().x + kCanvasW / 2.0 - 0.5;
         g_status[kLastY] = kCanvasH / 2.0 - g.loop->last_tap().y - 0.5;
     }
+    if (g.window->draws() != draws) g_status[kWhole] = web_picture_stats().pending == 0 ? 1 : 0;
+    sleep_if_idle(g, warming);
 }
 
 int start() {
@@ -136,12 +176,31 @@ extern "C" {
 // has chosen no language in the settings. Any time, before or after the start.
 EMSCRIPTEN_KEEPALIVE void tatami_set_language(const char* locale) {
     player::set_system_language(player::language_from_locale(locale ? locale : ""));
+    tatami_wake();  // its words are drawn by the next frames
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_flush() {
     if (!g_game) return;
     g_game->host().store().flush();
     g_game->host().engine().prefs().flush();
+}
+
+// The page's wake-up (library_tatami.js): the time asleep passes to the engine as idle time (up to
+// just before the next due call, which the next frame then runs), and the frames start again.
+EMSCRIPTEN_KEEPALIVE void tatami_wake() {
+    if (!g_game || !g_game->asleep) return;
+    Game& g = *g_game;
+    g.asleep = false;
+    g_status[kAsleep] = 0;
+    g.awake = 0;
+    Engine& e = g.host().engine();
+    double slept = (emscripten_get_now() - g.slept_at) / 1000.0;
+    const double due = e.next_call_in();
+    if (due >= 0) slept = std::min(slept, std::max(0.0, due - 0.001));
+    e.pass_idle(slept);
+    g.window->restart_clock();
+    g_status[kClock] = e.clock();
+    if (!g.play->paused()) emscripten_resume_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE void tatami_pause() {
@@ -154,10 +213,17 @@ EMSCRIPTEN_KEEPALIVE void tatami_pause() {
 EMSCRIPTEN_KEEPALIVE void tatami_resume() {
     if (!g_game || !g_game->play->paused()) return;
     g_game->play->resume();
-    emscripten_resume_main_loop();
+    if (g_game->asleep)
+        tatami_wake();
+    else
+        emscripten_resume_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE double* tatami_status() {
+    // Asleep, the game's clock runs on all the same (it is passed on at the wake).
+    if (g_game && g_game->asleep)
+        g_status[kClock] =
+            g_game->host().engine().clock() + (emscripten_get_now() - g_game->slept_at) / 1000.0;
     return g_status;
 }
 
@@ -188,6 +254,7 @@ EMSCRIPTEN_KEEPALIVE int tatami_access_activate(double generation, int index) {
     if (!g_game || !g_game->reader || index < 0 ||
         generation != static_cast<double>(g_game->reader->generation()))
         return 0;
+    tatami_wake();  // the tap is delivered by the next frame
     return g_game->reader->activate(g_game->host().engine(), static_cast<std::size_t>(index)) ? 1 : 0;
 }
 

@@ -2,7 +2,8 @@
 // present (SDL_RenderPresent, SDL_GL_SwapWindow or glXSwapBuffers, whichever it calls first) it
 // appends one line to the file named by FIRST_PRESENT_OUT:
 //   <wall clock, ns since the epoch> <peak resident kB (VmHWM)> <resident kB now (VmRSS)> <which call>
-// then lets the call go on. With FIRST_PRESENT_EXIT=1 the process ends right after that first
+// then lets the call go on. FIRST_PRESENT_MAPS=FILE also copies /proc/self/smaps there at that
+// moment (where the memory is: bench/smaps_sum.sh adds it up by mapping). With FIRST_PRESENT_EXIT=1 the process ends right after that first
 // present returns, so a benchmark does not wait for a program's own way out.
 // The same shim goes into every program compared (bench/peer_compare.sh), so each is timed at the
 // same moment: the first picture handed to the display.
@@ -44,6 +45,16 @@ static int first(const char* which) {
                 status_kb("VmRSS:"), which);
         if (f != stderr) fclose(f);
     }
+    const char* maps = getenv("FIRST_PRESENT_MAPS");
+    FILE* in = maps && *maps ? fopen("/proc/self/smaps", "r") : NULL;
+    FILE* copy = in ? fopen(maps, "w") : NULL;
+    if (copy) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, in)) > 0) fwrite(buf, 1, n, copy);
+        fclose(copy);
+    }
+    if (in) fclose(in);
     return 1;
 }
 

@@ -161,6 +161,22 @@ void BM_PeakMemoryVisitingEveryView(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryVisitingEveryView)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A whole game in the window (tests/e2e/whole_game.replay: New game to the ending, the title and
+// Continue, every frame drawn and presented): the peak resident memory over all of it, against
+// the 64 MB it should stay under (`budget_ratio` below 1 meets it).
+void BM_PeakMemoryWholeGame(benchmark::State& state) {
+    fs::path replay = fs::path(TATAMI_SOURCE_DATA).parent_path() / "tests" / "e2e" / "whole_game.replay";
+    long rss = 0;
+    for (auto _ : state) {
+        Run r = run({"replay", "--window", replay.string()});
+        if (r.status != 0) state.SkipWithError("the whole-game replay failed");
+        rss = std::max(rss, r.max_rss_kb);
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(rss) / 1024.0;
+    state.counters["budget_ratio"] = static_cast<double>(rss) / 1024.0 / 64.0;
+}
+BENCHMARK(BM_PeakMemoryWholeGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One frame of the game scene: update, draw and present. `software`: SDL's dummy video driver and
 // software renderer, so every pixel is blended by this thread (the worst case); otherwise the
 // display's own driver and an accelerated renderer, as the game plays (skipped without a display).

@@ -85,9 +85,10 @@ if [ ! -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
     cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 fi
 
-# tatami for node (the replay runner) and for the browser, in one build folder.
+# tatami for node (the replay runner) and for the browser, in one build folder, optimised for size
+# (-Os: a tenth less WebAssembly to fetch than -O3; bench/wasm_size_map.py says what it is made of).
 echo "== tatami (WebAssembly)"
-emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTATAMI_WEB_PREFIX="$prefix" \
     -Dnlohmann_json_DIR="$prefix/share/cmake/nlohmann_json" -DBUILD_TESTING=OFF -DTATAMI_BENCH=OFF >/dev/null
 cmake --build "$web/game" -j"$jobs"

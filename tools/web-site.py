@@ -70,6 +70,47 @@ def outline(src: Path, cache: Path) -> bytes:
     return out
 
 
+def shown_pictures(scene: Path) -> list:
+    """The pictures of a scene's objects that are shown when it starts (not under a hidden parent),
+    in the order the scene names them."""
+    names = []
+
+    def walk(objects):
+        for o in objects:
+            if not isinstance(o, dict) or o.get("shown", True) is False:
+                continue
+            p = (o.get("image") or {}).get("picture")
+            if isinstance(p, str) and p not in names:
+                names.append(p)
+            walk(o.get("children", []))
+
+    walk(json.loads(scene.read_text(encoding="utf-8")).get("objects", []))
+    return names
+
+
+# The first screen's files, asked for while the page is still being read, so they come in
+# parallel with the module instead of after it: the module, its data and the title's pictures
+# (their words in the page's language: text/ja/ for Japanese, the scene's own text/en/ else).
+# The game's own fetches then find them in the browser's preload cache.
+PRELOAD = """<script>
+(function () {
+  var ja = /^ja/i.test(navigator.language || '');
+  var files = ['tatami.wasm', 'data.json'].concat(%s.map(function (p) {
+    return 'pictures/' + (ja ? p.replace(/^text\\/en\\//, 'text/ja/') : p) + '.svg';
+  }));
+  for (var i = 0; i < files.length; i++) {
+    var l = document.createElement('link');
+    l.rel = 'preload';
+    l.as = 'fetch';
+    l.crossOrigin = 'anonymous';
+    l.href = files[i];
+    document.head.appendChild(l);
+  }
+})();
+</script>
+"""
+
+
 def main() -> int:
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
@@ -95,6 +136,14 @@ def main() -> int:
 
     for name in ("tatami.js", "tatami.wasm"):
         shutil.copy2(build / name, out / name)
+
+    title = DATA / "scenes" / "TitleScene.json"
+    if title.exists():
+        first = [n for n in shown_pictures(title) if (DATA / "pictures" / (n + ".svg")).exists()]
+        page = (out / "index.html").read_text(encoding="utf-8")
+        if "</head>" in page:
+            page = page.replace("</head>", PRELOAD % json.dumps(first) + "</head>", 1)
+            (out / "index.html").write_text(page, encoding="utf-8")
 
     # The data but its pictures, and the pictures' names.
     files, pictures = {}, []

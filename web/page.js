@@ -197,17 +197,17 @@
 
   // ---- Offline -----------------------------------------------------------------------------
   // The service worker keeps every file of the build, so a second visit plays without the
-  // network. It is registered once the title has all its pictures, so its downloads never
-  // compete with the first screen's.
+  // network. It is registered once the menu takes a tap (New game), so its downloads never
+  // compete with the first screen's or with the title's loading.
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     const started = performance.now();
     const poll = setInterval(() => {
-      const s = game ? game.tatamiStatus() : null;
-      const ready = s && s.picturesPending === 0 && s.frame > 0;
-      if (!ready && performance.now() - started < 10000) return;
+      const c = game && game.tatamiControl ? game.tatamiControl('NewGame') : null;
+      const ready = c && c.takes;
+      if (!ready && performance.now() - started < 20000) return;
       clearInterval(poll);
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('tatami: no offline play:', e));
-    }, 250);
+    }, 500);
   }
 })();

@@ -31,14 +31,15 @@ if (!Number.isInteger(runs) || runs < 1) {
 const MB = 1024 * 1024;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// The title takes a tap: polled every animation frame, the page's own clock read when it holds
-// (performance.now() counts from the navigation's start).
+// The title is ready (the contract's condition: a frame of the title drawn with its pictures):
+// polled every animation frame, the page's own clock read when it holds (performance.now() counts
+// from the navigation's start).
 async function titleTime(page) {
   const handle = await page.waitForFunction(() => {
     const g = window.tatamiGame;
     if (!g) return false;
     const s = g.tatamiStatus();
-    return s.scene === 'TitleScene' && s.picturesPending === 0 ? performance.now() : false;
+    return s.scene === 'TitleScene' && s.picturesPending === 0 && s.whole ? performance.now() : false;
   }, { polling: 'raf', timeout: 60000 });
   return handle.jsonValue();
 }

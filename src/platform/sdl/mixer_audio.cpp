@@ -5,10 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace tatami {
 namespace {
 
@@ -19,22 +15,20 @@ constexpr double kQuietSeconds = 2.0;  // the browser's audio is suspended after
 
 // The page's audio (SDL's AudioContext): suspended while nothing plays, so the browser's audio
 // thread sleeps; resumed, through the page (which keeps it off while hidden), by the next sound.
+// library_tatami.js has them.
+#ifdef __EMSCRIPTEN__
+extern "C" void tatami_audio_suspend();
+extern "C" void tatami_audio_resume();
 void suspend_page_audio() {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({
-        var a = Module['SDL2'] && Module['SDL2'].audioContext;
-        if (a && a.state == 'running') a.suspend();
-    });
-#endif
+    tatami_audio_suspend();
 }
-
 void resume_page_audio() {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module['tatamiResumeAudio']) Module['tatamiResumeAudio']();
-    });
-#endif
+    tatami_audio_resume();
 }
+#else
+void suspend_page_audio() {}
+void resume_page_audio() {}
+#endif
 
 }  // namespace
 

@@ -53,6 +53,45 @@ mergeInto(this.library, {
     if (Module['tatamiAccessShow']) Module['tatamiAccessShow'](UTF8ToString(json));
   },
 
+  // ---- sound: the page's AudioContext sleeps while nothing plays (platform/sdl/mixer_audio.cpp) --
+
+  tatami_audio_suspend: function () {
+    const a = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (a && a.state === 'running') a.suspend();
+  },
+
+  tatami_audio_resume: function () {
+    if (Module['tatamiResumeAudio']) Module['tatamiResumeAudio']();
+  },
+
+  // ---- sleeping while nothing can change -------------------------------------------------------
+
+  // The game asked for no more animation frames (app/web_main.cpp): the first press, key, wheel,
+  // resize, return to the page or arriving picture wakes it, or the timer before its next due call.
+  $TatamiSleep: {
+    asleep: false,
+    timer: 0,
+    events: ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'click', 'wheel', 'resize', 'focus',
+             'pageshow', 'orientationchange'],
+    wake: function () {
+      const S = TatamiSleep;
+      if (!S.asleep) return;
+      S.asleep = false;
+      if (S.timer) clearTimeout(S.timer);
+      S.timer = 0;
+      for (const type of S.events) window.removeEventListener(type, S.wake, true);
+      _tatami_wake();
+    },
+  },
+
+  tatami_sleep__deps: ['$TatamiSleep', 'tatami_wake'],
+  tatami_sleep: function (ms) {
+    const S = TatamiSleep;
+    S.asleep = true;
+    for (const type of S.events) window.addEventListener(type, S.wake, true);
+    if (ms >= 0) S.timer = setTimeout(S.wake, ms);
+  },
+
   // ---- pictures --------------------------------------------------------------------------------
 
   $TatamiPictures: {
@@ -131,7 +170,7 @@ mergeInto(this.library, {
     },
   },
 
-  tatami_picture_request__deps: ['$TatamiPictures', 'malloc'],
+  tatami_picture_request__deps: ['$TatamiPictures', '$TatamiSleep', 'malloc'],
   tatami_picture_request: function (id, namePtr, w, h) {
     const P = TatamiPictures;
     const name = UTF8ToString(namePtr);
@@ -143,6 +182,7 @@ mergeInto(this.library, {
     }, function (e) {
       P.arrived.push({id: id, w: 0, h: 0, ptr: 0, error: String((e && e.message) || e)});
     }).then(function () {
+      TatamiSleep.wake();  // a frame makes it a texture and draws it
       if (--P.asked === 0) P.fetchAhead();
     });
   },

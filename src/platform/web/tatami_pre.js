@@ -253,6 +253,8 @@
       time: HEAPF64[p + 3],
       taps: HEAPF64[p + 4],
       lastTap: HEAPF64[p + 5] < 0 ? null : [HEAPF64[p + 5], HEAPF64[p + 6]],
+      whole: HEAPF64[p + 7] === 1,
+      asleep: HEAPF64[p + 8] === 1,
       scene: UTF8ToString(Module['_tatami_scene']()),
       flushes: saving.flushes,
       durable: saving.durable,

@@ -37,6 +37,6 @@ target_link_options(tatami PRIVATE ${TATAMI_WEB_LINK_COMMON}
   "@${CMAKE_BINARY_DIR}/web-library-funcs.rsp"
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTatami -sFORCE_FILESYSTEM=1
   -sINITIAL_MEMORY=33554432 -sMIN_WEBGL_VERSION=1
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tatami_flush,_tatami_pause,_tatami_resume,_tatami_status,_tatami_scene,_tatami_control,_tatami_field,_tatami_setting,_tatami_shown,_tatami_access_activate]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tatami_flush,_tatami_pause,_tatami_resume,_tatami_status,_tatami_scene,_tatami_control,_tatami_field,_tatami_setting,_tatami_shown,_tatami_access_activate,_tatami_wake]"
   --js-library ${WEB_DIR}/library_tatami.js --pre-js ${WEB_DIR}/tatami_pre.js)
 set_property(TARGET tatami APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library_tatami.js ${WEB_DIR}/tatami_pre.js)

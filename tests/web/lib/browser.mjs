@@ -111,11 +111,12 @@ export async function waitForStatus(page, test, what, timeout = 30000) {
   return status(page);
 }
 
-// The title takes a tap: the contract's condition.
-export const titleReady = (s) => s.scene === 'TitleScene' && s.picturesPending === 0;
+// The title is ready: the contract's condition (a frame of the title drawn with every picture it
+// shows, none on its way).
+export const titleReady = (s) => s.scene === 'TitleScene' && s.picturesPending === 0 && s.whole;
 
 export async function waitForTitle(page, timeout = 30000) {
-  return waitForStatus(page, (s) => s.scene === 'TitleScene' && s.picturesPending === 0, 'the title', timeout);
+  return waitForStatus(page, (s) => s.scene === 'TitleScene' && s.picturesPending === 0 && s.whole, 'the title', timeout);
 }
 
 // Runs the game clock on by `seconds` of game time.
@@ -126,11 +127,14 @@ export async function waitGameTime(page, seconds) {
     { polling: 'raf', timeout: Math.max(10000, seconds * 4000) }, until);
 }
 
-// Waits until `n` more frames have run.
+// Waits until `n` more frames have run, or the page sleeps (nothing can change before an event or
+// the next due call, so further frames would change nothing).
 export async function waitFrames(page, n = 1) {
   const f0 = (await status(page)).frame;
-  await page.waitForFunction((f) => window.tatamiGame.tatamiStatus().frame >= f,
-    { polling: 'raf', timeout: 10000 }, f0 + n);
+  await page.waitForFunction((f) => {
+    const s = window.tatamiGame.tatamiStatus();
+    return s.frame >= f || s.asleep;
+  }, { polling: 'raf', timeout: 10000 }, f0 + n);
 }
 
 // The named object's control on the canvas ({x, y, w, h, takes} in canvas pixels from the top
