@@ -32,6 +32,9 @@ describe('settings', () => {
     await tapControl(page, 'Settings_Close');
     assert.equal(await setting(page, 'SET_LANGUAGE'), 1, 'Japanese');
     assert.equal(await setting(page, 'SET_MUSIC'), 0, 'music off');
+    // Written as the save is: the reload comes once the browser says the write is on disk.
+    await waitForStatus(page, (s) => s.settingsWrites > 0 && s.settingsDurable === s.settingsWrites,
+      'the settings written');
 
     await page.reload();
     await title(page);

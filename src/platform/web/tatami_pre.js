@@ -187,13 +187,14 @@
 
   // The settings' record: one strict transaction per change, as the save's; a failed one is tried
   // again with the newest.
-  const settingsOut = {latest: null, retry: null};
+  const settingsOut = {latest: null, retry: null, writes: 0, durable: 0};
   function writeSettings(text) {
     settingsOut.latest = text;
     if (!saving.db) {
       if (saving.opened) reopen();  // it was open: the browser closed it
       return;
     }
+    settingsOut.writes++;
     let t;
     try {
       t = transaction([SAVE]);
@@ -202,6 +203,7 @@
       retrySettings();
       return;
     }
+    t.oncomplete = function () { settingsOut.durable++; };
     t.onabort = retrySettings;
   }
   function retrySettings() {
@@ -258,6 +260,8 @@
       scene: UTF8ToString(Module['_tatami_scene']()),
       flushes: saving.flushes,
       durable: saving.durable,
+      settingsWrites: settingsOut.writes,
+      settingsDurable: settingsOut.durable,
       saveError: saving.error,
       audio: a ? a.state : 'none',
     };
