@@ -44,11 +44,12 @@ void ItemCaption::update(float) {
         panel && panel->pos.x == ItemManager::kPanelOpen.x && panel->pos.y == ItemManager::kPanelOpen.y;
     if (SceneObject* band = Band_Go.get()) band->set_shown(open);
     if (!open) return;
-    int item = 0;
+    int item = 0, entry = 0;
     if (about && about->image.picture)
         for (std::size_t i = 0; i < im->about_Item.size(); ++i)
             if (im->about_Item[i] == about->image.picture) {
-                item = item_of_entry(static_cast<int>(i));
+                entry = static_cast<int>(i);
+                item = item_of_entry(entry);
                 break;
             }
     int l = player::language(engine().prefs(), language_key_);
@@ -60,7 +61,8 @@ void ItemCaption::update(float) {
     };
     put(Name_Go, item ? name_[item][l] : nullptr);
     put(Desc_Go, item ? desc_[item][l] : nullptr);
-    put(Turn_Go, item == 1 || item == 2 ? turn_[l] : nullptr);
+    // Only the front of the knife and the fan turns over, once: the turned picture needs no prompt.
+    put(Turn_Go, entry == 1 || entry == 2 ? turn_[l] : nullptr);
 }
 
 }  // namespace tatami

@@ -16,7 +16,7 @@ class ItemCaption : public Behaviour {
     ObjRef Band_Go;  // the band above the close-up panel, shown while the panel is open
     ObjRef Name_Go;  // the item's name
     ObjRef Desc_Go;  // its line of description
-    ObjRef Turn_Go;  // "tap the picture to turn it over", for items 1 and 2
+    ObjRef Turn_Go;  // "tap the picture to turn it over", on the front of items 1 and 2
 
     void start() override;
     void update(float dt) override;

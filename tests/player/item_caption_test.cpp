@@ -31,7 +31,8 @@ std::string script_for(const CaptionCase& c, const char* lang) {
     s += "expect visible Item_Name true\n";
     s += "expect picture Item_Name text/" + l + "/item/name/" + n + "\n";
     s += "expect picture Item_Desc text/" + l + "/item/desc/" + n + "\n";
-    s += std::string("expect visible Item_Turn ") + (c.item <= 2 ? "true" : "false") + "\n";
+    // The prompt to turn the picture over stands on the front of the knife and the fan only.
+    s += std::string("expect visible Item_Turn ") + (c.item <= 2 && !c.turn ? "true" : "false") + "\n";
     return s;
 }
 
