@@ -1,6 +1,7 @@
-// Fast touch taps on the turn arrow in Debian's Chromium as a phone: five taps as fast as the
-// touch events arrive, none waiting for a frame, each turn a view (the front wall, five turns to
-// the right, is the right wall), and three more come round to the front wall again.
+// Fast touch taps on the turn arrow in Debian's Chromium as a phone: taps as fast as the touch
+// events arrive, none waiting for a frame, each turn a view. Three from the front wall reach the
+// left wall, six more the right wall; a lost tap would stop short (the numbers are never a whole
+// round plus one, where one turn and five look alike).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -26,7 +27,7 @@ test('fast touch taps on the turn arrow each turn a view', async (t) => {
   await tapControl(page, AD_CLOSE);
   assert.equal(await field(page, 'MoveManager.wallNo'), 'WALL_FRONT');
 
-  for (const [taps, lands] of [[5, 'WALL_RIGHT'], [3, 'WALL_FRONT']]) {
+  for (const [taps, lands] of [[3, 'WALL_LEFT'], [6, 'WALL_RIGHT']]) {
     const at = await firstTaking(page, ['TurnRight']);
     const frame = (await status(page)).frame;
     for (let i = 0; i < taps; ++i) {
