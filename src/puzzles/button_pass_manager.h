@@ -108,7 +108,8 @@ class ButtonPassManager : public Behaviour {
 
   private:
     // A numbered tap operation (APush_Change1_1 ... ) runs its family's step with a 0-based control
-    // index: tap<&ButtonPassManager::Change1_Change, 0> is APush_Change1_1.
+    // index: tap<&ButtonPassManager::turn_dial<board::kChange1>, 0> is APush_Change1_1. A step
+    // shared by several puzzles is templated on its puzzle's table.
     using Step = void (ButtonPassManager::*)(std::size_t);
     template <Step S, std::size_t I>
     void tap() {
@@ -138,59 +139,38 @@ class ButtonPassManager : public Behaviour {
     bool tiles_show_answer(int lock) const;
     bool toggles_show_answer(int lock) const;
     // dials.cpp
-    void turn_dial(const board::DialPuzzle& d, std::size_t n);
-    void Change1_Change(std::size_t chenge1No);
-    void Change2_Change(std::size_t chenge2No);
-    void Change3_Change(std::size_t chenge3No);
+    template <const board::DialPuzzle& D>
+    void turn_dial(std::size_t n);
     void Change4_Change(std::size_t chenge4No);
-    void Change5_Change(std::size_t chenge5No);
-    void Change6_Change(std::size_t chenge6No);
-    void Change7_Change(std::size_t chenge7No);
     void CHANGE4_MODORU();
     void CHANGE1_MODORU();
 
     // sequences.cpp
     bool press_panel(const ObjRef& panel, const PictureList& pics, std::size_t entry,
                      void (ButtonPassManager::*reset)());
-    void Button1_Press(std::size_t n);
-    void Button2_Press(std::size_t n);
-    void Button3_Press(std::size_t n);
-    void Button1_MODORU();
-    void Button2_MODORU();
-    void ButtonPass3_MODORU();
-    void Tika1_Change(std::size_t tika1No);
-    void Tika2_Change(std::size_t tika2No);
-    void Tika3_Change(std::size_t tika3No);
-    void Tika4_Change(std::size_t tika4No);
-    void Tika1_Press(std::size_t n);
-    void Tika2_Press(std::size_t n);
-    void Tika3_Press(std::size_t n);
-    void Tika4_Press(std::size_t n);
-    void TIKA1_MODORU();
-    void TIKA2_MODORU();
-    void TIKA3_MODORU();
-    void TIKA4_MODORU();
+    template <const auto& P>
+    void press_button(std::size_t n);
+    template <const auto& P>
+    void rest_button();
+    template <const auto& G>
+    void press_tika(std::size_t n);
+    template <const auto& G>
+    void hide_tika();
 
     // toggles.cpp
     void Sakazuki_Pour(std::size_t n);
     void Sakazuki_Change(std::size_t sakazukiNo);
     void Candle_Light(std::size_t n);
     void Candle_Change(std::size_t candleNo);
-    void switch_lamp(const board::LampPanel& p, std::size_t n);
-    void Tentou1_Change(std::size_t tentou1No);
-    void Tentou2_Change(std::size_t tentou2No);
-    void Tentou3_Change(std::size_t tentou3No);
-    void Tentou4_Change(std::size_t tentou4No);
+    template <const board::LampPanel& P>
+    void switch_lamp(std::size_t n);
     void Omoteura_Change(std::size_t OmoteuraNo);
 
     // colours.cpp
-    void turn_tile(const board::TileRow& r, std::size_t n);
-    void Iroiro1_Change(std::size_t n);
-    void Iroiro2_Change(std::size_t n);
-    void Iroiro3_Change(std::size_t n);
-    void Iroiro1_CHECK();
-    void Iroiro2_CHECK();
-    void Iroiro3_CHECK();
+    template <const board::TileRow& R>
+    void turn_tile(std::size_t n);
+    template <const board::TileRow& R>
+    void check_row();
 
     BehaviourRef<MoveManager> moves_;
     BehaviourRef<ItemManager> items_;

@@ -30,57 +30,35 @@ constexpr TileRow kIroiro3{&B::Iroiro3_Go, &B::Iroiro3_Sp, 1,    {3, 5, 5, 5}};
 
 }  // namespace board
 
-// Steps tile n of the row to its next colour (no guard: the tap checks it first).
-void ButtonPassManager::turn_tile(const board::TileRow& r, std::size_t n) {
-    if (n < r.target.size())
-        board::next_picture(list_at(this->*r.tiles, n), (this->*r.colours)[n], board::kColours);
-}
-
 // Only the crane box's row: rows 2 and 3 are extra panels of lock 1, whose own answer is its dials.
 bool ButtonPassManager::tiles_show_answer(int lock) const {
     if (lock != board::kIroiro1.guard) return false;
     return board::shows_targets(Iroiro1_Go, Iroiro1_Sp, board::kIroiro1.target);
 }
 
-void ButtonPassManager::Iroiro1_Change(std::size_t n) {
-    if (lock_open(board::kIroiro1.guard) != 0) return;
-    turn_tile(board::kIroiro1, n);
-    Iroiro1_CHECK();
+// Steps tile n of the row to its next colour, then checks the row.
+template <const board::TileRow& r>
+void ButtonPassManager::turn_tile(std::size_t n) {
+    if (lock_open(r.guard) != 0) return;
+    if (n < r.target.size())
+        board::next_picture(list_at(this->*r.tiles, n), (this->*r.colours)[n], board::kColours);
+    check_row<r>();
     audioSource.play(push2);
 }
 
-void ButtonPassManager::Iroiro2_Change(std::size_t n) {
-    if (lock_open(board::kIroiro2.guard) != 0) return;
-    turn_tile(board::kIroiro2, n);
-    Iroiro2_CHECK();
-    audioSource.play(push2);
-}
-
-void ButtonPassManager::Iroiro3_Change(std::size_t n) {
-    if (lock_open(board::kIroiro3.guard) != 0) return;
-    turn_tile(board::kIroiro3, n);
-    Iroiro3_CHECK();
-    audioSource.play(push2);
-}
-
-void ButtonPassManager::Iroiro1_CHECK() {
-    if (board::shows_targets(Iroiro1_Go, Iroiro1_Sp, board::kIroiro1.target)) buttonNo = 1;
-}
-void ButtonPassManager::Iroiro2_CHECK() {
-    if (board::shows_targets(Iroiro2_Go, Iroiro2_Sp, board::kIroiro2.target)) buttonNo = 1;
-}
-void ButtonPassManager::Iroiro3_CHECK() {
-    if (board::shows_targets(Iroiro3_Go, Iroiro3_Sp, board::kIroiro3.target)) buttonNo = 1;
+template <const board::TileRow& r>
+void ButtonPassManager::check_row() {
+    if (board::shows_targets(this->*r.tiles, this->*r.colours, r.target)) buttonNo = 1;
 }
 
 void ButtonPassManager::describe_colours(TypeBuilder<ButtonPassManager>& t) {
     using B = ButtonPassManager;
-    numbered<&B::Iroiro1_Change, 3>(t, "APush_Iroiro1_");
-    numbered<&B::Iroiro2_Change, 4>(t, "Push_Iroiro2_");
-    numbered<&B::Iroiro3_Change, 4>(t, "Push_Iroiro3_");
-    t.private_op("Iroiro1_CHECK", &B::Iroiro1_CHECK)
-        .private_op("Iroiro2_CHECK", &B::Iroiro2_CHECK)
-        .private_op("Iroiro3_CHECK", &B::Iroiro3_CHECK);
+    numbered<&B::turn_tile<board::kIroiro1>, 3>(t, "APush_Iroiro1_");
+    numbered<&B::turn_tile<board::kIroiro2>, 4>(t, "Push_Iroiro2_");
+    numbered<&B::turn_tile<board::kIroiro3>, 4>(t, "Push_Iroiro3_");
+    t.private_op("Iroiro1_CHECK", &B::check_row<board::kIroiro1>)
+        .private_op("Iroiro2_CHECK", &B::check_row<board::kIroiro2>)
+        .private_op("Iroiro3_CHECK", &B::check_row<board::kIroiro3>);
 }
 
 std::vector<const Picture*> board::tile_answer(const ButtonPassManager& b) {

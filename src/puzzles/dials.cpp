@@ -39,7 +39,8 @@ constexpr Row kConfirmTarget{3, 2, 5, 7};
 
 }  // namespace board
 
-void ButtonPassManager::turn_dial(const board::DialPuzzle& d, std::size_t n) {
+template <const board::DialPuzzle& d>
+void ButtonPassManager::turn_dial(std::size_t n) {
     if (lock_open(d.guard) != 0) return;
     board::next_picture(list_at(this->*d.dials, n), this->*d.faces, d.cycle);
     if (board::shows_targets(this->*d.dials, this->*d.faces, d.target)) buttonNo = 1;
@@ -51,25 +52,6 @@ bool ButtonPassManager::dials_show_answer(int lock) const {
                                        &board::kChange6, &board::kChange7})
         if (d->guard == lock) return board::shows_targets(this->*d->dials, this->*d->faces, d->target);
     return false;
-}
-
-void ButtonPassManager::Change1_Change(std::size_t n) {
-    turn_dial(board::kChange1, n);
-}
-void ButtonPassManager::Change2_Change(std::size_t n) {
-    turn_dial(board::kChange2, n);
-}
-void ButtonPassManager::Change3_Change(std::size_t n) {
-    turn_dial(board::kChange3, n);
-}
-void ButtonPassManager::Change5_Change(std::size_t n) {
-    turn_dial(board::kChange5, n);
-}
-void ButtonPassManager::Change6_Change(std::size_t n) {
-    turn_dial(board::kChange6, n);
-}
-void ButtonPassManager::Change7_Change(std::size_t n) {
-    turn_dial(board::kChange7, n);
 }
 
 void ButtonPassManager::Change4_Change(std::size_t n) {
@@ -98,13 +80,13 @@ void ButtonPassManager::CHANGE1_MODORU() {
 
 void ButtonPassManager::describe_dials(TypeBuilder<ButtonPassManager>& t) {
     using B = ButtonPassManager;
-    numbered<&B::Change1_Change, 3>(t, "APush_Change1_");
-    numbered<&B::Change2_Change, 3>(t, "APush_Change2_");
-    numbered<&B::Change3_Change, 5>(t, "APush_Change3_");
+    numbered<&B::turn_dial<board::kChange1>, 3>(t, "APush_Change1_");
+    numbered<&B::turn_dial<board::kChange2>, 3>(t, "APush_Change2_");
+    numbered<&B::turn_dial<board::kChange3>, 5>(t, "APush_Change3_");
     numbered<&B::Change4_Change, 9>(t, "APush_Change4_");
-    numbered<&B::Change5_Change, 4>(t, "APush_Change5_");
-    numbered<&B::Change6_Change, 4>(t, "AAPush_Change6_");
-    numbered<&B::Change7_Change, 3>(t, "AAPush_Change7_");
+    numbered<&B::turn_dial<board::kChange5>, 4>(t, "APush_Change5_");
+    numbered<&B::turn_dial<board::kChange6>, 4>(t, "AAPush_Change6_");
+    numbered<&B::turn_dial<board::kChange7>, 3>(t, "AAPush_Change7_");
     t.op("AChange4_Ok", &B::AChange4_Ok)
         .op("AAPush_OK", &B::AAPush_OK)
         .private_op("CHANGE4_MODORU", &B::CHANGE4_MODORU)

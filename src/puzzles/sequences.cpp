@@ -86,19 +86,54 @@ constexpr Transition<5> kTika3[] = {
     {4,      {5, 0, 0, 0, 1}},
     {kOther, {0, 0, 0, 0, 1}},
 };
+
+// Tika4 serves no lock: every press, whatever came before, gives 0.
+constexpr Transition<6> kTika4[] = {
+    // before 1  2  3  4  5  6
+    {kOther, {0, 0, 0, 0, 0, 0}},
+};
 // clang-format on
 
 static_assert(board::ends_with_other(kButton1) && board::ends_with_other(kButton2) &&
               board::ends_with_other(kButton3) && board::ends_with_other(kTika1) &&
-              board::ends_with_other(kTika2) && board::ends_with_other(kTika3));
+              board::ends_with_other(kTika2) && board::ends_with_other(kTika3) &&
+              board::ends_with_other(kTika4));
 
-// Guards of the Tika groups: once the lock is open a tap shows no overlay and makes no click, but
-// it still moves buttonNo. The Button panels have none.
-constexpr int kTika1Guard = 12, kTika2Guard = 17, kTika3Guard = 3, kTika4Guard = 1;
+using B = ButtonPassManager;
+
+// A Button panel: one image shows the whole panel; entry 0 is the panel at rest, entry k + 1 the
+// panel with button k pressed.
+template <std::size_t Taps, std::size_t Rows>
+struct Panel {
+    ObjRef B::*panel;
+    PictureList B::*pics;
+    const Transition<Taps> (&order)[Rows];
+};
+
+// A Tika group: a pressed overlay per button; the group's reset hides the overlays of buttons 0 to
+// Taps-1, the ones that have a tap operation. Once lock `guard` is open a tap shows no overlay and
+// makes no click, but it still moves buttonNo.
+template <std::size_t Taps, std::size_t Rows>
+struct Group {
+    ObjectList B::*overlays;
+    int guard;
+    const Transition<Taps> (&order)[Rows];
+};
+
+// clang-format off
+constexpr Panel kButton1Panel{&B::Button1_Go, &B::Button1_Sp, kButton1};
+constexpr Panel kButton2Panel{&B::Button2_Go, &B::Button2_Sp, kButton2};
+constexpr Panel kButton3Panel{&B::Button3_Go, &B::Button3_Sp, kButton3};
+//                         overlays       guard order
+constexpr Group kTika1Group{&B::Tika1_Go, 12,   kTika1};
+constexpr Group kTika2Group{&B::Tika2_Go, 17,   kTika2};
+constexpr Group kTika3Group{&B::Tika3_Go, 3,    kTika3};
+constexpr Group kTika4Group{&B::Tika4_Go, 1,    kTika4};
+// clang-format on
 
 }  // namespace
 
-// --- Button panels: one image shows the whole panel; entry 0 is the panel at rest ---
+// --- Button panels ---
 
 bool ButtonPassManager::press_panel(const ObjRef& panel, const PictureList& pics, std::size_t entry,
                                     void (ButtonPassManager::*reset)()) {
@@ -110,94 +145,48 @@ bool ButtonPassManager::press_panel(const ObjRef& panel, const PictureList& pics
     return true;
 }
 
-void ButtonPassManager::Button1_Press(std::size_t n) {
-    if (press_panel(Button1_Go, Button1_Sp, n + 1, &ButtonPassManager::Button1_MODORU))
-        buttonNo = board::next_count(kButton1, buttonNo, n);
+template <const auto& p>
+void ButtonPassManager::press_button(std::size_t n) {
+    if (press_panel(this->*p.panel, this->*p.pics, n + 1, &ButtonPassManager::rest_button<p>))
+        buttonNo = board::next_count(p.order, buttonNo, n);
 }
 
-void ButtonPassManager::Button2_Press(std::size_t n) {
-    if (press_panel(Button2_Go, Button2_Sp, n + 1, &ButtonPassManager::Button2_MODORU))
-        buttonNo = board::next_count(kButton2, buttonNo, n);
-}
-
-void ButtonPassManager::Button3_Press(std::size_t n) {
-    if (press_panel(Button3_Go, Button3_Sp, n + 1, &ButtonPassManager::ButtonPass3_MODORU))
-        buttonNo = board::next_count(kButton3, buttonNo, n);
-}
-
-void ButtonPassManager::Button1_MODORU() {
-    board::set_picture(Button1_Go, Button1_Sp, 0);
-}
-void ButtonPassManager::Button2_MODORU() {
-    board::set_picture(Button2_Go, Button2_Sp, 0);
-}
-void ButtonPassManager::ButtonPass3_MODORU() {
-    board::set_picture(Button3_Go, Button3_Sp, 0);
+template <const auto& p>
+void ButtonPassManager::rest_button() {
+    board::set_picture(this->*p.panel, this->*p.pics, 0);
 }
 
 // --- Tika groups: a pressed overlay per button, no lock-out; the first reset hides them all ---
 
-void ButtonPassManager::Tika1_Change(std::size_t n) {
-    if (lock_open(kTika1Guard) == 0) press(list_at(Tika1_Go, n), &ButtonPassManager::TIKA1_MODORU, push2);
-}
-void ButtonPassManager::Tika2_Change(std::size_t n) {
-    if (lock_open(kTika2Guard) == 0) press(list_at(Tika2_Go, n), &ButtonPassManager::TIKA2_MODORU, push2);
-}
-void ButtonPassManager::Tika3_Change(std::size_t n) {
-    if (lock_open(kTika3Guard) == 0) press(list_at(Tika3_Go, n), &ButtonPassManager::TIKA3_MODORU, push2);
-}
-void ButtonPassManager::Tika4_Change(std::size_t n) {
-    if (lock_open(kTika4Guard) == 0) press(list_at(Tika4_Go, n), &ButtonPassManager::TIKA4_MODORU, push2);
+template <const auto& g>
+void ButtonPassManager::press_tika(std::size_t n) {
+    if (lock_open(g.guard) == 0)
+        press(list_at(this->*g.overlays, n), &ButtonPassManager::hide_tika<g>, push2);
+    buttonNo = board::next_count(g.order, buttonNo, n);
 }
 
-void ButtonPassManager::Tika1_Press(std::size_t n) {
-    Tika1_Change(n);
-    buttonNo = board::next_count(kTika1, buttonNo, n);
-}
-void ButtonPassManager::Tika2_Press(std::size_t n) {
-    Tika2_Change(n);
-    buttonNo = board::next_count(kTika2, buttonNo, n);
-}
-void ButtonPassManager::Tika3_Press(std::size_t n) {
-    Tika3_Change(n);
-    buttonNo = board::next_count(kTika3, buttonNo, n);
-}
-// Tika4 serves no lock: every press, whatever came before, gives 0.
-void ButtonPassManager::Tika4_Press(std::size_t n) {
-    Tika4_Change(n);
-    buttonNo = 0;
-}
-
-// Each reset hides the overlays of the group that have a tap operation.
-void ButtonPassManager::TIKA1_MODORU() {
-    for (std::size_t i = 0; i < 2; ++i) board::set_shown(list_at(Tika1_Go, i), false);
-}
-void ButtonPassManager::TIKA2_MODORU() {
-    for (std::size_t i = 0; i < 4; ++i) board::set_shown(list_at(Tika2_Go, i), false);
-}
-void ButtonPassManager::TIKA3_MODORU() {
-    for (std::size_t i = 0; i < 5; ++i) board::set_shown(list_at(Tika3_Go, i), false);
-}
-void ButtonPassManager::TIKA4_MODORU() {
-    for (std::size_t i = 0; i < 6; ++i) board::set_shown(list_at(Tika4_Go, i), false);
+template <const auto& g>
+void ButtonPassManager::hide_tika() {
+    for (std::size_t i = 0; i < std::size(g.order[0].after); ++i)
+        board::set_shown(list_at(this->*g.overlays, i), false);
 }
 
 void ButtonPassManager::describe_sequences(TypeBuilder<ButtonPassManager>& t) {
-    using B = ButtonPassManager;
-    t.op("AButton1_1", &B::tap<&B::Button1_Press, 0>).op("AButtonPass1_2", &B::tap<&B::Button1_Press, 1>);
-    numbered<&B::Button2_Press, 3>(t, "AAButtonPass2_");
-    numbered<&B::Button3_Press, 4>(t, "ButtonPass3_");
-    numbered<&B::Tika1_Press, 2>(t, "APush_Tika1_");
-    numbered<&B::Tika2_Press, 4>(t, "AAPush_Tika2_");
-    numbered<&B::Tika3_Press, 5>(t, "AAPush_Tika3_");
-    numbered<&B::Tika4_Press, 6>(t, "Push_Tika4_");
-    t.private_op("Button1_MODORU", &B::Button1_MODORU)
-        .private_op("Button2_MODORU", &B::Button2_MODORU)
-        .private_op("ButtonPass3_MODORU", &B::ButtonPass3_MODORU)
-        .private_op("TIKA1_MODORU", &B::TIKA1_MODORU)
-        .private_op("TIKA2_MODORU", &B::TIKA2_MODORU)
-        .private_op("TIKA3_MODORU", &B::TIKA3_MODORU)
-        .private_op("TIKA4_MODORU", &B::TIKA4_MODORU);
+    t.op("AButton1_1", &B::tap<&B::press_button<kButton1Panel>, 0>)
+        .op("AButtonPass1_2", &B::tap<&B::press_button<kButton1Panel>, 1>);
+    numbered<&B::press_button<kButton2Panel>, 3>(t, "AAButtonPass2_");
+    numbered<&B::press_button<kButton3Panel>, 4>(t, "ButtonPass3_");
+    numbered<&B::press_tika<kTika1Group>, 2>(t, "APush_Tika1_");
+    numbered<&B::press_tika<kTika2Group>, 4>(t, "AAPush_Tika2_");
+    numbered<&B::press_tika<kTika3Group>, 5>(t, "AAPush_Tika3_");
+    numbered<&B::press_tika<kTika4Group>, 6>(t, "Push_Tika4_");
+    t.private_op("Button1_MODORU", &B::rest_button<kButton1Panel>)
+        .private_op("Button2_MODORU", &B::rest_button<kButton2Panel>)
+        .private_op("ButtonPass3_MODORU", &B::rest_button<kButton3Panel>)
+        .private_op("TIKA1_MODORU", &B::hide_tika<kTika1Group>)
+        .private_op("TIKA2_MODORU", &B::hide_tika<kTika2Group>)
+        .private_op("TIKA3_MODORU", &B::hide_tika<kTika3Group>)
+        .private_op("TIKA4_MODORU", &B::hide_tika<kTika4Group>);
 }
 
 std::vector<int> board::sequence_answer(Sequence s) {

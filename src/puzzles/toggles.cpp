@@ -108,7 +108,8 @@ void ButtonPassManager::Candle_Miss() {
 
 // --- lamps and faces ---
 
-void ButtonPassManager::switch_lamp(const board::LampPanel& p, std::size_t n) {
+template <const board::LampPanel& p>
+void ButtonPassManager::switch_lamp(std::size_t n) {
     if (lock_open(p.guard) != 0) return;
     board::toggle_overlay(this->*p.lamps, this->*p.states, n);
     if (board::states_are(this->*p.states, p.solution)) buttonNo = 1;
@@ -120,19 +121,6 @@ bool ButtonPassManager::toggles_show_answer(int lock) const {
     if (lock == board::kTentou1.guard) return board::states_are(Tentou1_In, board::kTentou1.solution);
     if (lock == kSakazukiGuard) return board::states_are(Sakazuki_In, kCupsSolved);
     return false;
-}
-
-void ButtonPassManager::Tentou1_Change(std::size_t n) {
-    switch_lamp(board::kTentou1, n);
-}
-void ButtonPassManager::Tentou2_Change(std::size_t n) {
-    switch_lamp(board::kTentou2, n);
-}
-void ButtonPassManager::Tentou3_Change(std::size_t n) {
-    switch_lamp(board::kTentou3, n);
-}
-void ButtonPassManager::Tentou4_Change(std::size_t n) {
-    switch_lamp(board::kTentou4, n);
 }
 
 // The faces judge on every flip: all six at 0 gives 1, anything else 0.
@@ -152,10 +140,10 @@ void ButtonPassManager::describe_toggles(TypeBuilder<ButtonPassManager>& t) {
     using B = ButtonPassManager;
     numbered<&B::Sakazuki_Pour, kCups>(t, "APush_Sakazuki_");
     numbered<&B::Candle_Light, kCandles>(t, "APush_Candle_");
-    numbered<&B::Tentou1_Change, 8>(t, "APush_Tentou1_");
-    numbered<&B::Tentou2_Change, 6>(t, "Push_Tentou2_");
-    numbered<&B::Tentou3_Change, 6>(t, "Push_Tentou3_");
-    numbered<&B::Tentou4_Change, 6>(t, "Push_Tentou4_");
+    numbered<&B::switch_lamp<board::kTentou1>, 8>(t, "APush_Tentou1_");
+    numbered<&B::switch_lamp<board::kTentou2>, 6>(t, "Push_Tentou2_");
+    numbered<&B::switch_lamp<board::kTentou3>, 6>(t, "Push_Tentou3_");
+    numbered<&B::switch_lamp<board::kTentou4>, 6>(t, "Push_Tentou4_");
     numbered<&B::Omoteura_Change, kFaces>(t, "Push_Omoteura_");
     t.op("Sakazuki_Miss", &B::Sakazuki_Miss)
         .op("Candle_Miss", &B::Candle_Miss)

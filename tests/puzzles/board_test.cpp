@@ -2,7 +2,9 @@
 // guard, the resets through frames. Solving each puzzle through taps is in the replays beside this.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inventory/item_manager.h"
@@ -536,5 +538,75 @@ TEST_F(Board, TileOutsideItsColoursStaysButIsJudgedAndClicks) {
     EXPECT_EQ(sounds(), std::vector<std::string>{"push2"});
 }
 
+// Scene data, timed calls and replays reach the board by these names alone: every numbered family
+// and every single operation keeps its name and whether data may call it, and each name runs a
+// step of its own (a timed call finds its name again from the step it was given).
+TEST_F(Board, EveryOperationKeepsItsNameAndItsOwnStep) {
+    struct Family {
+        const char* stem;
+        int count;
+    };
+    // clang-format off
+    const Family families[] = {
+        {"APush_Change1_", 3},
+        {"APush_Change2_", 3},
+        {"APush_Change3_", 5},
+        {"APush_Change4_", 9},
+        {"APush_Change5_", 4},
+        {"AAPush_Change6_", 4},
+        {"AAPush_Change7_", 3},
+        {"APush_Sakazuki_", 6},
+        {"APush_Candle_", 4},
+        {"APush_Tentou1_", 8},
+        {"Push_Tentou2_", 6},
+        {"Push_Tentou3_", 6},
+        {"Push_Tentou4_", 6},
+        {"Push_Omoteura_", 6},
+        {"AAButtonPass2_", 3},
+        {"ButtonPass3_", 4},
+        {"APush_Tika1_", 2},
+        {"AAPush_Tika2_", 4},
+        {"AAPush_Tika3_", 5},
+        {"Push_Tika4_", 6},
+        {"APush_Iroiro1_", 3},
+        {"Push_Iroiro2_", 4},
+        {"Push_Iroiro3_", 4},
+    };
+    const std::pair<const char*, bool> singles[] = {  // name, public
+        {"AChange4_Ok", true},
+        {"AAPush_OK", true},
+        {"CHANGE4_MODORU", false},
+        {"CHANGE1_MODORU", false},
+        {"Sakazuki_Miss", true},
+        {"Candle_Miss", true},
+        {"Omoteura_Miss", true},
+        {"AButton1_1", true},
+        {"AButtonPass1_2", true},
+        {"Button1_MODORU", false},
+        {"Button2_MODORU", false},
+        {"ButtonPass3_MODORU", false},
+        {"TIKA1_MODORU", false},
+        {"TIKA2_MODORU", false},
+        {"TIKA3_MODORU", false},
+        {"TIKA4_MODORU", false},
+        {"Iroiro1_CHECK", false},
+        {"Iroiro2_CHECK", false},
+        {"Iroiro3_CHECK", false},
+    };
+    // clang-format on
+    std::map<std::string, bool> expected;
+    for (const Family& f : families)
+        for (int i = 1; i <= f.count; ++i) expected[f.stem + std::to_string(i)] = true;
+    for (const auto& [name, is_public] : singles) expected[name] = is_public;
+
+    std::map<std::string, bool> registered;
+    for (const OpInfo& op : b->type().ops) {
+        EXPECT_TRUE(registered.emplace(op.name, op.is_public).second) << "registered twice: " << op.name;
+        const OpInfo* back = b->type().op_by_fn(op.fn);
+        ASSERT_NE(back, nullptr) << op.name;
+        EXPECT_EQ(back->name, op.name) << "shares its step with " << back->name;
+    }
+    EXPECT_EQ(registered, expected);
+}
 }  // namespace
 }  // namespace tatami
