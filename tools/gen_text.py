@@ -15,8 +15,8 @@ that draws that (tools/art/house_ad.py), not as a picture of its own. A key "a.b
 size. English is wrapped at spaces; Japanese between phrases, and between characters where the
 phrases need more lines than the box holds, never against kinsoku (no line starts with 。、」）ー,
 none ends with 「（). Lines are centred. A string whose lines do not fit its box is an error naming the key and both widths; the
-generator writes nothing then. Each picture records what its text measures in data-ink="w h", which
-tests/player/text_test.cpp checks against the box again.
+generator writes nothing then. Each picture records what its text measures in data-ink="w h";
+tests/player/text_test.cpp measures the drawn ink itself (librsvg) against the box.
 
 Needs python3-fonttools and the fonts named in layout.json (tools/install-deps.sh). Output is
 byte-stable: the same strings give the same files.

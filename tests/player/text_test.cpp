@@ -1,6 +1,10 @@
-// Every string the player reads, in both languages, is drawn and fits its box: the pictures that
-// tools/gen_text.py wrote carry what their text measures (data-ink), read here against their size.
+// Every string the player reads, in both languages, is drawn and fits its box: librsvg draws each
+// picture that tools/gen_text.py wrote, and what it inks is measured against the box of the
+// string's style in data/strings/layout.json.
 #include <gtest/gtest.h>
+#if TATAMI_HAVE_WINDOW
+#include <librsvg/rsvg.h>
+#endif
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -23,18 +27,6 @@ std::map<std::string, std::string> strings_of(const char* lang) {
     return out;
 }
 
-// width, height, ink width, ink height of a text picture; false when it is not one.
-bool measure(const std::filesystem::path& file, double m[4]) {
-    std::ifstream in(file);
-    std::string head;
-    std::getline(in, head);
-    static const std::regex re(R"re(width="([0-9.]+)" height="([0-9.]+)".*data-ink="([0-9.]+) ([0-9.]+)")re");
-    std::smatch s;
-    if (!std::regex_search(head, s, re)) return false;
-    for (int i = 0; i < 4; ++i) m[i] = std::stod(s[i + 1]);
-    return true;
-}
-
 TEST(Text, BothLanguagesHaveEveryString) {
     auto en = strings_of("en"), ja = strings_of("ja");
     std::set<std::string> a, b;
@@ -44,21 +36,65 @@ TEST(Text, BothLanguagesHaveEveryString) {
     for (auto& [k, v] : ja) EXPECT_FALSE(v.empty()) << k;
 }
 
-// Whether the style that covers `key` (the longest prefix in layout.json) draws it inside another
-// picture (the house advertisement), where its tool checks the fit as the generator does.
-bool inline_style(const std::string& key) {
+// The style that covers `key` (the longest prefix in layout.json): its box, and whether it is drawn
+// inside another picture (the house advertisement), where its tool checks the fit.
+struct Style {
+    double w = 0, h = 0;
+    bool inline_text = false;
+    bool found = false;
+};
+Style style_of(const std::string& key) {
     std::ifstream in(test::game_data() / "strings" / "layout.json");
     nlohmann::json j = nlohmann::json::parse(in);
     std::size_t best = 0;
-    bool inl = false;
+    Style out;
     for (const auto& st : j["styles"]) {
         std::string prefix = st["prefix"];
-        if (key.rfind(prefix, 0) == 0 && prefix.size() > best) {
+        if (key.rfind(prefix, 0) == 0 && (!out.found || prefix.size() > best)) {
             best = prefix.size();
-            inl = st.value("inline", false);
+            out = {st["box"][0].get<double>(), st["box"][1].get<double>(), st.value("inline", false), true};
         }
     }
-    return inl;
+    return out;
+}
+
+#if TATAMI_HAVE_WINDOW
+struct Drawn {
+    std::string error;    // "" when librsvg read and measured the picture
+    double w = 0, h = 0;  // the picture's size, as the game draws it
+    RsvgRectangle ink{};  // what its drawing inks, in the same units
+};
+
+Drawn draw(const std::filesystem::path& file) {
+    Drawn d;
+    GError* err = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &err);
+    if (handle && !rsvg_handle_get_intrinsic_size_in_pixels(handle, &d.w, &d.h)) d.error = "has no size";
+    RsvgRectangle viewport{0, 0, d.w, d.h}, logical{};
+    if (handle && d.error.empty() &&
+        !rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &d.ink, &logical, &err))
+        d.error = "cannot be measured";
+    if (err) {
+        d.error = err->message;
+        g_error_free(err);
+    }
+    if (!handle && d.error.empty()) d.error = "cannot be read";
+    if (handle) g_object_unref(handle);
+    return d;
+}
+
+// Why the drawing does not fit a box of w x h at the picture's origin; "" when it does.
+std::string misfit(const Drawn& d, double w, double h) {
+    std::ostringstream out;
+    const RsvgRectangle& r = d.ink;
+    if (r.width <= 0 || r.height <= 0)
+        out << "draws nothing";
+    else if (r.x < 0 || r.y < 0 || r.x + r.width > w || r.y + r.height > h)
+        out << "inks " << r.x << ".." << r.x + r.width << " x " << r.y << ".." << r.y + r.height
+            << ", outside its box of " << w << " x " << h;
+    else if (d.w != w || d.h != h)
+        out << "is " << d.w << " x " << d.h << " where its box is " << w << " x " << h;
+    return out.str();
 }
 
 TEST(Text, EveryStringIsDrawnAndFitsItsBox) {
@@ -66,20 +102,40 @@ TEST(Text, EveryStringIsDrawnAndFitsItsBox) {
     for (int l = 0; l < player::kLanguages; ++l) {
         const char* lang = player::kLanguageCode[l];
         for (auto& [key, text] : strings_of(lang)) {
-            if (inline_style(key)) continue;
+            Style st = style_of(key);
+            ASSERT_TRUE(st.found) << key << " has no style in layout.json";
+            if (st.inline_text) continue;
             std::string rel = key;
             for (char& c : rel)
                 if (c == '.') c = '/';
             auto file = test::game_data() / "pictures" / "text" / lang / (rel + ".svg");
-            double m[4];
-            ASSERT_TRUE(measure(file, m)) << file << " is missing or not a text picture";
-            EXPECT_LE(m[2], m[0]) << key << " (" << lang << "): \"" << text << "\" is wider than its box";
-            EXPECT_LE(m[3], m[1]) << key << " (" << lang << "): \"" << text << "\" is taller than its box";
+            Drawn d = draw(file);
+            ASSERT_EQ(d.error, "") << file;
+            EXPECT_EQ(misfit(d, st.w, st.h), "") << key << " (" << lang << "): \"" << text << "\"";
             ++checked;
         }
     }
     EXPECT_GT(checked, 0);
 }
+
+// The measure sees a box that has shrunk under its picture, in either direction, and a picture
+// that draws nothing.
+TEST(Text, AShrunkBoxDoesNotFit) {
+    Style st = style_of("ending.clear");
+    Drawn d = draw(test::game_data() / "pictures" / "text" / "en" / "ending" / "clear.svg");
+    ASSERT_EQ(d.error, "");
+    ASSERT_EQ(misfit(d, st.w, st.h), "");
+    EXPECT_GT(d.ink.width, st.w / 2) << "the words, not a dot";
+    EXPECT_LT(d.ink.width, st.w) << "the words, not the whole box";
+    const double right = d.ink.x + d.ink.width, bottom = d.ink.y + d.ink.height;
+    EXPECT_NE(misfit(d, right - 1, st.h), "") << "narrower than the ink";
+    EXPECT_NE(misfit(d, st.w, bottom - 1), "") << "lower than the ink";
+    EXPECT_NE(misfit(d, st.w - 1, st.h), "") << "a box smaller than the picture";
+    Drawn blank = d;
+    blank.ink = {};
+    EXPECT_NE(misfit(blank, st.w, st.h), "") << "nothing drawn";
+}
+#endif
 
 TEST(Text, LocaleNamesPickTheLanguage) {
     struct Case {
