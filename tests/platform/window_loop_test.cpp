@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -68,7 +69,8 @@ std::string file_bytes(const std::filesystem::path& p) {
 // pictures first asked for after the scene's pictures were prepared (the panel picks them when it
 // starts): the frame that wanted them had none, and the loop must draw again once they are ready.
 TEST(WindowLoop, ThePlayLoopSettlesOnTheFrameAReplayDraws) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "settled_frame";
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("settled_frame." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const char* steps[] = {"call SettingsPanel.Push_Settings\n", "call SettingsPanel.Push_Language\n"};
     std::string script = "load GameScene\nframes 2\n";
