@@ -120,6 +120,13 @@ struct Group {
     const Transition<Taps> (&order)[Rows];
 };
 
+// Deduction guides: the WebAssembly compiler and the fuzzers' clang (14) deduce no aggregate's
+// template arguments by themselves.
+template <std::size_t Taps, std::size_t Rows>
+Panel(ObjRef B::*, PictureList B::*, const Transition<Taps> (&)[Rows]) -> Panel<Taps, Rows>;
+template <std::size_t Taps, std::size_t Rows>
+Group(ObjectList B::*, int, const Transition<Taps> (&)[Rows]) -> Group<Taps, Rows>;
+
 // clang-format off
 constexpr Panel kButton1Panel{&B::Button1_Go, &B::Button1_Sp, kButton1};
 constexpr Panel kButton2Panel{&B::Button2_Go, &B::Button2_Sp, kButton2};
