@@ -106,12 +106,22 @@ void sleep_if_idle(Game& g, bool warming) {
     tatami_sleep(due < 0 ? -1.0 : (due - kFrameSeconds) * 1000.0);
 }
 
+// The game cannot go on: the page shows why, with a reload (its onAbort).
+void tell_page_stopped(const std::string& why) {
+    EM_ASM(
+        {
+            if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
+        },
+        why.c_str());
+}
+
 void frame() {
     Game& g = *g_game;
     const unsigned long long draws = g.window->draws();
     if (!g.loop->frame()) {
         emscripten_cancel_main_loop();
         std::fprintf(stderr, "tatami: the game stopped (status %d)\n", g.loop->status());
+        tell_page_stopped("status " + std::to_string(g.loop->status()));
         return;
     }
     // The pictures an opaque cover hides now (the title under its loading screen) are asked for
@@ -179,6 +189,13 @@ EMSCRIPTEN_KEEPALIVE void tatami_set_language(const char* locale) {
     tatami_wake();  // its words are drawn by the next frames
 }
 
+// The end of a tap, from the page's gesture handler: a press (or key) no frame has played yet is
+// played now, inside the handler, so a link it opens is allowed its new tab (library_tatami.js).
+EMSCRIPTEN_KEEPALIVE void tatami_frame_now() {
+    if (!g_game || g_game->paused) return;
+    if (SDL_HasEvent(SDL_MOUSEBUTTONDOWN) || SDL_HasEvent(SDL_KEYDOWN)) frame();
+}
+
 EMSCRIPTEN_KEEPALIVE void tatami_flush() {
     if (!g_game) return;
     g_game->host().store().flush();
@@ -225,6 +242,11 @@ EMSCRIPTEN_KEEPALIVE double* tatami_status() {
         g_status[kClock] =
             g_game->host().engine().clock() + (emscripten_get_now() - g_game->slept_at) / 1000.0;
     return g_status;
+}
+
+// What draws the canvas: "opengles2" (WebGL) or "canvas2d" (its 2D context, without WebGL).
+EMSCRIPTEN_KEEPALIVE const char* tatami_renderer() {
+    return g_game ? g_game->window->renderer_name().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tatami_scene() {
@@ -326,7 +348,10 @@ EMSCRIPTEN_KEEPALIVE const char* tatami_field(const char* ref) {
 }
 
 int main() {
-    if (start() != 0) return 1;
+    if (start() != 0) {
+        tell_page_stopped("it could not start; the console says why");
+        return 1;
+    }
     // 0: at the page's own frame rate (requestAnimationFrame); 1: main() ends here and the page's
     // frames go on calling frame().
     emscripten_set_main_loop(frame, 0, 1);

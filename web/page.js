@@ -39,6 +39,23 @@
   window.addEventListener('orientationchange', checkTurn);
   checkTurn();
 
+  // A fault after the start: the notice over the game, with the reason and a way to start again.
+  let reload = null;
+  function sayWithReload(text) {
+    say(text);
+    if (!reload) {
+      reload = document.createElement('button');
+      reload.id = 'notice-reload';
+      reload.type = 'button';
+      reload.textContent = 'Reload';
+      reload.style.cssText = 'font: inherit; padding: 10px 28px; color: #2b2420; background: #e8e2c8; ' +
+        'border: 0; border-radius: 8px; touch-action: manipulation';
+      reload.addEventListener('click', () => location.reload());
+      notice.appendChild(reload);
+    }
+    reload.hidden = false;
+  }
+
   // ---- Sound -------------------------------------------------------------------------------
   // Browsers keep audio locked until a gesture, and some unlock it only from certain touch
   // events, so each of them asks the game to resume its AudioContext. Capturing on the window, so
@@ -102,9 +119,24 @@
   document.addEventListener('freeze', flushSave);
 
   function stopped(what) {
+    if (game) call('tatamiFlush');
     game = null;
-    say('The game stopped (' + what + '). Reload the page to play on: your progress is saved.');
+    sayWithReload('The game stopped (' + what + '). Reload the page to play on: your progress is saved.');
   }
+  // Something the game could not do (a picture that did not arrive): it plays on, but the screen
+  // may miss a part, so the player is told and offered a reload.
+  function trouble(what) {
+    sayWithReload('Part of the game could not be loaded (' + what + '). Reload the page to play on: your progress is saved.');
+  }
+  // Any error of the page's scripts or the game's after the start says so too, instead of leaving
+  // a black or frozen page.
+  let gameStarted = false;
+  window.addEventListener('error', (e) => {
+    if (gameStarted) stopped(e.message || String(e.error || 'an error'));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (gameStarted) stopped(e.reason && e.reason.message ? e.reason.message : String(e.reason));
+  });
 
   async function startGame() {
     if (typeof window.createTatami !== 'function') {
@@ -112,9 +144,11 @@
       return;
     }
     try {
+      gameStarted = true;
       game = await window.createTatami({
         canvas,
         onAbort: stopped,
+        onTrouble: trouble,
       });
     } catch (e) {
       stopped(e && e.message ? e.message : String(e));
@@ -181,8 +215,37 @@
       window.addEventListener('storage', (e) => {
         if (e.key === ASK && e.newValue) storage.setItem(ANSWER, e.newValue);
       });
+      // Going away: the tabs that wait are told at once (their storage event), and a tab that
+      // comes back from the back-forward cache asks again instead of playing beside a newer one.
+      window.addEventListener('pagehide', () => {
+        if (storage.getItem(LOCK) === me) storage.removeItem(LOCK);
+        storage.setItem(FREE, me + '-' + Date.now().toString(36));
+      });
+      window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
       return true;
     })();
+  }
+
+  // A tab that found the game open elsewhere asks again when the playing tab says it has gone,
+  // and now and then besides (a tab that crashed says nothing); it starts the game once nobody
+  // answers.
+  const FREE = LOCK + '-free';
+  function waitForStorage() {
+    let asking = false;
+    const ask = () => {
+      if (asking) return;
+      asking = true;
+      lockWithStorage().then((mine) => {
+        asking = false;
+        if (!mine) return;
+        window.removeEventListener('storage', onFree);
+        clearInterval(every);
+        startGame();
+      });
+    };
+    const onFree = (e) => { if (e.key === FREE) ask(); };
+    window.addEventListener('storage', onFree);
+    const every = setInterval(ask, 5000);
   }
 
   const webLocks = !!(navigator.locks && typeof navigator.locks.request === 'function');
@@ -191,7 +254,7 @@
       startGame();
     } else {
       openElsewhere();
-      if (webLocks) waitForWebLock();
+      if (webLocks) waitForWebLock(); else waitForStorage();
     }
   });
 

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/caption_band.h"
 #include "platform/sdl/draw.h"
@@ -21,6 +26,11 @@ namespace {
 constexpr float kMaxDt = 0.1f;                 // a stall never fires more than 0.1 s of timed calls at once
 constexpr float kFrame = 1.0f / 60.0f;         // the cap where the driver gives no vsync
 constexpr double kVsyncAtLeast = 1.0 / 240.0;  // a vsynced frame is never shorter (up to 240 Hz)
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 // SDL's X11 start opens an input method in the environment's locale, and Xlib parses that
 // locale's whole compose table for it (a UTF-8 locale's: about 12 ms here). The game reads keys,
@@ -112,6 +122,57 @@ SDL_Renderer* software_renderer(SDL_Window* w) {
     return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas when it has no WebGL: the software renderer's pixels put into it through its
+// 2D context, at the canvas's own size (CSS size times the pixel ratio, which SDL keeps it at). A
+// canvas that cannot give a 2D context is an error the page shows.
+EM_JS(void, tatami_canvas2d_put, (const void* pixels, int w, int h), {
+    var c = Module['canvas'];
+    if (c.width != w || c.height != h) return;  // resized since: the next frame draws at the new size
+    var k = Module['tatamiCanvas2d'];
+    if (!k || k.image.width != w || k.image.height != h) {
+        var g = c.getContext('2d');
+        if (!g) throw new Error('the canvas gives neither WebGL nor a 2D context');
+        k = Module['tatamiCanvas2d'] = {g : g, image : g.createImageData(w, h)};
+    }
+    k.image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
+    k.g.putImageData(k.image, 0, 0);
+});
+
+// The canvas's size in pixels (its backing store).
+void canvas_pixels(int& w, int& h) {
+    if (emscripten_get_canvas_element_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 ||
+        h <= 0)
+        w = kCanvasW, h = kCanvasH;
+}
+
+// Mouse and touch arrive in the window's units (CSS pixels); a window's renderer would turn them
+// into logical units itself, a surface's does not, so this does, the same way: through the
+// letterbox of the canvas's pixels.
+int canvas2d_events(void* window, SDL_Event* ev) {
+    int x = 0, y = 0;
+    int* ex = nullptr;
+    int* ey = nullptr;
+    if (ev->type == SDL_MOUSEBUTTONDOWN || ev->type == SDL_MOUSEBUTTONUP) {
+        ex = &ev->button.x, ey = &ev->button.y;
+    } else if (ev->type == SDL_MOUSEMOTION) {
+        ex = &ev->motion.x, ey = &ev->motion.y;
+    } else {
+        return 0;
+    }
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &ww, &wh);
+    canvas_pixels(pw, ph);
+    if (ww <= 0 || wh <= 0) return 0;
+    Letterbox b = letterbox(pw, ph);
+    float px = static_cast<float>(*ex) * pw / ww, py = static_cast<float>(*ey) * ph / wh;
+    x = static_cast<int>(std::floor((px - b.x) / b.scale));
+    y = static_cast<int>(std::floor((py - b.y) / b.scale));
+    *ex = x, *ey = y;
+    return 0;
+}
+#endif
+
 void toggle_fullscreen(SDL_Window* w) {
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -189,11 +250,20 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
         Uint32 accel = SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         r = SDL_CreateRenderer(w->window_, -1, accel);
         if (!r && c.vsync) r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (r && !chosen && software_rasteriser(gl_renderer_name(r))) {
+        // In the browser the page's WebGL is kept whatever draws it: after a WebGL context the
+        // canvas gives no other.
+        if (r && !chosen && !kBrowser && software_rasteriser(gl_renderer_name(r))) {
             SDL_DestroyRenderer(r);
             r = nullptr;
         }
     }
+#ifdef __EMSCRIPTEN__
+    if (!r) {
+        w->canvas2d_resize();
+        r = w->renderer_;
+        SDL_AddEventWatch(canvas2d_events, w->window_);
+    }
+#endif
     if (!r) r = software_renderer(w->window_);
     if (!r) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -204,7 +274,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
     w->paced_outside_ = c.paced_outside;
     // SDL's software renderer reports vsync but its present never waits for the display.
     w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    w->renderer_name_ = info.name ? info.name : "";
+    w->renderer_name_ = w->canvas2d_ ? "canvas2d" : info.name ? info.name : "";
     SDL_RenderSetLogicalSize(r, kCanvasW, kCanvasH);
     SDL_RenderSetIntegerScale(r, SDL_FALSE);
     w->last_ = SDL_GetPerformanceCounter();
@@ -214,6 +284,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
 Window::~Window() {
     stage_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
+#ifdef __EMSCRIPTEN__
+    if (canvas2d_) {
+        SDL_DelEventWatch(canvas2d_events, window_);
+        SDL_FreeSurface(canvas2d_);
+    }
+#endif
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -229,8 +305,33 @@ bool Window::attach(Engine& e) {
     return sync();
 }
 
+// The browser's 2D canvas: a surface (and its renderer) at the canvas's pixel size, made again when
+// that changed; true when it was. The textures of the old renderer go with it, so the stage does
+// too (the pictures are drawn again at the new size anyway).
+bool Window::canvas2d_resize() {
+#ifdef __EMSCRIPTEN__
+    int pw = 0, ph = 0;
+    canvas_pixels(pw, ph);
+    if (canvas2d_ && canvas2d_->w == pw && canvas2d_->h == ph) return false;
+    Engine* e = stage_ ? &stage_->e : nullptr;
+    stage_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (canvas2d_) SDL_FreeSurface(canvas2d_);
+    canvas2d_ = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ABGR8888);  // R, G, B, A bytes
+    renderer_ = canvas2d_ ? SDL_CreateSoftwareRenderer(canvas2d_) : nullptr;
+    if (!renderer_) return false;
+    SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
+    SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+    if (e) stage_ = std::make_unique<Stage>(*e, renderer_);
+    return true;
+#else
+    return false;
+#endif
+}
+
 void Window::rescale() {
     stale_ = true;  // the output changed size (or screen): everything is drawn again
+    if (canvas2d_ && canvas2d_resize() && stage_) sync();
     if (!stage_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -349,6 +450,9 @@ void Window::restart_clock() {
 
 void Window::present() {
     SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    if (canvas2d_) tatami_canvas2d_put(canvas2d_->pixels, canvas2d_->w, canvas2d_->h);
+#endif
     ++presents_;
 }
 

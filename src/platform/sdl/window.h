@@ -30,6 +30,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace tatami {
 
@@ -105,7 +106,8 @@ class Window {
     // HTML layer).
     void set_caption(const std::string& text);
     const std::string& caption() const { return caption_; }
-    // The renderer the window chose: SDL's name for it ("software", "opengl", ...).
+    // The renderer the window chose: SDL's name for it ("software", "opengl", ...), or "canvas2d"
+    // (the browser's canvas without WebGL).
     const std::string& renderer_name() const { return renderer_name_; }
     // Saves what draw() last drew (before present()) as a PNG; false with `error`.
     bool save_screenshot(const std::filesystem::path& file, std::string& error);
@@ -134,6 +136,7 @@ class Window {
   private:
     Window() = default;
     void rescale();
+    bool canvas2d_resize();
     struct Stage;
 
     SDL_Window* window_ = nullptr;
@@ -144,6 +147,9 @@ class Window {
     std::string caption_;
     std::unique_ptr<Stage> stage_;
     WindowInput input_;
+    // The browser without WebGL: SDL's software renderer draws here, at the canvas's own pixel
+    // size, and present() puts it into the canvas through its 2D context.
+    SDL_Surface* canvas2d_ = nullptr;
     unsigned long long frame_start_ = 0, last_ = 0;
     bool stale_ = true;
     unsigned long long draws_ = 0, presents_ = 0;

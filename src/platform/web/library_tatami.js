@@ -180,7 +180,9 @@ mergeInto(this.library, {
       HEAPU8.set(data, ptr);
       P.arrived.push({id: id, w: w, h: h, ptr: ptr, error: null});
     }, function (e) {
-      P.arrived.push({id: id, w: 0, h: 0, ptr: 0, error: String((e && e.message) || e)});
+      const why = String((e && e.message) || e);
+      P.arrived.push({id: id, w: 0, h: 0, ptr: 0, error: why});
+      if (Module['onTrouble']) Module['onTrouble']('pictures/' + name + '.svg: ' + why);
     }).then(function () {
       TatamiSleep.wake();  // a frame makes it a texture and draws it
       if (--P.asked === 0) P.fetchAhead();
@@ -198,39 +200,46 @@ mergeInto(this.library, {
     return a.ptr || _malloc(1);  // never null for an arrival, even a failed one
   },
 
-  // ---- links -----------------------------------------------------------------------------------
+  // ---- links ----------------------------------------------------------------------------------
 
+  // A new tab is allowed only inside the handler of the gesture that asked for it (WebKit refuses
+  // one from an animation frame even while navigator.userActivation says the gesture is active).
+  // So the game only marks the link during its frame, and the end of the tap opens it: the
+  // touchend, mouseup, pointerup, click or keyup handler first plays the press it ends if no frame
+  // has yet (a quick tap ends before the next frame), then opens what that press marked.
   $TatamiLinks: {
     pending: null,
     at: 0,
-    listening: false,
+    inGesture: false,
     go: function (url) { window.open(url, '_blank', 'noopener'); },
-    // The end of the touch or click that asked for a link: a new tab is allowed there.
-    release: function () {
-      const p = TatamiLinks.pending;
-      TatamiLinks.pending = null;
-      if (p && performance.now() - TatamiLinks.at < 1000) TatamiLinks.go(p);
+    gestureEnd: function () {
+      const L = TatamiLinks;
+      L.inGesture = true;
+      try {
+        if (Module['_tatami_frame_now']) Module['_tatami_frame_now']();
+      } finally {
+        L.inGesture = false;
+      }
+      const p = L.pending;
+      L.pending = null;
+      if (p && performance.now() - L.at < 1000) L.go(p);
     },
   },
+  // Captured on the window: before the canvas's own handlers, and nothing under it can stop it.
+  $TatamiLinks__postset: "if (typeof window !== 'undefined') { " +
+      "for (const type of ['touchend', 'mouseup', 'pointerup', 'click', 'keyup']) " +
+      "window.addEventListener(type, function () { TatamiLinks.gestureEnd(); }, true); }",
 
   tatami_open_link__deps: ['$TatamiLinks'],
   tatami_open_link: function (urlPtr) {
     const L = TatamiLinks;
     const url = UTF8ToString(urlPtr);
     if (!/^https:\/\//.test(url)) return;
-    const ua = navigator.userActivation;
-    if (!ua || ua.isActive) {
-      L.go(url);
+    if (L.inGesture) {
+      L.go(url);  // the press was played inside the gesture's own handler
       return;
     }
-    // A finger still down gives no right to a new tab yet; its touchend (or the click, the
-    // pointerup) will.
     L.pending = url;
     L.at = performance.now();
-    if (!L.listening) {
-      L.listening = true;
-      for (const type of ['touchend', 'pointerup', 'click', 'keyup'])
-        window.addEventListener(type, L.release, true);
-    }
   },
 });

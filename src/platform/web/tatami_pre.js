@@ -50,10 +50,10 @@
     }).then(function (d) {
       for (const path in d.files) put('/data/' + path, d.files[path]);
       for (const name of d.pictures) put('/data/pictures/' + name + '.svg', '');
-    }).catch(function (e) {
-      err('tatami: the game data could not be loaded: ' + ((e && e.message) || e));
-    }).then(function () {
       removeRunDependency('tatami-data');
+    }, function (e) {
+      // No game without its data: the start stops here, and the page says why (onAbort).
+      abort('the game data could not be loaded: ' + ((e && e.message) || e));
     });
   });
 
@@ -258,6 +258,7 @@
       whole: HEAPF64[p + 7] === 1,
       asleep: HEAPF64[p + 8] === 1,
       scene: UTF8ToString(Module['_tatami_scene']()),
+      renderer: UTF8ToString(Module['_tatami_renderer']()),
       flushes: saving.flushes,
       durable: saving.durable,
       settingsWrites: settingsOut.writes,
