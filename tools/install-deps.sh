@@ -3,7 +3,8 @@
 # As root it runs apt-get; otherwise it prints the line to run and stops.
 # `install-deps.sh web` adds what the browser build needs (tools/web-build.sh): the WebAssembly
 # compiler, the tools that fetch and build Debian's source packages, the Debian source entries
-# that `apt-get source` reads, and the browser the page's tests drive (tests/web).
+# that `apt-get source` reads, and the browsers the page's tests drive (tests/web): Chromium,
+# WebKitGTK's WebDriver and Firefox ESR.
 # `install-deps.sh bench` adds what the side-by-side benchmarks use (docs/performance.md): hyperfine
 # and GNU time, and the peer engine's Debian package when PEER_PACKAGE names it.
 # `install-deps.sh docs` adds what the docs' pictures are laid out with (docs/pipeline.md): ImageMagick
@@ -22,6 +23,8 @@ web=0
 if [ "${1:-}" = web ]; then
   web=1
   packages+=(emscripten dpkg-dev librsvg2-bin gzip chromium)
+  # the two other engines phones use: WebKit (every iPhone browser) through its WebDriver, and Gecko
+  packages+=(webkit2gtk-driver firefox-esr)
   # npm for the page's tests; a node that brings its own npm needs no other
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -201,7 +201,7 @@ describe('the page', () => {
     await waitForTitle(second);
   });
 
-  test('without the Web Locks API the second tab still steps back', async (t) => {
+  test('without the Web Locks API the second tab steps back, and plays once the first is closed', async (t) => {
     const noLocks = (p) => p.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
     const { browser, page } = await openGame(t, { setup: noLocks });
     assert.equal(await page.evaluate(() => 'locks' in navigator), false);
@@ -212,6 +212,8 @@ describe('the page', () => {
       { timeout: 10000 });
     assert.equal(await second.evaluate(() => typeof window.tatamiGame), 'undefined');
     assert.ok((await status(page)).frame > 0, 'the first tab plays on');
+    await page.close({ runBeforeUnload: true });
+    await waitForTitle(second);
   });
 
   test('sound starts on the first touch, and the page stops sound and writes the save when hidden', async (t) => {
@@ -276,6 +278,33 @@ describe('the page', () => {
     const cdp = await browser.target().createCDPSession();
     const { targetInfo } = await cdp.send('Target.getTargetInfo', { targetId: target._targetId });
     assert.equal(targetInfo.canAccessOpener, false, 'opened with noopener');
+  });
+
+  // What the page shows when the game cannot go on: the reason and a reload button, never a
+  // black or frozen page; and a game whose data did not come never starts without it.
+  test('an error after the start, and data that did not arrive, say so with a reload button', async (t) => {
+    const notice = (p) => p.evaluate(() => {
+      const n = document.getElementById('notice'), b = document.getElementById('notice-reload');
+      return { shown: !n.hidden, text: document.getElementById('notice-text').textContent, reload: !!b && !b.hidden };
+    });
+    const { page } = await openGame(t);
+    assert.equal((await notice(page)).shown, false);
+    // thrown by a script of the page itself (one the test evaluates is another origin's to it)
+    await page.addScriptTag({ content: "setTimeout(() => { throw new Error('a fault of the test'); });" });
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 10000 });
+    const after = await notice(page);
+    assert.ok(after.reload && /a fault of the test/.test(after.text), JSON.stringify(after));
+
+    const browser = await launch();
+    t.after(async () => { await browser.close(); removeProfile(browser.profile); });
+    const bare = await phonePage(browser);
+    await bare.setRequestInterception(true);
+    bare.on('request', (r) => (r.url().endsWith('/data.json') ? r.respond({ status: 404, body: 'gone' }) : r.continue()));
+    await bare.goto(server.url);
+    await bare.waitForFunction(() => document.getElementById('notice-reload'), { timeout: 20000 });
+    const missing = await notice(bare);
+    assert.ok(missing.shown && missing.reload && /data\.json: HTTP 404/.test(missing.text), JSON.stringify(missing));
+    assert.equal(await bare.evaluate(() => typeof window.tatamiGame), 'undefined', 'no game started without its data');
   });
 
   test('can be installed: manifest, icons and a service worker', async (t) => {
