@@ -3,7 +3,7 @@
 //
 // tools/web-build.sh runs it once SITE holds the module, the pictures, the page (web/) and
 // files.json (web/CONTRACT.md). It rasterises the game's icon (app/tatami.svg) to the 192 and 512
-// pixel PNGs the manifest names, adds them to files.json, and fills in the service worker's build
+// pixel PNGs the manifest names (and the 180 one an iPhone's home screen takes), adds them to files.json, and fills in the service worker's build
 // line: a version that changes whenever any file of the site changes (so a new build is a new
 // service worker, which replaces the old cache) and the list of files it stores at install: every
 // file of the site.
@@ -47,7 +47,8 @@ if (!line.test(template)) fail(`${site}/sw.js has no "const BUILD = ..." line to
 
 const hash = createHash('sha256').update(files.version);
 const icon = join(root, 'app', 'tatami.svg');
-for (const size of [192, 512]) {
+// 192 and 512 for the manifest, 180 for an iPhone's home screen (apple-touch-icon)
+for (const size of [180, 192, 512]) {
   const name = `icon-${size}.png`;
   try {
     execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), icon, '-o', join(site, name)],

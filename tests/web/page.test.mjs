@@ -6,8 +6,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  CANVAS_H, CANVAS_W, PHONE, canvasToPage, launch, phonePage, removeProfile, status, tapCanvas,
-  touchDown, touchUp, waitForStatus, waitForTitle, waitFrames,
+  CANVAS_H, CANVAS_W, PHONE, canvasToPage, launch, phonePage, removeProfile, status, tapCanvas, tapControl,
+  touchDown, touchUp, waitForStatus, waitForTitle, waitFrames, waitGameTime,
 } from './lib/browser.mjs';
 import { ROOT, closeServer, serveSite, siteDir } from './lib/site.mjs';
 
@@ -305,6 +305,50 @@ describe('the page', () => {
     const missing = await notice(bare);
     assert.ok(missing.shown && missing.reload && /data\.json: HTTP 404/.test(missing.text), JSON.stringify(missing));
     assert.equal(await bare.evaluate(() => typeof window.tatamiGame), 'undefined', 'no game started without its data');
+  });
+
+  test('asks the browser to keep the save once there is progress, and says once how to keep it where refused', async (t) => {
+    // The browser's answer: refused, as Safari and a Chromium without engagement give it.
+    const refuse = (p) => p.evaluateOnNewDocument(() => {
+      window.persistAsked = 0;
+      navigator.storage.persist = () => { window.persistAsked++; return Promise.resolve(false); };
+      navigator.storage.persisted = () => Promise.resolve(false);
+    });
+    const { page } = await openGame(t, { setup: refuse });
+    const state = () => page.evaluate(() => ({ persist: window.tatamiGame.tatamiStatus().persist,
+      asked: window.persistAsked, advice: !!document.getElementById('home-advice') }));
+    await tapCanvas(page, 360, 200);
+    await waitFrames(page, 2);
+    assert.deepEqual(await state(), { persist: 'unasked', asked: 0, advice: false }, 'no progress yet: nothing asked');
+    await waitGameTime(page, 5.3);
+    await tapControl(page, 'NewGame');
+    await waitForStatus(page, (s) => s.progress && s.durable > 0, 'the new game written');
+    await tapCanvas(page, 360, 200);
+    await page.waitForFunction(() => window.tatamiGame.tatamiStatus().persist === 'refused', { timeout: 10000 });
+    assert.deepEqual(await state(), { persist: 'refused', asked: 1, advice: true }, 'asked once, and advised');
+    await tapCanvas(page, 360, 300);
+    await waitFrames(page, 2);
+    assert.equal((await state()).asked, 1, 'asked only once');
+    assert.match(await page.evaluate(() => document.getElementById('home-advice').textContent), /home screen/);
+
+    await page.reload();
+    await waitForTitle(page);
+    await tapCanvas(page, 360, 200);
+    await page.waitForFunction(() => window.tatamiGame.tatamiStatus().persist === 'refused', { timeout: 10000 });
+    assert.deepEqual(await state(), { persist: 'refused', asked: 1, advice: false }, 'the advice is given once only');
+  });
+
+  test('an iPhone\'s home screen gets the icon and the web-app tags', async (t) => {
+    const { page } = await openGame(t);
+    const head = await page.evaluate(() => ({
+      icon: document.querySelector('link[rel=apple-touch-icon]')?.getAttribute('href'),
+      capable: document.querySelector('meta[name=apple-mobile-web-app-capable]')?.content,
+      title: document.querySelector('meta[name=apple-mobile-web-app-title]')?.content,
+      bar: document.querySelector('meta[name=apple-mobile-web-app-status-bar-style]')?.content,
+    }));
+    assert.deepEqual(head, { icon: 'icon-180.png', capable: 'yes', title: 'tatami', bar: 'black-translucent' });
+    const png = readFileSync(join(siteDir(), head.icon));
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, '180x180');
   });
 
   test('can be installed: manifest, icons and a service worker', async (t) => {

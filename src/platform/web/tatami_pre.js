@@ -215,6 +215,26 @@
   }
   Module['tatamiSettingsWrite'] = writeSettings;
 
+  // A save the browser keeps: storage that is not persistent may be evicted under pressure, and
+  // Safari deletes a site's storage after seven days without a visit unless the page was added to
+  // the home screen. The page asks once, from a gesture, after the player has made progress.
+  const keeping = {persist: 'unasked'};  // then 'asking', 'granted', 'refused' or 'unsupported'
+  if (typeof navigator !== 'undefined' && navigator.storage && typeof navigator.storage.persisted === 'function') {
+    navigator.storage.persisted().then(function (p) { if (p && keeping.persist === 'unasked') keeping.persist = 'granted'; },
+                                       function () {});
+  }
+  Module['tatamiKeepSave'] = function () {
+    if (keeping.persist !== 'unasked') return Promise.resolve(keeping.persist);
+    const st = typeof navigator !== 'undefined' && navigator.storage;
+    if (!st || typeof st.persist !== 'function') {
+      keeping.persist = 'unsupported';
+      return Promise.resolve(keeping.persist);
+    }
+    keeping.persist = 'asking';
+    return st.persist().then(function (ok) { keeping.persist = ok ? 'granted' : 'refused'; return keeping.persist; },
+                             function () { keeping.persist = 'refused'; return keeping.persist; });
+  };
+
   // The page's calls.
   Module['tatamiFlush'] = function () { Module['_tatami_flush'](); };
   Module['tatamiSetLanguage'] = function (locale) {
@@ -264,6 +284,9 @@
       settingsWrites: settingsOut.writes,
       settingsDurable: settingsOut.durable,
       saveError: saving.error,
+      // a game is kept here: a record was found at the start or one has been written since
+      progress: Module['tatamiSave'].text !== null || saving.durable > 0,
+      persist: keeping.persist,
       audio: a ? a.state : 'none',
     };
   };
