@@ -192,7 +192,7 @@ EMSCRIPTEN_KEEPALIVE void tatami_set_language(const char* locale) {
 // The end of a tap, from the page's gesture handler: a press (or key) no frame has played yet is
 // played now, inside the handler, so a link it opens is allowed its new tab (library_tatami.js).
 EMSCRIPTEN_KEEPALIVE void tatami_frame_now() {
-    if (!g_game || g_game->paused) return;
+    if (!g_game || g_game->play->paused()) return;
     if (SDL_HasEvent(SDL_MOUSEBUTTONDOWN) || SDL_HasEvent(SDL_KEYDOWN)) frame();
 }
 
@@ -247,6 +247,11 @@ EMSCRIPTEN_KEEPALIVE double* tatami_status() {
 // What draws the canvas: "opengles2" (WebGL) or "canvas2d" (its 2D context, without WebGL).
 EMSCRIPTEN_KEEPALIVE const char* tatami_renderer() {
     return g_game ? g_game->window->renderer_name().c_str() : "";
+}
+
+// The save's notice on screen now ("notice.save.browser"), "" for none.
+EMSCRIPTEN_KEEPALIVE const char* tatami_notice() {
+    return g_game ? SaveNotices::kKeys[static_cast<int>(g_game->play->notices().showing())] : "";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tatami_scene() {

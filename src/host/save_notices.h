@@ -48,6 +48,7 @@ class SaveNotices {
         "notice.save.in_use",
         "notice.save.newer",
         "notice.save.lost",
+        "notice.save.browser",
     };
 
   private:

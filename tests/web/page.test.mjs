@@ -351,6 +351,17 @@ describe('the page', () => {
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, '180x180');
   });
 
+  test('a browser that refuses its storage plays, and the game says progress cannot be kept', async (t) => {
+    const refuse = (p) => p.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+    });
+    const { page } = await openGame(t, { setup: refuse });
+    const s = await status(page);
+    assert.equal(s.notice, 'notice.save.browser', JSON.stringify(s));
+    assert.match(page.messages.join('\n'), /storage cannot be used \(.*denied permission/);
+    if (process.env.TATAMI_WEB_SHOTS) await page.screenshot({ path: join(process.env.TATAMI_WEB_SHOTS, 'no-storage.png') });
+  });
+
   test('can be installed: manifest, icons and a service worker', async (t) => {
     const { page } = await openGame(t);
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -279,6 +279,7 @@
       asleep: HEAPF64[p + 8] === 1,
       scene: UTF8ToString(Module['_tatami_scene']()),
       renderer: UTF8ToString(Module['_tatami_renderer']()),
+      notice: UTF8ToString(Module['_tatami_notice']()),
       flushes: saving.flushes,
       durable: saving.durable,
       settingsWrites: settingsOut.writes,

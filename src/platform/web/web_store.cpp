@@ -37,7 +37,7 @@ WebStore::OpenResult WebStore::open() {
     if (state == 1) {
         r.message = "the browser's storage cannot be used (" + taken(tatami_save_error()) +
                     "): progress will not be saved this time";
-        r.notice = SaveNotice::Unsaved;
+        r.notice = SaveNotice::NoBrowserStorage;
         return r;
     }
     auto fresh = [&] {
