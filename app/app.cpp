@@ -96,6 +96,7 @@ int play_window(const Options& o, const fs::path& data, const Settings& settings
     }
     parts.backends.audio = std::make_unique<MixerAudio>();
     parts.backends.browser = std::make_unique<SystemBrowser>();
+    parts.backends.save_files = home_save_files();
     auto play = build_play_host(data, settings, std::move(parts), std::cerr);
     if (!play) return 1;
     GameHost& host = play->host();

@@ -1,9 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tatami {
+
+class SaveFilePort;
 
 struct Options {
     std::string command;
@@ -14,6 +17,7 @@ struct Options {
     std::string
         language;  // --lang en|ja: the language while the player has chosen none (default: the locale)
     bool verbose = false;  // print the data's warnings (as lint does) before starting
+    bool yes = false;      // import: replace a saved game without asking
     int frames = 600;      // headless play: how many frames
     bool first_frame =
         false;            // hidden --first-frame: quit once the first frame is on screen (start-up timing)
@@ -36,5 +40,9 @@ int run_shot(const Options& o);
 int run_crash_play(const Options& o);
 int run_access_walk(const Options& o);  // the game through the accessible list (app/access_walk.cpp)  //
                                         // hidden: the crash harness's child (app/crash_play.cpp)
+int run_export(const Options& o);  // the save to a file (app/save_file_commands.cpp)
+int run_import(const Options& o);  // a file to the save, asking before it replaces a game
+// The settings' save files on the desktop: ~/tatami-save.txt.
+std::unique_ptr<SaveFilePort> home_save_files();
 
 }  // namespace tatami

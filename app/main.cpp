@@ -4,6 +4,7 @@
 //   tatami shot SCENE|VIEW FILE.png                                a screenshot drawn off screen
 //   tatami lint                                                    check every scene, sound and picture
 //   tatami access-walk [HINTS] [--lang en|ja]                      the game through the accessible list
+//   tatami export FILE / import FILE [--yes]                       the save to a file and back
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +39,9 @@ void usage(std::FILE* out) {
         "                    screen); a view name instead of SCENE shoots that view of GameScene\n"
         "  access-walk [N]   play the game through the accessible list alone (the first N hints)\n"
         "                    and print what it pressed by name, as JSON\n"
+        "  export FILE       save the game to a small text file (the browser's game loads it too)\n"
+        "  import FILE       load the game from such a file into the save; asks first when the\n"
+        "                    save holds a game (--yes: without asking)\n"
         "\n"
         "options:\n"
         "  --data DIR        the game's data folder (default: the source tree's or the installed one)\n"
@@ -89,6 +93,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--yes") {
+            o.yes = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--first-frame") {  // hidden: the start-up benchmark times the first frame
@@ -118,6 +124,8 @@ int main(int argc, char** argv) {
     if (o.command == "replay") return run_replay(o);
     if (o.command == "lint") return run_lint(o);
     if (o.command == "shot") return run_shot(o);
+    if (o.command == "export") return run_export(o);
+    if (o.command == "import") return run_import(o);
     if (o.command == "crash-play") return run_crash_play(o);
     if (o.command == "access-walk") return run_access_walk(o);
     std::fprintf(stderr, "tatami: unknown command %s (try --help)\n", o.command.c_str());

@@ -23,8 +23,10 @@
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window.h"
+#include "platform/store/save_file.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_pictures.h"
+#include "platform/web/web_save_files.h"
 #include "platform/web/web_store.h"
 #include "player/language.h"
 #include "window_loop.h"
@@ -163,6 +165,7 @@ int start() {
     parts.backends.prefs = std::move(settings_opened.store);
     parts.backends.audio = std::make_unique<MixerAudio>();
     parts.backends.browser = std::make_unique<WebBrowser>();
+    parts.backends.save_files = std::make_unique<WebSaveFiles>();
     auto play = build_play_host(kData, settings, std::move(parts), std::cerr);
     if (!play || !play->host().load(play->host().first_scene(), std::cerr)) return 1;
     g_game = new Game{std::move(window), std::move(play), nullptr, {}, nullptr};
@@ -247,6 +250,39 @@ EMSCRIPTEN_KEEPALIVE double* tatami_status() {
 // What draws the canvas: "opengles2" (WebGL) or "canvas2d" (its 2D context, without WebGL).
 EMSCRIPTEN_KEEPALIVE const char* tatami_renderer() {
     return g_game ? g_game->window->renderer_name().c_str() : "";
+}
+
+// The save as a file the player keeps (platform/store/save_file.h): the text of the file, the same
+// that `tatami export` writes on the desktop.
+EMSCRIPTEN_KEEPALIVE const char* tatami_export() {
+    static std::string text;
+    if (!g_game) return "";
+    auto hi = static_cast<std::uint64_t>(emscripten_random() * 4294967296.0),
+         lo = static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
+    text = encode_save_file(g_game->host().store(), hi << 32 | lo);
+    return text.c_str();
+}
+
+// A file's text in place of the game saved here: "loaded" (the title follows, with its Continue),
+// "ask" when the save holds a game and `replace` is 0 (nothing changed; ask the player first),
+// else "refused: WHY" and nothing changed.
+EMSCRIPTEN_KEEPALIVE const char* tatami_import(const char* text, int replace) {
+    static std::string result;
+    if (!g_game) return "refused: the game is not running";
+    SaveFileRead read = decode_save_file(text ? text : "");
+    if (!read.ok()) return (result = "refused: " + read.error).c_str();
+    Store& store = g_game->host().store();
+    if (holds_a_game(store.entries()) && !replace) return "ask";
+    replace_store(store, read.keys);
+    store.flush();
+    if (!g_game->host().load("TitleScene", std::cerr)) return "refused: the title could not be loaded";
+    return "loaded";
+}
+
+// The page's word that the browser would not promise to keep the save (and the page is not on the
+// home screen): once, the game's own notice says how to keep it.
+EMSCRIPTEN_KEEPALIVE void tatami_advise_home_screen() {
+    if (g_game) g_game->play->notice(SaveNotice::AddToHomeScreen);
 }
 
 // The save's notice on screen now ("notice.save.browser"), "" for none.

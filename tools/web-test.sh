@@ -39,7 +39,8 @@ test_flags=()
 node --test-concurrency=1 -e 0 2>/dev/null && test_flags+=(--test-concurrency=1)
 TATAMI_KILL_TRIALS=${TATAMI_KILL_TRIALS:-4} node --test "${test_flags[@]}" \
     tests/web/serve.test.mjs tests/web/cleared.test.mjs tests/web/page.test.mjs tests/web/game.test.mjs tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/settings.test.mjs tests/web/fast_taps.test.mjs \
-    tests/web/kill.test.mjs
+    tests/web/kill.test.mjs \
+    tests/web/savefile.test.mjs
 
 echo "== the page on Chromium, WebKit and Firefox (tests/web/engines.test.mjs)"
 # WebKitGTK and Firefox draw into a window: a virtual X server unless there is a display

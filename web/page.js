@@ -91,7 +91,7 @@
   // ---- A save the browser keeps --------------------------------------------------------------
   // Once the player has made progress, the first gesture after it asks the browser to keep the
   // site's storage (navigator.storage.persist; tatamiStatus().persist says the answer). Where it
-  // is refused and the page is not installed, the player is told once, gently, how to keep the
+  // is refused and the page is not installed, the game's notice says once, gently, how to keep the
   // game: on the home screen the browser keeps it.
   const ADVICE = 'tatami-home-advice';
   let askedToKeep = false;
@@ -104,27 +104,8 @@
     } catch (_) {
       return;  // nowhere to remember that it was said: say nothing rather than say it every time
     }
-    const apple = /iP(hone|ad|od)/.test(navigator.userAgent) ||
-      (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
-    const bar = document.createElement('div');
-    bar.id = 'home-advice';
-    bar.setAttribute('role', 'status');
-    bar.style.cssText = 'position: fixed; left: 12px; right: 12px; bottom: calc(12px + env(safe-area-inset-bottom, 0px)); ' +
-      'padding: 12px 14px; background: rgba(43, 36, 32, 0.94); color: #e8e2c8; border: 1px solid #b89a4a; ' +
-      'border-radius: 10px; font: 15px/1.35 sans-serif; display: flex; gap: 12px; align-items: center';
-    const text = document.createElement('span');
-    text.textContent = apple
-      ? 'To keep your progress, add tatami to your Home Screen: tap Share, then Add to Home Screen.'
-      : 'To keep your progress safe, add tatami to your home screen from the browser\'s menu.';
-    const ok = document.createElement('button');
-    ok.type = 'button';
-    ok.textContent = 'OK';
-    ok.style.cssText = 'font: inherit; padding: 6px 14px; border: 0; border-radius: 6px; background: #e8e2c8; color: #2b2420';
-    const close = () => bar.remove();
-    ok.addEventListener('click', close);
-    bar.append(text, ok);
-    document.body.appendChild(bar);
-    setTimeout(close, 20000);
+    // the game's own notice, in the player's language; it lets every tap through
+    call('tatamiAdviseHomeScreen');
   }
   function keepSave() {
     if (askedToKeep || !game || typeof game.tatamiKeepSave !== 'function') return;

@@ -44,6 +44,8 @@ struct HostBackends {
     // empty: kept in memory by the engine.
     std::unique_ptr<Store> prefs;
     Store* shared_prefs = nullptr;  // instead of `prefs`: ones the caller keeps (replays on one save)
+    // Where the settings' "Save to a file" and "Load from a file" go; empty: kept in memory.
+    std::unique_ptr<SaveFilePort> save_files;
 };
 
 class GameHost {
@@ -99,6 +101,7 @@ class GameHost {
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdClient> ads_;
+    std::unique_ptr<SaveFilePort> save_files_;
     std::unique_ptr<LocalAdClient> local_ads_;  // instead of ads_; ends after the engine it draws on
     RecordingAudio* rec_audio_ = nullptr;
     RecordingBrowser* rec_browser_ = nullptr;

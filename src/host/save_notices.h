@@ -49,6 +49,7 @@ class SaveNotices {
         "notice.save.newer",
         "notice.save.lost",
         "notice.save.browser",
+        "notice.save.home",
     };
 
   private:

@@ -1,5 +1,5 @@
 // The player's aids beside the game's rules: text in the player's language, the item close-up's
-// captions, the hints and the settings panel.
+// captions, the hints, the settings panel and its save files.
 #include "game.h"
 #include "player/clue_panel.h"
 #include "player/dim_until.h"
@@ -7,6 +7,7 @@
 #include "player/item_caption.h"
 #include "player/nothing_cue.h"
 #include "player/room_look.h"
+#include "player/save_file_panel.h"
 #include "player/settings_panel.h"
 #include "player/slot_marks.h"
 #include "player/text_label.h"
@@ -18,6 +19,7 @@ void register_player(Registry& r) {
     r.add<ItemCaption>("ItemCaption");
     r.add<HintManager>("HintManager");
     r.add<SettingsPanel>("SettingsPanel");
+    r.add<SaveFilePanel>("SaveFilePanel");
     r.add<DimUntil>("DimUntil");
     r.add<RoomLook>("RoomLook");
     r.add<CluePanel>("CluePanel");

@@ -316,7 +316,7 @@ describe('the page', () => {
     });
     const { page } = await openGame(t, { setup: refuse });
     const state = () => page.evaluate(() => ({ persist: window.tatamiGame.tatamiStatus().persist,
-      asked: window.persistAsked, advice: !!document.getElementById('home-advice') }));
+      asked: window.persistAsked, advice: window.tatamiGame.tatamiStatus().notice === 'notice.save.home' }));
     await tapCanvas(page, 360, 200);
     await waitFrames(page, 2);
     assert.deepEqual(await state(), { persist: 'unasked', asked: 0, advice: false }, 'no progress yet: nothing asked');
@@ -329,7 +329,6 @@ describe('the page', () => {
     await tapCanvas(page, 360, 300);
     await waitFrames(page, 2);
     assert.equal((await state()).asked, 1, 'asked only once');
-    assert.match(await page.evaluate(() => document.getElementById('home-advice').textContent), /home screen/);
 
     await page.reload();
     await waitForTitle(page);

@@ -18,6 +18,7 @@
 #include "platform/scene/picture.h"
 #include "platform/scene/registry.h"
 #include "platform/settings.h"
+#include "platform/store/save_file.h"
 #include "platform/store/store.h"
 
 namespace tatami {
@@ -40,6 +41,8 @@ struct Services {
     // The player's own settings (music, sound, language, hints), apart from the progress record:
     // a new game empties `store`, never this. nullptr: the engine keeps them in memory.
     Store* prefs = nullptr;
+    // Where the player's save files go and come from. nullptr: kept in memory (RecordingSaveFiles).
+    SaveFilePort* save_files = nullptr;
 };
 
 // One image to draw, in draw order, with its place on the canvas and the clip that applies.
@@ -68,6 +71,7 @@ class Engine {
     AudioGate& audio_gate() { return gate_; }
     Store& prefs() { return services_.prefs ? *services_.prefs : own_prefs_; }
     Browser& browser() { return *services_.browser; }
+    SaveFilePort& save_files() { return services_.save_files ? *services_.save_files : own_files_; }
     AdClient& ads() { return *services_.ads; }
     const Settings& settings() const { return *services_.settings; }
 
@@ -179,6 +183,7 @@ class Engine {
     Services services_;
     AudioGate gate_;
     MemoryStore own_prefs_;
+    RecordingSaveFiles own_files_;
     Registry registry_;
     PictureTable pictures_;
     ClipTable clips_;

@@ -18,8 +18,10 @@
 // replace_store() does that, and only for a file that read whole.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/store.h"
 
@@ -56,5 +58,42 @@ bool holds_a_game(const Entries& keys);
 // Puts the file's keys in place of everything `store` holds, as one change (a new game's deletion,
 // then each key), written by the next flush.
 void replace_store(Store& store, const Entries& keys);
+
+// Where the player's save files go and come from (the settings' "Save to a file" and "Load from a
+// file"): on the desktop a file in the home folder, in the browser a download and the file picker.
+class SaveFilePort {
+  public:
+    virtual ~SaveFilePort() = default;
+    // Hands `text` to the player as a file; false when it could not be kept.
+    virtual bool keep(const std::string& text) = 0;
+    // Asks the player for a file; its text comes through take(), at once or on a later frame.
+    virtual void ask() = 0;
+    // The text of the file the player chose, once: true with `text`, or true with `error` when it
+    // could not be read; false while none has come.
+    virtual bool take(std::string& text, std::string& error) = 0;
+};
+
+// For the headless game and the tests: files kept in memory, and files offered as if chosen.
+class RecordingSaveFiles : public SaveFilePort {
+  public:
+    bool keep(const std::string& text) override {
+        kept.push_back(text);
+        return keeps;
+    }
+    void ask() override { ++asked; }
+    bool take(std::string& text, std::string& error) override {
+        if (!chosen && !unreadable) return false;
+        text = chosen.value_or("");
+        error = unreadable.value_or("");
+        chosen.reset();
+        unreadable.reset();
+        return true;
+    }
+    std::vector<std::string> kept;
+    bool keeps = true;
+    int asked = 0;
+    std::optional<std::string> chosen;      // the next file take() hands over
+    std::optional<std::string> unreadable;  // or why it could not be read
+};
 
 }  // namespace tatami

@@ -13,6 +13,7 @@ enum class SaveNotice {
     Newer,             // a newer version of the game made it
     Lost,              // the game is closing and its last changes could not be written: they are lost
     NoBrowserStorage,  // the browser refuses its storage (a private window, storage off, no room)
+    AddToHomeScreen,   // the browser may clear a site's storage: kept on the home screen it keeps it
 };
 inline constexpr int kSaveNotices = 10;
 

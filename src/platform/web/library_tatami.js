@@ -223,7 +223,85 @@ mergeInto(this.library, {
       const p = L.pending;
       L.pending = null;
       if (p && performance.now() - L.at < 1000) L.go(p);
+      TatamiFiles.gestureEnd();
     },
+  },
+  $TatamiLinks__deps: ['$TatamiFiles'],
+
+  // ---- save files (the settings' "Save to a file", "Load from a file") -------------------------
+
+  // A download and the file picker need a gesture too (the picker in every browser, a download in
+  // some): like a link, the game marks them during its frame and the end of the tap does them.
+  $TatamiFiles: {
+    keep: null,     // the text to download
+    ask: false,     // the picker wanted
+    chosen: null,   // {text} or {error}, taken by tatami_file_take
+    download: function (text) {
+      const url = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = 'tatami-save.txt';
+      a.style.display = 'none';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    },
+    pick: function () {
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.accept = '.txt,text/plain,application/json';
+      input.style.display = 'none';
+      input.addEventListener('change', function () {
+        const f = input.files && input.files[0];
+        input.remove();
+        if (!f) return;
+        if (f.size > 65536) {  // platform/store/save_file.h reads it and says so
+          TatamiFiles.chosen = {text: ' '.repeat(65537)};
+          return;
+        }
+        f.text().then(function (t) { TatamiFiles.chosen = {text: t}; },
+                      function (e) { TatamiFiles.chosen = {error: String((e && e.message) || e)}; });
+      });
+      document.body.appendChild(input);
+      input.click();
+    },
+    gestureEnd: function () {
+      const F = TatamiFiles;
+      if (F.keep !== null) {
+        const t = F.keep;
+        F.keep = null;
+        F.download(t);
+      }
+      if (F.ask) {
+        F.ask = false;
+        F.pick();
+      }
+    },
+  },
+
+  tatami_file_keep__deps: ['$TatamiFiles', '$TatamiLinks'],
+  tatami_file_keep: function (text) {
+    const t = UTF8ToString(text);
+    if (TatamiLinks.inGesture) TatamiFiles.download(t); else TatamiFiles.keep = t;
+  },
+
+  tatami_file_ask__deps: ['$TatamiFiles', '$TatamiLinks'],
+  tatami_file_ask: function () {
+    if (TatamiLinks.inGesture) TatamiFiles.pick(); else TatamiFiles.ask = true;
+  },
+
+  tatami_file_take__deps: ['$TatamiFiles', '$stringToNewUTF8'],
+  tatami_file_take: function (error) {
+    const c = TatamiFiles.chosen;
+    HEAP32[error >> 2] = 0;
+    if (!c) return 0;
+    TatamiFiles.chosen = null;
+    if (c.error !== undefined) {
+      HEAP32[error >> 2] = stringToNewUTF8(c.error);
+      return 0;
+    }
+    return stringToNewUTF8(c.text);
   },
   // Captured on the window: before the canvas's own handlers, and nothing under it can stop it.
   $TatamiLinks__postset: "if (typeof window !== 'undefined') { " +

@@ -223,6 +223,7 @@
     navigator.storage.persisted().then(function (p) { if (p && keeping.persist === 'unasked') keeping.persist = 'granted'; },
                                        function () {});
   }
+  Module['tatamiAdviseHomeScreen'] = function () { Module['_tatami_advise_home_screen'](); };
   Module['tatamiKeepSave'] = function () {
     if (keeping.persist !== 'unasked') return Promise.resolve(keeping.persist);
     const st = typeof navigator !== 'undefined' && navigator.storage;
@@ -298,6 +299,20 @@
   };
   Module['tatamiAccessActivate'] = function (generation, index) {
     return Module['_tatami_access_activate'](generation, index) === 1;
+  };
+  // The save as a file: its text, and a file's text put in place of the game saved here
+  // ({result: "loaded" | "ask" | "refused", why}); "ask" changed nothing: call again with
+  // replace true once the player agreed.
+  Module['tatamiExport'] = function () { return UTF8ToString(Module['_tatami_export']()); };
+  Module['tatamiImport'] = function (text, replace) {
+    const s = stringToNewUTF8(String(text));
+    try {
+      const r = UTF8ToString(Module['_tatami_import'](s, replace ? 1 : 0));
+      const m = /^refused: (.*)$/.exec(r);
+      return m ? {result: 'refused', why: m[1]} : {result: r, why: ''};
+    } finally {
+      _free(s);
+    }
   };
   // For the page's tests (web/CONTRACT.md).
   Module['tatamiControl'] = function (name) {

@@ -72,6 +72,11 @@ export async function launch({ profile = freshProfile(), args = [] } = {}) {
       '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
   });
   browser.profile = profile;
+  // The site's storage kept, as for a page on the home screen: the game's notice that says how to
+  // keep it would otherwise come over the views the tests compare (its own test refuses it).
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.grantPermissions', { permissions: ['durableStorage'] });
+  await cdp.detach();
   return browser;
 }
 
