@@ -72,11 +72,6 @@ export async function launch({ profile = freshProfile(), args = [] } = {}) {
       '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
   });
   browser.profile = profile;
-  // The site's storage kept, as for a page on the home screen: the game's notice that says how to
-  // keep it would otherwise come over the views the tests compare (its own test refuses it).
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.grantPermissions', { permissions: ['durableStorage'] });
-  await cdp.detach();
   return browser;
 }
 
@@ -86,6 +81,15 @@ export async function phonePage(browser, viewport = PHONE) {
   await page.setViewport(viewport);
   page.cdp = await page.createCDPSession();
   await page.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  // The site's storage kept (navigator.storage.persist), as for a page on the home screen: the
+  // game's notice that says how to keep it would otherwise come over the views the tests compare
+  // (its own test refuses it). Granted for each address the tab is sent to.
+  const goto = page.goto.bind(page);
+  page.goto = async (url, options) => {
+    const origin = new URL(url).origin;
+    if (origin.startsWith('http')) await browser.defaultBrowserContext().overridePermissions(origin, ['persistent-storage']);
+    return goto(url, options);
+  };
   page.messages = [];
   page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.messages.push(`pageerror: ${e.message}`));
