@@ -40,8 +40,8 @@ int run_shot(const Options& o);
 int run_crash_play(const Options& o);
 int run_access_walk(const Options& o);  // the game through the accessible list (app/access_walk.cpp)  //
                                         // hidden: the crash harness's child (app/crash_play.cpp)
-int run_export(const Options& o);  // the save to a file (app/save_file_commands.cpp)
-int run_import(const Options& o);  // a file to the save, asking before it replaces a game
+int run_export(const Options& o);       // the save to a file (app/save_file_commands.cpp)
+int run_import(const Options& o);       // a file to the save, asking before it replaces a game
 // The settings' save files on the desktop: ~/tatami-save.txt.
 std::unique_ptr<SaveFilePort> home_save_files();
 

@@ -15,6 +15,6 @@ enum class SaveNotice {
     NoBrowserStorage,  // the browser refuses its storage (a private window, storage off, no room)
     AddToHomeScreen,   // the browser may clear a site's storage: kept on the home screen it keeps it
 };
-inline constexpr int kSaveNotices = 10;
+inline constexpr int kSaveNotices = 11;
 
 }  // namespace tatami
