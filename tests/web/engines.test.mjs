@@ -193,8 +193,14 @@ for (const engine of engines) {
         const name = names.find((x) => x.startsWith('tatami-'));
         return name ? caches.open(name).then((c) => c.keys()).then((k) => k.length >= n) : false;
       }), 'every file stored', { args: [files.length], timeout: 90000 });
+      // and each file of the build answers from it
+      const missing = await tab.eval((paths) => Promise.all(paths.map((p) => caches.match(p).then((r) => (r ? null : p))))
+        .then((l) => l.filter(Boolean)), files);
+      assert.deepEqual(missing, [], 'every file of the build answers from the cache');
       await closeServer(server);
       server = null;
+      // (what the page still had on its way when the server went is no fault of the reload's)
+      if (tab.page.messages) tab.page.messages.length = 0;
       await tab.reload();
       await waitForTitle(tab);
       assert.deepEqual(await troubles(tab), { notice: null, errors: [] });

@@ -153,6 +153,9 @@ mergeInto(this.library, {
     fetchAhead: function () {
       if (TatamiPictures.ahead || typeof fetch !== 'function') return;
       TatamiPictures.ahead = true;
+      // A page the service worker controls has every file stored already (and offline the list
+      // itself, which the worker does not keep, would only fail).
+      if (typeof navigator !== 'undefined' && navigator.serviceWorker && navigator.serviceWorker.controller) return;
       fetch('files.json').then(function (r) { return r.ok ? r.json() : {files: []}; }).then(function (list) {
         const names = [];
         for (const f of list.files || []) {
