@@ -43,8 +43,8 @@ GameHost::GameHost(fs::path data, Settings settings, HostBackends b) : settings_
         ads = ads_.get();
     }
     save_files_ = std::move(b.save_files);
-    engine_ = std::make_unique<Engine>(std::move(data), Services{store_, audio_.get(), browser_.get(), ads, &settings_,
-                                                                 prefs, save_files_.get()});
+    engine_ = std::make_unique<Engine>(std::move(data), Services{store_, audio_.get(), browser_.get(), ads,
+                                                                 &settings_, prefs, save_files_.get()});
     register_game(engine_->registry());
     if (local_ads_) local_ads_->build(*engine_);  // its overlay: objects of the engine's own
 }
