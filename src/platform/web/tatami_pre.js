@@ -67,12 +67,13 @@
         const req = store.get(KEY), settings = store.get(SETTINGS);
         // Anything stored that is not text is damaged too: the C++ check says so.
         const text = function (v) { return v === undefined ? null : typeof v === 'string' ? v : JSON.stringify(v); };
+        // The start waits for both records: main() reads the settings too (their language, music).
+        req.onsuccess = function () { Module['tatamiSave'].text = text(req.result); };
         settings.onsuccess = function () { Module['tatamiSettings'].text = text(settings.result); };
-        req.onsuccess = function () {
-          Module['tatamiSave'].text = text(req.result);
-          resolve();
-        };
         req.onerror = function () { reject(req.error); };
+        settings.onerror = function (e) { e.preventDefault(); };  // no settings: they start afresh
+        store.transaction.oncomplete = function () { resolve(); };
+        store.transaction.onabort = function () { reject(req.error || store.transaction.error); };
       });
     }).catch(function (e) {
       Module['tatamiSave'].error = String((e && e.message) || e);
