@@ -1,31 +1,12 @@
 #include "platform/store/save_file.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/store/hex_word.h"
+
 namespace tatami {
 namespace {
-
-std::string hex(std::uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016" PRIx64, v);
-    return buf;
-}
-
-bool parse_hex(const nlohmann::json& j, std::uint64_t& v) {
-    if (!j.is_string()) return false;
-    const std::string& s = j.get_ref<const std::string&>();
-    if (s.size() != 16) return false;
-    v = 0;
-    for (char c : s) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (d < 0) return false;
-        v = v << 4 | static_cast<std::uint64_t>(d);
-    }
-    return true;
-}
 
 // The store's keys are the game's names: capitals, digits and underscores.
 bool key_name(std::string_view k) {
@@ -73,9 +54,9 @@ std::string encode_save_file(const Entries& keys, std::uint64_t seed) {
     }
     j["tatami"] = "save";
     j["format"] = kSaveFileFormat;
-    j["seed"] = hex(seed);
+    j["seed"] = hex_word(seed);
     j["count"] = keys.size();
-    j["sum"] = hex(sum);
+    j["sum"] = hex_word(sum);
     j["keys"] = std::move(k);
     return j.dump(1) + "\n";
 }
@@ -99,8 +80,8 @@ SaveFileRead decode_save_file(std::string_view text) {
                                                  "; this one reads up to " + std::to_string(kSaveFileFormat) +
                                                  ")");
     std::uint64_t seed = 0, sum = 0;
-    if (!parse_hex(j.value("seed", nlohmann::json()), seed) ||
-        !parse_hex(j.value("sum", nlohmann::json()), sum))
+    if (!parse_hex_word(j.value("seed", nlohmann::json()), seed) ||
+        !parse_hex_word(j.value("sum", nlohmann::json()), sum))
         return refused(SaveFileFault::Damaged, "its seed or sum is not 16 hex digits");
     const nlohmann::json& count = j.value("count", nlohmann::json());
     const nlohmann::json& keys = j.value("keys", nlohmann::json());

@@ -1,33 +1,14 @@
 #include "platform/web/save_record.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/store/hex_word.h"
 
 namespace tatami {
 namespace {
 
 constexpr int kFormat = 1;
-
-std::string hex(std::uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016" PRIx64, v);
-    return buf;
-}
-
-bool parse_hex(const nlohmann::json& j, std::uint64_t& v) {
-    if (!j.is_string()) return false;
-    const std::string& s = j.get_ref<const std::string&>();
-    if (s.size() != 16) return false;
-    v = 0;
-    for (char c : s) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (d < 0) return false;
-        v = v << 4 | static_cast<std::uint64_t>(d);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -35,9 +16,9 @@ void encode_save_record(const Store& store, std::uint64_t seed, std::string& out
     nlohmann::json keys = nlohmann::json::object();
     for (auto& [k, v] : store.entries()) keys[k] = v;
     nlohmann::json j = {{"format", kFormat},
-                        {"seed", hex(seed)},
+                        {"seed", hex_word(seed)},
                         {"count", store.present_count()},
-                        {"sum", hex(store.content_sum(seed))},
+                        {"sum", hex_word(store.content_sum(seed))},
                         {"keys", std::move(keys)}};
     out = j.dump();
 }
@@ -53,8 +34,8 @@ bool decode_save_record(std::string_view text, SaveRecord& record, std::string& 
         return false;
     }
     std::uint64_t sum = 0;
-    if (!parse_hex(j.value("seed", nlohmann::json()), record.seed) ||
-        !parse_hex(j.value("sum", nlohmann::json()), sum)) {
+    if (!parse_hex_word(j.value("seed", nlohmann::json()), record.seed) ||
+        !parse_hex_word(j.value("sum", nlohmann::json()), sum)) {
         error = "its seed or sum is not 16 hex digits";
         return false;
     }
