@@ -7,9 +7,11 @@ at the start of a game.
 
     LOOKS: name -> Look(view, (x, y, w, h) in the view's pixels, top-left origin, flag, also, unless, draw)
 """
+import contextlib
 from collections import namedtuple
 
 import things as T
+from views_garden import round_shelf_opened
 
 Look = namedtuple("Look", "view rect flag also unless on draw")
 LOOKS = {}
@@ -44,49 +46,56 @@ def open_chest(c, w, h, body, trim):
     c.crect(0, h * 0.22, w * 0.22, h * 0.24, trim, sw=2, r=3)
 
 
+def open_panel(c):
+    """The electric box (T.electric_panel, 220 × 260) with its door open: the dark inside."""
+    c.crect(0, 0, 220, 260, "iron", sw=3, r=8)
+    c.crect(0, 0, 190, 230, "#14161a", sw=2, r=6)
+
+
+def open_box(c, places, box, *size):
+    """A box drawn open where its view draws it shut: box(c, *size) (open_chest or open_panel) inside
+    the c.at() steps of `places`, each (x, y) or (x, y, scale), the outermost first, as the view
+    places the shut box."""
+    with contextlib.ExitStack() as steps:
+        for p in places:
+            steps.enter_context(c.at(*p))
+        box(c, *size)
+
+
 # ---- the red chest (lock 1) --------------------------------------------------------------------
 
 @look("RedChestOpen_Alcove", "KAKEZIKUSP", (30, 310, 170, 165), lock(1))
 def red_chest_alcove(c):
-    with c.at(110, 470, 0.55):
-        with c.at(0, -85):
-            open_chest(c, 260, 170, "lacquer", "gold")
+    open_box(c, [(110, 470, 0.55), (0, -85)], open_chest, 260, 170, "lacquer", "gold")
 
 
 @look("RedChestOpen_Wall", "WALL_RIGHT", (45, 290, 85, 90), lock(1))
 def red_chest_wall(c):
-    with c.at(85, 350, 0.3):
-        open_chest(c, 220, 170, "lacquer", "gold")
+    open_box(c, [(85, 350, 0.3)], open_chest, 220, 170, "lacquer", "gold")
 
 
 # ---- the iron safe behind the painting (lock 4) ------------------------------------------------
 
 @look("IronSafeOpen", "EPASSOPEN", (170, 150, 360, 290), lock(4))
 def iron_safe(c):
-    with c.at(80, 60):
-        with c.at(270, 210 + 42, 540 / 380):
-            open_chest(c, 200, 170, "iron", "brass")
+    open_box(c, [(80, 60), (270, 210 + 42, 540 / 380)], open_chest, 200, 170, "iron", "brass")
 
 
 @look("IronSafeOpen_Wall", "WALL_FRONT", (115, 175, 110, 90), lock(4), also=lock(2), on="T2open_Go")
 def iron_safe_wall(c):
-    with c.at(170 - 95, 215 - 90):
-        with c.at(95, 90 + 18, 190 / 380):
-            open_chest(c, 200, 170, "iron", "brass")
+    open_box(c, [(170 - 95, 215 - 90), (95, 90 + 18, 190 / 380)], open_chest, 200, 170, "iron", "brass")
 
 
 # ---- the lacquer box on the desk (lock 8) ------------------------------------------------------
 
 @look("LacquerBoxOpen", "DESK", (420, 55, 180, 175), lock(8))
 def lacquer_box(c):
-    with c.at(510, 165, 0.62):
-        open_chest(c, 260, 190, "lacquer", "gold")
+    open_box(c, [(510, 165, 0.62)], open_chest, 260, 190, "lacquer", "gold")
 
 
 @look("LacquerBoxOpen_Wall", "WALL_FRONT", (400, 360, 80, 60), lock(8))
 def lacquer_box_wall(c):
-    with c.at(320 + 120, 440 - 38, 0.2):
-        open_chest(c, 260, 190, "lacquer", "gold")
+    open_box(c, [(320 + 120, 440 - 38, 0.2)], open_chest, 260, 190, "lacquer", "gold")
 
 
 # ---- the closet (the screw out of the sliding door's pull) -------------------------------------
@@ -115,28 +124,24 @@ def closet(c):
 
 @look("CraneBoxOpen", "HUSUMAOPEN", (395, 60, 170, 160), lock(5))
 def crane_box(c):
-    with c.at(480, 160, 0.55):
-        open_chest(c, 280, 200, "wood_pale", "red")
+    open_box(c, [(480, 160, 0.55)], open_chest, 280, 200, "wood_pale", "red")
 
 
 @look("MoneyChestOpen", "HUSUMAOPEN", (390, 290, 220, 225), lock(7))
 def money_chest(c):
-    with c.at(500, 440, 0.7):
-        open_chest(c, 300, 200, "wood", "iron_light")
+    open_box(c, [(500, 440, 0.7)], open_chest, 300, 200, "wood", "iron_light")
 
 
 # ---- the fan box on the staggered shelves (lock 3) ---------------------------------------------
 
 @look("FanBoxOpen", "TIGAI", (405, 240, 230, 122), lock(3))
 def fan_box(c):
-    with c.at(520, 320):
-        open_chest(c, 220, 74, "wood_pale", "indigo")
+    open_box(c, [(520, 320)], open_chest, 220, 74, "wood_pale", "indigo")
 
 
 @look("FanBoxOpen_Wall", "WALL_BACK", (225, 270, 90, 50), lock(3))
 def fan_box_wall(c):
-    with c.at(40 + 230, 90 + 212, 0.4):
-        open_chest(c, 200, 70, "wood_pale", "indigo")
+    open_box(c, [(40 + 230, 90 + 212, 0.4)], open_chest, 200, 70, "wood_pale", "indigo")
 
 
 # ---- the cushion box on the round table (lock 6) -----------------------------------------------
@@ -154,32 +159,33 @@ def cushion_box(c):
 
 @look("CoinBoxOpen", "KAMITANA", (510, 270, 120, 160), lock(12))
 def coin_box(c):
-    with c.at(570, 380, 0.5):
-        open_chest(c, 200, 190, "wood_light", "gold")
+    open_box(c, [(570, 380, 0.5)], open_chest, 200, 190, "wood_light", "gold")
 
 
 @look("CoinBoxOpen_Wall", "WALL_LEFT", (636, 145, 34, 52), lock(12))
 def coin_box_wall(c):
-    with c.at(595 + 58, 190 - 22, 0.13):
-        open_chest(c, 200, 190, "wood_light", "gold")
+    open_box(c, [(595 + 58, 190 - 22, 0.13)], open_chest, 200, 190, "wood_light", "gold")
 
 
 # ---- the candles and the shoji (lock 9) --------------------------------------------------------
+
+def lit_candles(c, x, y, s, lift):
+    """A flame over each wick of T.candle_stand() drawn at (x, y) scaled by s, raised by lift."""
+    for cx in T.CANDLE_X:
+        with c.at(x + s * cx, y - s * 150 + lift):
+            T.flame(c, s)
+
 
 @look("CandlesLit", "CANDLE", (60, 150, 580, 130), lock(9))
 def candles(c):
     # the candle lock opened: the four candles burn from then on (the puzzle's flames go out with
     # its reset 0.18 s after the fourth)
-    for x in T.CANDLE_X:
-        with c.at(350 + 1.9 * x, 500 - 1.9 * 150 + 20):
-            T.flame(c, 1.9)
+    lit_candles(c, 350, 500, 1.9, 20)
 
 
 @look("CandlesLit_Wall", "WALL_LEFT", (50, 390, 130, 40), lock(9))
 def candles_wall(c):
-    for x in T.CANDLE_X:
-        with c.at(115 + 0.4 * x, 470 - 0.4 * 150 + 4):
-            T.flame(c, 0.4)
+    lit_candles(c, 115, 470, 0.4, 4)
 
 
 @look("ShojiOpen", "WALL_LEFT", (198, 88, 304, 344), lock(9))
@@ -233,23 +239,14 @@ def pulls_loose(c):
 
 # ---- the garden -------------------------------------------------------------------------------
 
-def open_panel(c):
-    """The electric box (T.electric_panel, 220 × 260) with its door open: the dark inside."""
-    c.crect(0, 0, 220, 260, "iron", sw=3, r=8)
-    c.crect(0, 0, 190, 230, "#14161a", sw=2, r=6)
-
-
 @look("StoneBoxOpen", "SOTODESK", (100, 135, 200, 190), lock(10))
 def stone_box(c):
-    with c.at(200, 250, 0.8):
-        open_chest(c, 220, 160, "stone_light", "stone_dark")
+    open_box(c, [(200, 250, 0.8)], open_chest, 220, 160, "stone_light", "stone_dark")
 
 
 @look("StoneBoxOpen_Path", "NIWA1", (62, 322, 80, 75), lock(10))
 def stone_box_path(c):
-    with c.at(150, 420, 0.8):
-        with c.at(-60, -60, 0.5):
-            open_chest(c, 160, 120, "stone_light", "stone_dark")
+    open_box(c, [(150, 420, 0.8), (-60, -60, 0.5)], open_chest, 160, 120, "stone_light", "stone_dark")
 
 
 @look("CupTrayOpen", "SOTODESK", (400, 318, 180, 40), lock(11))
@@ -262,13 +259,7 @@ def cup_tray(c):
 @look("RoundShelfOpen", "MARUTANA", (86, 36, 528, 528), "ItemManager.totte_In", also="ItemManager.totte2_In")
 def round_shelf(c):
     # as its opened close-up shows it: the coins and the lantern box on the shelf
-    with c.at(350, 300, 2.0):
-        T.round_shelf(c, doors_open=True)
-    for i in range(4):
-        with c.at(200 + i * 28, 250, 0.6):
-            T.coin(c, 30)
-    with c.at(470, 240, 0.4):
-        T.chest(c, 220, 180, "shoji_glow", "red", "crescent")
+    round_shelf_opened(c)
 
 
 @look("RoundShelfOpen_Path", "NIWA1", (346, 156, 148, 148), "ItemManager.totte_In",
@@ -280,34 +271,27 @@ def round_shelf_path(c):
 
 @look("LanternBoxOpen", "MARUTANAOPEN", (420, 170, 100, 110), lock(13))
 def lantern_box(c):
-    with c.at(470, 240, 0.4):
-        open_chest(c, 220, 180, "shoji_glow", "red")
+    open_box(c, [(470, 240, 0.4)], open_chest, 220, 180, "shoji_glow", "red")
 
 
 @look("MoonBoxOpen", "SOTOTIGAI", (345, 130, 150, 140), lock(14))
 def moon_box(c):
-    with c.at(420, 215, 0.5):
-        open_chest(c, 260, 200, "indigo", "moon")
+    open_box(c, [(420, 215, 0.5)], open_chest, 260, 200, "indigo", "moon")
 
 
 @look("ElectricBoxOpen", "SOTOTIGAI", (248, 328, 104, 124), lock(16))
 def electric_box(c):
-    with c.at(300, 390, 0.45):
-        open_panel(c)
+    open_box(c, [(300, 390, 0.45)], open_panel)
 
 
 @look("MoonBoxOpen_Path", "NIWA2", (565, 150, 64, 60), lock(14))
 def moon_box_path(c):
-    with c.at(560, 300, 0.45):
-        with c.at(70, -265, 0.5):
-            open_chest(c, 260, 200, "indigo", "moon")
+    open_box(c, [(560, 300, 0.45), (70, -265, 0.5)], open_chest, 260, 200, "indigo", "moon")
 
 
 @look("ElectricBoxOpen_Path", "NIWA2", (517, 204, 54, 62), lock(16))
 def electric_box_path(c):
-    with c.at(560, 300, 0.45):
-        with c.at(-35, -150, 0.45):
-            open_panel(c)
+    open_box(c, [(560, 300, 0.45), (-35, -150, 0.45)], open_panel)
 
 
 @look("BambooCut_Path", "NIWA2", (62, 262, 36, 46), "ItemManager.take_In")

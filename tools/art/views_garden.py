@@ -420,17 +420,23 @@ def marutanaup(c):
                                                     o.circle(45, 45, 16, "gold_dark", sw=2)))
 
 
-@view("MARUTANAOPEN")
-def marutanaopen(c):
-    T.close_bg(c, "garden")
+def round_shelf_opened(c):
+    """The round shelf's close-up with its doors open: the four coins and the lantern box on the
+    shelf (also the garden's look of the opened shelf)."""
     with c.at(350, 300, 2.0):
         T.round_shelf(c, doors_open=True)
     for i in range(4):
         with c.at(200 + i * 28, 250, 0.6):
             T.coin(c, 30)
-    c.mark("AAAZeni", 240, 240, 150, 90)
     with c.at(470, 240, 0.4):
         T.chest(c, 220, 180, "shoji_glow", "red", "crescent")
+
+
+@view("MARUTANAOPEN")
+def marutanaopen(c):
+    T.close_bg(c, "garden")
+    round_shelf_opened(c)
+    c.mark("AAAZeni", 240, 240, 150, 90)
     c.mark("AAATyotinpass", 470, 240, 100, 80)
 
 
