@@ -158,31 +158,26 @@ def phrase_starts(a, b):
     return ka == "hira" and (kb in ("kata", "latin") or (kb == "kanji" and a in PHRASE_END_KANA))
 
 
-def phrases(text):
-    """The pieces a Japanese line prefers to break between: its phrases."""
+def cut(text, starts):
+    """text in pieces, a new one begun at each character b where starts(a, b) with a before it."""
     out = []
     for i, ch in enumerate(text):
-        if out and phrase_starts(text[i - 1], ch):
-            out.append(ch)
-        elif out:
+        if i and not starts(text[i - 1], ch):
             out[-1] += ch
         else:
             out.append(ch)
     return out
+
+
+def phrases(text):
+    """The pieces a Japanese line prefers to break between: its phrases."""
+    return cut(text, phrase_starts)
 
 
 def characters(piece):
     """A piece too wide for a line, cut where kinsoku allows: between any two characters but
     before a closing mark or after an opening one."""
-    out = []
-    for i, ch in enumerate(piece):
-        if out and may_break(piece[i - 1], ch):
-            out.append(ch)
-        elif out:
-            out[-1] += ch
-        else:
-            out.append(ch)
-    return out
+    return cut(piece, may_break)
 
 
 def fill(fonts, lang, pieces, size, width):
