@@ -202,7 +202,7 @@ EMSCRIPTEN_KEEPALIVE void tatami_frame_now() {
 EMSCRIPTEN_KEEPALIVE void tatami_flush() {
     if (!g_game) return;
     g_game->host().store().flush();
-    g_game->host().engine().prefs().flush();
+    g_game->host().services().prefs.flush();
 }
 
 // The page's wake-up (library_tatami.js): the time asleep passes to the engine as idle time (up to
@@ -226,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE void tatami_wake() {
 EMSCRIPTEN_KEEPALIVE void tatami_pause() {
     if (!g_game || g_game->play->paused()) return;
     g_game->play->pause();
-    g_game->host().engine().prefs().flush();
+    g_game->host().services().prefs.flush();
     emscripten_pause_main_loop();
 }
 
@@ -331,7 +331,7 @@ EMSCRIPTEN_KEEPALIVE int tatami_shown(const char* name) {
 // For the page's tests: the player's setting under `key` ("SET_LANGUAGE"), or -1 when unset.
 EMSCRIPTEN_KEEPALIVE int tatami_setting(const char* key) {
     if (!g_game) return -1;
-    Store& p = g_game->host().engine().prefs();
+    Store& p = g_game->host().services().prefs;
     return p.get(p.key(key), -1);
 }
 

@@ -64,10 +64,10 @@ bool Screen::operator==(const Screen& o) const {
 
 bool ScreenReader::refresh(Engine& e) {
     if (!have_key_) {
-        language_key_ = e.prefs().key(player::kLanguageKey);
+        language_key_ = e.services().prefs.key(player::kLanguageKey);
         have_key_ = true;
     }
-    int lang = player::language(e.prefs(), language_key_);
+    int lang = player::language(e.services().prefs, language_key_);
     if (e.revision() == seen_rev_ && e.scene_loads() == seen_loads_ && lang == seen_lang_) return false;
     seen_rev_ = e.revision();
     seen_loads_ = e.scene_loads();

@@ -78,7 +78,7 @@ bool walk_game(Engine& e, const std::function<void(float)>& step, const Words& w
                std::size_t max_hints, Walk& out, std::string& error) {
     out = Walk{};
     out.language = l;
-    e.prefs().set(e.prefs().key(player::kLanguageKey), l);
+    e.services().prefs.set(e.services().prefs.key(player::kLanguageKey), l);
     auto name = [&](const char* key) { return words.raw(l, key); };
     auto title = [&](const char* key) {
         std::string s = words.raw(l, key);

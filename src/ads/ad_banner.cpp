@@ -19,7 +19,7 @@ void AdBanner::describe(TypeBuilder<AdBanner>& t) {
 // banner, and find the scene's MoveManager (every object of the scene exists by now).
 void AdBanner::awake() {
     object()->survives = true;
-    if (Banner_UnitId.empty()) Banner_UnitId = engine().settings().banner_unit_id;
+    if (Banner_UnitId.empty()) Banner_UnitId = services().settings.banner_unit_id;
     RequestBanner();
     find_move_manager();
 }
@@ -36,7 +36,7 @@ void AdBanner::find_move_manager() {
 }
 
 void AdBanner::RequestBanner() {
-    AdClient& ads = engine().ads();
+    AdClient& ads = services().ads;
     bannerView = ads.create_banner(Banner_UnitId);
     request = AdRequest{{""}};  // one test-device entry, empty
     ads.load_banner(bannerView, request);
@@ -45,12 +45,12 @@ void AdBanner::RequestBanner() {
 void AdBanner::PushdestroyButton() {
     MoveManager* m = move_.get();
     if (!m || m->topen[17] != 1 || bannerView == 0) return;
-    engine().ads().destroy_banner(bannerView);
+    services().ads.destroy_banner(bannerView);
     bannerView = 0;  // gone for good: nothing requests another
 }
 
 void AdBanner::PushStartButton() {
-    engine().ads().show_banner(bannerView);
+    services().ads.show_banner(bannerView);
 }
 
 }  // namespace tatami

@@ -18,7 +18,7 @@ void AdInterstitial::describe(TypeBuilder<AdInterstitial>& t) {
 
 // As the scene is built, so a tap or a request before the first frame has its unit and its title.
 void AdInterstitial::awake() {
-    if (Interstitial_UnitId.empty()) Interstitial_UnitId = engine().settings().interstitial_unit_id;
+    if (Interstitial_UnitId.empty()) Interstitial_UnitId = services().settings.interstitial_unit_id;
     conect = ObjRef(find_object("TitleManager"));
     title_ = BehaviourRef<TitleManager>(conect.get());
 }
@@ -30,7 +30,7 @@ void AdInterstitial::start() {
 // The closed notification (HandleAdClosed) only raises the object's flag, on whatever thread the
 // client calls it; the raiser keeps the flag alive after this object has ended.
 void AdInterstitial::RequestInterstitial() {
-    AdClient& ads = engine().ads();
+    AdClient& ads = services().ads;
     if (is_close_interstitial.get()) ads.destroy_interstitial(_interstitial);
     _interstitial = ads.create_interstitial(Interstitial_UnitId, is_close_interstitial.raiser());
     ads.load_interstitial(_interstitial, AdRequest{{""}});  // one test-device entry, empty
@@ -49,7 +49,7 @@ void AdInterstitial::Push_Interstitial_2() {
 
 // Shown loaded or not; what an advertisement that has not loaded does is the client's business.
 void AdInterstitial::INTER() {
-    engine().ads().show_interstitial(_interstitial);
+    services().ads.show_interstitial(_interstitial);
 }
 
 }  // namespace tatami

@@ -20,33 +20,41 @@ std::unique_ptr<Base> or_recording(std::unique_ptr<Base> given, Recording*& rec)
     return own;
 }
 
+// The store given, the one shared, or `own` made here.
+template <class T, class Own>
+T& given_or_own(std::unique_ptr<T>& given, T* shared, std::unique_ptr<T>& keep) {
+    if (shared) return *shared;
+    if (!given) given = std::make_unique<Own>();
+    keep = std::move(given);
+    return *keep;
+}
+
 }  // namespace
 
-GameHost::GameHost(fs::path data, Settings settings, HostBackends b) : settings_(std::move(settings)) {
-    own_store_ = std::move(b.store);
-    if (b.shared_store)
-        store_ = b.shared_store;
-    else if (own_store_)
-        store_ = own_store_.get();
-    else
-        store_ = (own_store_ = std::make_unique<MemoryStore>()).get();
-    prefs_ = std::move(b.prefs);
-    Store* prefs = b.shared_prefs ? b.shared_prefs : prefs_.get();
-    audio_ = or_recording<Audio, RecordingAudio>(std::move(b.audio), rec_audio_);
-    browser_ = or_recording<Browser, RecordingBrowser>(std::move(b.browser), rec_browser_);
-    AdClient* ads = nullptr;
-    if (b.local_ads) {
-        local_ads_ = std::make_unique<LocalAdClient>();
-        ads = local_ads_.get();
-    } else {
-        ads_ = or_recording<AdClient, RecordingAdClient>(std::move(b.ads), rec_ads_);
-        ads = ads_.get();
-    }
-    save_files_ = std::move(b.save_files);
-    engine_ = std::make_unique<Engine>(std::move(data), Services{store_, audio_.get(), browser_.get(), ads,
-                                                                 &settings_, prefs, save_files_.get()});
+GameHost::GameHost(fs::path data, Settings settings, HostBackends b)
+    : settings_(std::move(settings)),
+      store_(&given_or_own<Store, MemoryStore>(b.store, b.shared_store, own_store_)),
+      audio_(or_recording<Audio, RecordingAudio>(std::move(b.audio), rec_audio_)),
+      browser_(or_recording<Browser, RecordingBrowser>(std::move(b.browser), rec_browser_)),
+      save_files_(b.save_files ? std::move(b.save_files) : std::make_unique<RecordingSaveFiles>()),
+      local_ads_(b.local_ads ? std::make_unique<LocalAdClient>() : nullptr),
+      gate_(audio_.get()),
+      services_{*store_,
+                given_or_own<Store, MemoryStore>(b.prefs, b.shared_prefs, prefs_),
+                gate_,
+                *browser_,
+                local_ads_ ? static_cast<AdClient&>(*local_ads_) : recording_ads(std::move(b.ads)),
+                settings_,
+                *save_files_,
+                tap_look_} {
+    engine_ = std::make_unique<Engine>(std::move(data), services_);
     register_game(engine_->registry());
     if (local_ads_) local_ads_->build(*engine_);  // its overlay: objects of the engine's own
+}
+
+AdClient& GameHost::recording_ads(std::unique_ptr<AdClient> given) {
+    ads_ = or_recording<AdClient, RecordingAdClient>(std::move(given), rec_ads_);
+    return *ads_;
 }
 
 GameHost::~GameHost() {
@@ -74,7 +82,7 @@ void GameHost::step(float dt) {
     // The end of the frame: what it changed goes to the save and the player's settings, in one
     // step each (nothing on a frame that changed nothing).
     store_->flush();
-    engine_->prefs().flush();
+    services_.prefs.flush();
 }
 
 bool GameHost::press(KeyAction a) {

@@ -41,7 +41,7 @@ struct HostBackends {
     std::unique_ptr<AdClient> ads;
     bool local_ads = false;  // instead of `ads`: the drawn stand-in, built on the engine (docs/ads.md)
     // The player's settings, apart from the progress record (a new game empties `store` only);
-    // empty: kept in memory by the engine.
+    // empty: kept in memory by the host.
     std::unique_ptr<Store> prefs;
     Store* shared_prefs = nullptr;  // instead of `prefs`: ones the caller keeps (replays on one save)
     // Where the settings' "Save to a file" and "Load from a file" go; empty: kept in memory.
@@ -56,7 +56,11 @@ class GameHost {
     GameHost& operator=(const GameHost&) = delete;
 
     Engine& engine() { return *engine_; }
+    // What the game is given, once, as the engine is built: the members below, the player's sound
+    // settings over the output, and the stand-ins for what the platform left out.
+    const Services& services() const { return services_; }
     Store& store() { return *store_; }
+    Store& prefs() { return services_.prefs; }
     // The sound output given (or the recording stand-in), before the player's settings.
     Audio& audio() { return *audio_; }
     const Settings& settings() const { return settings_; }
@@ -92,8 +96,13 @@ class GameHost {
     LocalAdClient* local_ads() { return local_ads_.get(); }
 
   private:
+    AdClient& recording_ads(std::unique_ptr<AdClient> given);
+
     // Members in the order they must be built; they end in reverse (the engine before the
     // backends and the advertising client it calls; the stand-in leaves its overlay first).
+    RecordingAudio* rec_audio_ = nullptr;  // set as the backends below are built
+    RecordingBrowser* rec_browser_ = nullptr;
+    RecordingAdClient* rec_ads_ = nullptr;
     Settings settings_;
     std::unique_ptr<Store> own_store_;
     Store* store_ = nullptr;
@@ -103,9 +112,9 @@ class GameHost {
     std::unique_ptr<AdClient> ads_;
     std::unique_ptr<SaveFilePort> save_files_;
     std::unique_ptr<LocalAdClient> local_ads_;  // instead of ads_; ends after the engine it draws on
-    RecordingAudio* rec_audio_ = nullptr;
-    RecordingBrowser* rec_browser_ = nullptr;
-    RecordingAdClient* rec_ads_ = nullptr;
+    AudioGate gate_{nullptr};
+    TapLook tap_look_;
+    Services services_;
     std::unique_ptr<Engine> engine_;
     KeyControls keys_;
 };

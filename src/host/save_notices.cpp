@@ -56,7 +56,7 @@ SaveNotices::SaveNotices(Engine& e) : e_(e) {
         if (*kKeys[n])
             for (int l = 0; l < player::kLanguages; ++l)
                 pictures_[n][l] = player::text_picture(e_, kKeys[n], static_cast<player::Language>(l));
-    language_ = e_.prefs().key(player::kLanguageKey);
+    language_ = e_.services().prefs.key(player::kLanguageKey);
     timer_ = static_cast<SaveNoticeTimer*>(e_.add_behaviour(*plate, "SaveNoticeTimer"));
     timer_->board = this;
 }
@@ -80,7 +80,8 @@ void SaveNotices::show(SaveNotice n) {
 
 void SaveNotices::follow_language() {
     SceneObject* text = text_.get();
-    const Picture* p = pictures_[static_cast<std::size_t>(showing_)][player::language(e_.prefs(), language_)];
+    const Picture* p =
+        pictures_[static_cast<std::size_t>(showing_)][player::language(e_.services().prefs, language_)];
     if (text && p) text->set_picture(p);
 }
 

@@ -107,7 +107,7 @@ void ItemManager::describe(TypeBuilder<ItemManager>& t) {
 // exists: an operation run before the first frame (a script's call, a binding, a timed call) finds
 // its keys and neighbours, and a Save then never writes the scene's zeros over a stored game.
 void ItemManager::awake() {
-    Store& s = engine().store();
+    Store& s = services().store;
     for (int n = 1; n <= progress::kItems; ++n) keys_[n - 1] = s.key(progress::have_item_key(n));
     for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
         keys_[30 + i] = s.key(progress::kItemObjectFlags[i].key);
@@ -133,7 +133,7 @@ void ItemManager::update(float dt) {
 }
 
 void ItemManager::Save() {
-    Store& s = engine().store();
+    Store& s = services().store;
     for (int n = 1; n <= progress::kItems; ++n) s.set(keys_[n - 1], haveItem[n]);
     for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
         s.set(keys_[30 + i], this->*store_order()[i]);

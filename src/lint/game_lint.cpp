@@ -578,7 +578,7 @@ class SceneLint {
 void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
     namespace fs = std::filesystem;
     std::set<std::string> used(LocalAdClient::kPictures.begin(), LocalAdClient::kPictures.end());
-    used.insert(Engine::kTapMarkPicture);
+    used.insert(TapLook::kRipplePicture);
     used.insert(SaveNotices::kPlatePicture);  // the save's notices, drawn by the host (host/save_notices.h)
     for (const char* key : SaveNotices::kKeys)
         for (const char* lang : player::kLanguageCode)

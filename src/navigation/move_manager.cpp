@@ -71,7 +71,7 @@ void MoveManager::describe(TypeBuilder<MoveManager>& t) {
 void MoveManager::awake() {
     wallNo.reserve(32);
     cached_wall_.reserve(32);
-    Store& s = engine().store();
+    Store& s = services().store;
     for (int i = 1; i <= progress::kLocks; ++i) keys_[i - 1] = s.key(progress::lock_key(i));
     keys_[25] = s.key(progress::kKakureKey);
     keys_[26] = s.key(progress::kHuneOkKey);
@@ -112,7 +112,7 @@ void MoveManager::Display() {
 }
 
 void MoveManager::save_record() {
-    Store& s = engine().store();
+    Store& s = services().store;
     for (int i = 1; i <= progress::kLocks; ++i) s.set(keys_[i - 1], topen[i]);
     s.set(keys_[25], kakure_In);
     s.set(keys_[26], huneOk_In);

@@ -60,8 +60,8 @@ void HintManager::start() {
         none_[l] = player::text_picture(engine(), "hint.none", lang);
         unreadable_text_[l] = player::text_picture(engine(), "hint.unreadable", lang);
     }
-    language_key_ = engine().prefs().key(player::kLanguageKey);
-    hints_key_ = engine().prefs().key(player::kHintsKey);
+    language_key_ = services().prefs.key(player::kLanguageKey);
+    hints_key_ = services().prefs.key(player::kHintsKey);
     if (SceneObject* p = Hint_Panel.get()) p->set_shown(false);
 }
 
@@ -80,7 +80,7 @@ void HintManager::Push_Hint() {
     layer_In = 0;
     // "Turned off" only when they are: with hints on and none that applies (which the lint
     // proves never happens) the panel says to look around.
-    hints_on_ = engine().prefs().get(hints_key_, 1) == 1;
+    hints_on_ = services().prefs.get(hints_key_, 1) == 1;
     shown_ = hints_on_ ? current() : -1;
     if (SceneObject* p = Hint_Panel.get()) p->set_shown(true);
     show();
@@ -97,7 +97,7 @@ void HintManager::Push_Hint_Close() {
 }
 
 void HintManager::show() {
-    int l = player::language(engine().prefs(), language_key_);
+    int l = player::language(services().prefs, language_key_);
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get()) {
             o->set_shown(p != nullptr);
@@ -115,7 +115,7 @@ void HintManager::show() {
 }
 
 void HintManager::update(float) {
-    if (SceneObject* b = Hint_Button.get()) b->set_shown(engine().prefs().get(hints_key_, 1) == 1);
+    if (SceneObject* b = Hint_Button.get()) b->set_shown(services().prefs.get(hints_key_, 1) == 1);
     SceneObject* p = Hint_Panel.get();
     if (p && p->shown) show();  // follows a change of language
 }

@@ -33,7 +33,7 @@ void ItemCaption::start() {
         }
         turn_[l] = player::text_picture(engine(), "item.turn", lang);
     }
-    language_key_ = engine().prefs().key(player::kLanguageKey);
+    language_key_ = services().prefs.key(player::kLanguageKey);
 }
 
 void ItemCaption::update(float) {
@@ -52,7 +52,7 @@ void ItemCaption::update(float) {
                 item = item_of_entry(entry);
                 break;
             }
-    int l = player::language(engine().prefs(), language_key_);
+    int l = player::language(services().prefs, language_key_);
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get()) {
             o->set_shown(p != nullptr);

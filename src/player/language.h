@@ -1,5 +1,5 @@
 #pragma once
-// The player's own settings, kept in the engine's second store (Engine::prefs()), apart from the
+// The player's own settings, kept in a second store (Services::prefs), apart from the
 // progress record: a new game empties the save, never these. Each is an integer key; an absent key
 // is the default (music, sound and hints on; the language the system asks for).
 #include <cstdint>

@@ -27,7 +27,7 @@ void SaveFilePanel::describe(TypeBuilder<SaveFilePanel>& t) {
 void SaveFilePanel::start() {
     if (SceneObject* q = File_Question.get()) q->set_shown(false);
     if (SceneObject* r = File_Result.get()) r->set_shown(false);
-    Store& prefs = engine().prefs();
+    Store& prefs = services().prefs;
     if (prefs.get(kLoadedKey, 0) == 1) {  // the title that follows a load says so
         prefs.set(kLoadedKey, 0);
         say(File_Loaded);
@@ -43,11 +43,11 @@ void SaveFilePanel::say(ObjRef& message) {
 void SaveFilePanel::Push_Save_File() {
     std::random_device random;
     std::uint64_t seed = static_cast<std::uint64_t>(random()) << 32 | random();
-    say(engine().save_files().keep(encode_save_file(engine().store(), seed)) ? File_Saved : File_Failed);
+    say(services().save_files.keep(encode_save_file(services().store, seed)) ? File_Saved : File_Failed);
 }
 
 void SaveFilePanel::Push_Load_File() {
-    engine().save_files().ask();
+    services().save_files.ask();
     if (!waiting_) {
         waiting_ = true;
         Poll_File();
@@ -58,7 +58,7 @@ void SaveFilePanel::Push_Load_File() {
 // for now and then, a timed call that also keeps the frames going while the game is otherwise still.
 void SaveFilePanel::Poll_File() {
     std::string text, error;
-    if (!engine().save_files().take(text, error)) {
+    if (!services().save_files.take(text, error)) {
         invoke(&SaveFilePanel::Poll_File, kPollSeconds);
         return;
     }
@@ -82,7 +82,7 @@ void SaveFilePanel::chosen(const std::string& text, const std::string& error) {
         return;
     }
     pending_ = std::move(read.keys);
-    if (holds_a_game(engine().store().entries())) {
+    if (holds_a_game(services().store.entries())) {
         if (SceneObject* q = File_Question.get()) q->set_shown(true);
         return;
     }
@@ -108,9 +108,9 @@ void SaveFilePanel::update(float) {
     // the file's record is what this frame's flush writes, and the title reads it next.
     if (replace_) {
         replace_ = false;
-        replace_store(engine().store(), pending_);
+        replace_store(services().store, pending_);
         pending_.clear();
-        engine().prefs().set(kLoadedKey, 1);
+        services().prefs.set(kLoadedKey, 1);
         engine().request_scene("TitleScene");
     }
 }

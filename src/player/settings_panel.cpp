@@ -24,20 +24,19 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .op("Push_Motion", &SettingsPanel::Push_Motion);
 }
 
-void SettingsPanel::apply(Engine& e) {
-    Store& s = e.prefs();
-    e.audio_gate().music_on = s.get(player::kMusicKey, 1) == 1;
-    e.audio_gate().sound_on = s.get(player::kSoundKey, 1) == 1;
+void SettingsPanel::apply(const Services& g) {
+    Store& s = g.prefs;
+    g.audio.music_on = s.get(player::kMusicKey, 1) == 1;
+    g.audio.sound_on = s.get(player::kSoundKey, 1) == 1;
     // Reduce motion shortens the ripple of a tap; the rules' own timing stays as it is.
-    e.set_tap_mark_seconds(s.get(player::kMotionKey, 0) == 1 ? Engine::kTapMarkSecondsCalm
-                                                             : Engine::kTapMarkSeconds);
+    g.tap_look.calm_motion = s.get(player::kMotionKey, 0) == 1;
 }
 
 // Once every object of the scene has its values: the switch starts at the player's choice, before
 // any frame or operation reads it.
 // Its pictures are picked here, while the scene loads, so the window prepares them with the scene's.
 void SettingsPanel::awake() {
-    Store& s = engine().prefs();
+    Store& s = services().prefs;
     music_ = s.key(player::kMusicKey);
     sound_ = s.key(player::kSoundKey);
     language_ = s.key(player::kLanguageKey);
@@ -54,11 +53,11 @@ void SettingsPanel::awake() {
 }
 
 void SettingsPanel::give_music_switch() {
-    if (music_switch_) *music_switch_ = engine().prefs().get(music_, 1) == 1 ? 0 : 1;
+    if (music_switch_) *music_switch_ = services().prefs.get(music_, 1) == 1 ? 0 : 1;
 }
 
 void SettingsPanel::start() {
-    apply(engine());
+    apply(services());
     if (SceneObject* p = Settings_Panel.get()) p->set_shown(false);
 }
 
@@ -71,9 +70,9 @@ void SettingsPanel::Push_Settings_Close() {
 }
 
 void SettingsPanel::toggle(KeyId k) {
-    Store& s = engine().prefs();
+    Store& s = services().prefs;
     s.set(k, s.get(k, 1) == 1 ? 0 : 1);
-    apply(engine());
+    apply(services());
     show();
 }
 void SettingsPanel::Push_Music() {
@@ -82,8 +81,8 @@ void SettingsPanel::Push_Music() {
 }
 void SettingsPanel::Push_Music_Follow() {
     if (!music_switch_) return;
-    engine().prefs().set(music_, *music_switch_ == 0 ? 1 : 0);
-    apply(engine());
+    services().prefs.set(music_, *music_switch_ == 0 ? 1 : 0);
+    apply(services());
     show();
 }
 void SettingsPanel::Push_Sound() {
@@ -93,20 +92,20 @@ void SettingsPanel::Push_Hints() {
     toggle(hints_);
 }
 void SettingsPanel::Push_Motion() {
-    Store& s = engine().prefs();
+    Store& s = services().prefs;
     s.set(motion_, s.get(motion_, 0) == 1 ? 0 : 1);  // off until asked for, unlike the others
-    apply(engine());
+    apply(services());
     show();
 }
 void SettingsPanel::Push_Language() {
-    Store& s = engine().prefs();
+    Store& s = services().prefs;
     s.set(language_,
           player::language(s, language_) == player::kEnglish ? player::kJapanese : player::kEnglish);
     show();
 }
 
 void SettingsPanel::show() {
-    Store& s = engine().prefs();
+    Store& s = services().prefs;
     int l = player::language(s, language_);
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get(); o && p) o->set_picture(p);

@@ -1,7 +1,7 @@
 #pragma once
 // SettingsPanel: the player's settings (music, sound effects, language, hints), each row a tap
-// that changes it. They live in the engine's settings store, apart from the progress record, and
-// are applied at once: the sound through the engine's audio gate, the language by every text
+// that changes it. They live in the player's settings store (Services::prefs), apart from the
+// progress record, and are applied at once: the sound through the audio gate, the language by every text
 // picture on its next frame, the hints by the hint control.
 //
 // Music is one choice: where the scene has its own music switch (`Music_Flag`, "MoveManager.BGM_In":
@@ -11,6 +11,7 @@
 // always agree, across loads and restarts.
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
+#include "platform/services.h"
 #include "player/language.h"
 
 namespace tatami {
@@ -36,8 +37,9 @@ class SettingsPanel : public Behaviour {
     void Push_Hints();
     void Push_Motion();
 
-    // Puts the stored sound settings on the engine's audio gate (also at start, before any scene).
-    static void apply(Engine& e);
+    // Puts the stored sound and motion settings on the game's sound gate and tap look (also at
+    // start, before any scene).
+    static void apply(const Services& g);
 
   private:
     void toggle(KeyId k);

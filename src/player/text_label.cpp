@@ -22,7 +22,7 @@ void TextLabel::describe(TypeBuilder<TextLabel>& t) {
 void TextLabel::awake() {
     for (int l = 0; l < player::kLanguages; ++l)
         pictures_[l] = player::text_picture(engine(), text, static_cast<player::Language>(l));
-    language_key_ = engine().prefs().key(player::kLanguageKey);
+    language_key_ = services().prefs.key(player::kLanguageKey);
 }
 
 void TextLabel::start() {
@@ -30,7 +30,7 @@ void TextLabel::start() {
 }
 
 void TextLabel::update(float) {
-    const Picture* p = pictures_[player::language(engine().prefs(), language_key_)];
+    const Picture* p = pictures_[player::language(services().prefs, language_key_)];
     if (p && object()) object()->set_picture(p);
 }
 

@@ -236,7 +236,7 @@ void MoveManager::AAPush_Another() {
 
 // The settings only ever hold an https address; the browser refuses anything else as well.
 void MoveManager::AAPush_Review() {
-    engine().browser().open(engine().settings().store_page_url);
+    services().browser.open(services().settings.store_page_url);
 }
 
 void MoveManager::AABgmOnOff() {

@@ -35,8 +35,8 @@ void TitleManager::describe(TypeBuilder<TitleManager>& t) {
 // a game is stored (and asks first), and has its key and sound source.
 void TitleManager::awake() {
     // Only a stored 1 raises Date2; anything else leaves the scene's value.
-    date2_key_ = engine().store().key(progress::kDate2Key);
-    progress::load_flag(engine().store(), date2_key_, Date2);
+    date2_key_ = services().store.key(progress::kDate2Key);
+    progress::load_flag(services().store, date2_key_, Date2);
     audioSource = own_audio_source();
 }
 
@@ -57,12 +57,12 @@ void TitleManager::FadeinDelete() {
 // The store is wiped before KEY_DATE2 is written, in the same operation (so the same frame's flush
 // persists both as one step).
 void TitleManager::start_new_game() {
-    engine().store().delete_all();
+    services().store.delete_all();
     audioSource.play(GAME);
     invoke(&TitleManager::GAMESCENE, kLeavingSeconds);
     show(Fadewall, true);
     Date2 = 1;
-    engine().store().set(date2_key_, 1);
+    services().store.set(date2_key_, 1);
 }
 
 void TitleManager::PushNewGame() {
@@ -94,7 +94,7 @@ void TitleManager::PushLoadGame() {
 
 // The browser opens only https addresses; the privacy address is a setting checked at start-up.
 void TitleManager::AAPush_Puraibasi() {
-    engine().browser().open(engine().settings().privacy_url);
+    services().browser.open(services().settings.privacy_url);
 }
 
 void TitleManager::Song1() {

@@ -62,7 +62,7 @@ TEST(ScreenReader, BuildsTheListOnlyWhenTheScreenChanged) {
     ASSERT_TRUE(g.replay("tap ADesk_Spot\n").ok()) << g.output;
     EXPECT_TRUE(r.refresh(*g.engine));
     EXPECT_EQ(r.screen().heading, "The desk");
-    g.engine->prefs().set(g.engine->prefs().key(player::kLanguageKey), player::kJapanese);
+    g.engine->services().prefs.set(g.engine->services().prefs.key(player::kLanguageKey), player::kJapanese);
     EXPECT_TRUE(r.refresh(*g.engine)) << "a change of language is a change of the words";
     EXPECT_EQ(r.screen().heading, "机");
 }

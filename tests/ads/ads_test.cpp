@@ -79,7 +79,7 @@ struct StandIn : ::testing::Test {
 };
 
 TEST_F(StandIn, TheBannerStripFollowsTheBannerAcrossSceneLoads) {
-    EXPECT_EQ(&g.engine->ads(), &ads);
+    EXPECT_EQ(&g.engine->services().ads, &ads);
     g.load("GameScene");
     g.frames(1);
     EXPECT_TRUE(obj(LocalAdClient::kBanner)->visible());

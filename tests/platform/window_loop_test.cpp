@@ -43,7 +43,7 @@ TEST(WindowLoop, AStillSceneIsPresentedOnceAndATapDrawsAgain) {
     ASSERT_TRUE(right);
     Vec3 c = host.engine().control_centre(*right);
     host.engine().tap(c.x, c.y);
-    // The turned view, and the tap's ripple while it grows and fades (Engine::kTapMarkSeconds of
+    // The turned view, and the tap's ripple while it grows and fades (TapLook::kRippleSeconds of
     // the loop's own frame times), then the loop rests again: 20 frames in a row neither step,
     // draw nor present.
     const double tapped = host.engine().clock();
@@ -52,7 +52,7 @@ TEST(WindowLoop, AStillSceneIsPresentedOnceAndATapDrawsAgain) {
     EXPECT_TRUE(host.replay(std::cerr).run("turned", "expect MoveManager.wallNo \"WALL_RIGHT\"\n").ok());
     EXPECT_GE(w->presents(), 2u);  // the turned view
     EXPECT_GE(host.engine().clock() - tapped,
-              Engine::kTapMarkSeconds);  // resting only once the ripple is gone
+              TapLook::kRippleSeconds);  // resting only once the ripple is gone
     const auto presents = w->presents();
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(loop->frame());
     EXPECT_EQ(w->presents(), presents);  // it rests

@@ -45,7 +45,7 @@ TEST(ItemCaption, NamesTheItemTheCloseUpShowsForEveryItemInBothLanguages) {
     for (int l = 0; l < player::kLanguages; ++l)
         for (const CaptionCase& c : cases) {
             test::TestGame g;
-            g.engine->prefs().set(player::kLanguageKey, l);
+            g.engine->services().prefs.set(player::kLanguageKey, l);
             EXPECT_TRUE(g.replay(script_for(c, player::kLanguageCode[l])).ok())
                 << "item " << c.item << " (entry " << c.about_entry << ", " << player::kLanguageCode[l]
                 << "):\n"

@@ -79,7 +79,7 @@ expect ItemManager.nezi_In 0
     EXPECT_EQ(g.audio.cues.size(), 2u);
     for (const Clip* c : g.audio.played) EXPECT_NE(c->name, "dull");
 
-    g.engine->audio_gate().sound_on = false;
+    g.engine->services().audio.sound_on = false;
     r = g.replay("wait 0.4\ntap Use_Nezi\nexpect ItemManager.nezi_In 0\n");
     ASSERT_TRUE(r.ok()) << g.output;
     EXPECT_EQ(g.audio.cues.size(), 2u) << "the sound switch off still clicks";

@@ -16,7 +16,7 @@ namespace tatami {
 namespace {
 
 RecordingSaveFiles& files(test::TestGame& g) {
-    return dynamic_cast<RecordingSaveFiles&>(g.engine->save_files());
+    return dynamic_cast<RecordingSaveFiles&>(g.engine->services().save_files);
 }
 
 std::map<std::string, std::int32_t> sorted(const Entries& e) {

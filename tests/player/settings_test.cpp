@@ -33,7 +33,7 @@ TEST(Settings, EachRowTakesEffectAtOnce) {
             .ok())
         << g.output;
     EXPECT_EQ(g.audio.played.size(), played);  // sound effects off: the dial's click is not played
-    Store& p = g.engine->prefs();
+    Store& p = g.engine->services().prefs;
     EXPECT_EQ(p.get(player::kMusicKey, 1), 0);
     EXPECT_EQ(p.get(player::kSoundKey, 1), 0);
     EXPECT_EQ(p.get(player::kHintsKey, 1), 0);
@@ -42,16 +42,16 @@ TEST(Settings, EachRowTakesEffectAtOnce) {
 
 TEST(Settings, ANewGameKeepsThem) {
     test::TestGame g;
-    g.engine->prefs().set(player::kMusicKey, 0);
-    g.engine->prefs().set(player::kLanguageKey, player::kJapanese);
+    g.engine->services().prefs.set(player::kMusicKey, 0);
+    g.engine->services().prefs.set(player::kLanguageKey, player::kJapanese);
     ASSERT_TRUE(g.replay("set store KEY_DATE2 1\nset store KEY_T1OPEN 1\nload TitleScene\nwait 5.25\n"
                          "call TitleManager.PushNewGame\ncall TitleManager.NewGameCheck_Yes\nframes 1\n"
                          "expect store KEY_T1OPEN absent\n")
                     .ok())
         << g.output;
-    EXPECT_EQ(g.engine->prefs().get(player::kMusicKey, 1), 0);
-    EXPECT_EQ(g.engine->prefs().get(player::kLanguageKey, 0), player::kJapanese);
-    EXPECT_FALSE(g.engine->audio_gate().music_on);
+    EXPECT_EQ(g.engine->services().prefs.get(player::kMusicKey, 1), 0);
+    EXPECT_EQ(g.engine->services().prefs.get(player::kLanguageKey, 0), player::kJapanese);
+    EXPECT_FALSE(g.engine->services().audio.music_on);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // Use: make it before the engine and give it to the engine as its advertising client, then build
 // its overlay on the engine; before the engine ends, let it leave (it must outlive the engine):
 //     LocalAdClient ads;
-//     Engine e(data, Services{store, &audio, &browser, &ads, &settings});
+//     Engine e(data, Services{store, prefs, gate, browser, ads, settings, files, look});
 //     ads.build(e);
 //     ...
 //     ads.leave();

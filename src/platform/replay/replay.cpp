@@ -382,7 +382,7 @@ struct ReplayCommands {
         need(l, 4);
         auto v = to_int(l.t[3].text);
         if (!v || *v < INT32_MIN || *v > INT32_MAX) throw ParseError{"a store value is a 32-bit integer"};
-        rp.e_.store().set(l.t[2].text, static_cast<std::int32_t>(*v));
+        rp.e_.services().store.set(l.t[2].text, static_cast<std::int32_t>(*v));
     }
     static void dt(Replay& rp, const Line& l) {
         need(l, 2);
@@ -466,7 +466,7 @@ struct ReplayCommands {
     }
     static void store(Replay& rp, const Line& l) {
         need(l, 4);
-        auto got = rp.e_.store().find(l.t[2].text);
+        auto got = rp.e_.services().store.find(l.t[2].text);
         std::string gs = got ? std::to_string(*got) : "absent";
         if (l.t[3].text == "absent") {
             if (got) fail("store " + l.t[2].text + " absent", gs);

@@ -12,6 +12,7 @@
 namespace tatami {
 
 class Engine;
+struct Services;
 struct TypeInfo;
 
 class Behaviour {
@@ -24,6 +25,9 @@ class Behaviour {
 
     SceneObject* object() const { return object_; }
     Engine& engine() const { return *engine_; }
+    // What the game uses beyond its scene (the record, the player's settings, sound, links,
+    // advertising, ...), the host's, as the engine was given them.
+    const Services& services() const;
     const TypeInfo& type() const { return *type_; }
 
     // Run one of this behaviour's own operations `delay` seconds of game time from now, on the

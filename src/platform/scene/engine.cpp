@@ -14,13 +14,11 @@ std::string LoadIssue::text() const {
     return s;
 }
 
-Engine::Engine(std::filesystem::path data_dir, Services services)
+Engine::Engine(std::filesystem::path data_dir, const Services& services)
     : data_dir_(std::move(data_dir)),
       services_(services),
-      gate_(services.audio),
       pictures_(data_dir_ / "pictures", ".svg"),
       clips_(data_dir_ / "sounds", ".json") {
-    tap_mark_ = pictures_.get(kTapMarkPicture);
     calls_.reserve(512);
     taps_.reserve(64);
     draw_.reserve(1024);
@@ -255,11 +253,10 @@ void Engine::frame(float dt) {
             music = o->music;
             break;
         }
-    if (services_.audio) gate_.set_music(music);
+    services_.audio.set_music(music);
 
     // A key the frame changed counts as a change; the host hands it to the save after the frame.
-    if (services_.store) busy |= services_.store->dirty();
-    if (tap_mark_running()) busy = true;  // the ripple is drawn growing
+    busy |= services_.store.dirty();
     // A frame that moved something builds the list of tappable controls now, so the next frame's
     // taps (delivered before anything else of it runs) read the list instead of walking the tree.
     if (tappable_rev_ != changes_.layout) rebuild_tappable();
@@ -384,8 +381,12 @@ bool Behaviour::invoke(std::string_view op_name, double delay) {
     return true;
 }
 
+const Services& Behaviour::services() const {
+    return engine_->services();
+}
+
 AudioSource Behaviour::own_audio_source() const {
-    return AudioSource{&engine_->audio()};
+    return AudioSource{&engine_->services().audio};
 }
 
 SceneObject* Behaviour::find_object(std::string_view name) const {

@@ -11,15 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads/ad_client.h"
-#include "platform/audio/audio.h"
-#include "platform/browser/browser.h"
 #include "platform/scene/object.h"
 #include "platform/scene/picture.h"
 #include "platform/scene/registry.h"
-#include "platform/settings.h"
-#include "platform/store/save_file.h"
-#include "platform/store/store.h"
+#include "platform/services.h"
 
 namespace tatami {
 
@@ -32,19 +27,6 @@ struct LoadIssue {
     std::string text() const;  // "GameScene.json: /objects/3/control/tap/0: no operation ..."
 };
 
-struct Services {
-    Store* store = nullptr;
-    Audio* audio = nullptr;
-    Browser* browser = nullptr;
-    AdClient* ads = nullptr;
-    const Settings* settings = nullptr;
-    // The player's own settings (music, sound, language, hints), apart from the progress record:
-    // a new game empties `store`, never this. nullptr: the engine keeps them in memory.
-    Store* prefs = nullptr;
-    // Where the player's save files go and come from. nullptr: kept in memory (RecordingSaveFiles).
-    SaveFilePort* save_files = nullptr;
-};
-
 // One image to draw, in draw order, with its place on the canvas and the clip that applies.
 struct DrawItem {
     const SceneObject* obj = nullptr;
@@ -55,7 +37,9 @@ struct DrawItem {
 
 class Engine {
   public:
-    Engine(std::filesystem::path data_dir, Services services);
+    // `services` are the host's, handed to every behaviour (Behaviour::services()); they outlive
+    // the engine.
+    Engine(std::filesystem::path data_dir, const Services& services);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -65,15 +49,7 @@ class Engine {
     PictureTable& pictures() { return pictures_; }
     ClipTable& clips() { return clips_; }
     const std::filesystem::path& data_dir() const { return data_dir_; }
-    Store& store() { return *services_.store; }
-    // The output behind the player's sound settings (audio_gate()).
-    Audio& audio() { return gate_; }
-    AudioGate& audio_gate() { return gate_; }
-    Store& prefs() { return services_.prefs ? *services_.prefs : own_prefs_; }
-    Browser& browser() { return *services_.browser; }
-    SaveFilePort& save_files() { return services_.save_files ? *services_.save_files : own_files_; }
-    AdClient& ads() { return *services_.ads; }
-    const Settings& settings() const { return *services_.settings; }
+    const Services& services() const { return services_; }
 
     // Loads data/scenes/<name>.json now: ends every object and pending call of the running scene
     // except survivors. Returns false with the problems in `issues` when the data is bad; then the
@@ -116,23 +92,13 @@ class Engine {
 
     // Queues a tap at a canvas point, delivered at the start of the next frame.
     void tap(float x, float y);
-    // Where the last tap landed and when (game time), whatever took it: the window draws a ripple
-    // there for kTapMarkSeconds, and those frames count as changed. `at` < 0: no tap yet.
+    // Where the last tap landed and when (game time), whatever took it (the window draws its
+    // ripple there, TapLook). `at` < 0: no tap yet.
     struct TapMark {
         float x = 0, y = 0;
         double at = -1;
     };
-    static constexpr double kTapMarkSeconds = 0.4;
-    // With the player's "reduce motion" setting the ripple is over this much sooner; nothing of
-    // the rules waits on it.
-    static constexpr double kTapMarkSecondsCalm = 0.12;
-    double tap_mark_seconds() const { return tap_mark_seconds_; }
-    void set_tap_mark_seconds(double s) { tap_mark_seconds_ = s; }
-    static constexpr const char* kTapMarkPicture = "art/player/ripple";  // drawn by the window
     const TapMark& last_tap() const { return last_tap_; }
-    bool tap_mark_running() const { return last_tap_.at >= 0 && clock_ - last_tap_.at < tap_mark_seconds_; }
-    // The ripple's picture, interned at start (nullptr where the data has none).
-    const Picture* tap_mark_picture() const { return tap_mark_; }
     // The object whose control takes a tap at the canvas point now, or nullptr.
     SceneObject* hit_test(float x, float y) const;
     // Where a tap on `o`'s control lands: the centre of its tap rectangle on the canvas.
@@ -181,9 +147,6 @@ class Engine {
 
     std::filesystem::path data_dir_;
     Services services_;
-    AudioGate gate_;
-    MemoryStore own_prefs_;
-    RecordingSaveFiles own_files_;
     Registry registry_;
     PictureTable pictures_;
     ClipTable clips_;
@@ -213,8 +176,6 @@ class Engine {
     };
     std::vector<Tap> taps_;
     TapMark last_tap_;
-    double tap_mark_seconds_ = kTapMarkSeconds;
-    const Picture* tap_mark_ = nullptr;
     std::vector<DrawItem> draw_;
     std::uint64_t draw_rev_ = ~std::uint64_t{0};  // revision() draw_ was built at
 

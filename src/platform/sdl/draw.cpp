@@ -145,8 +145,6 @@ void SceneDrawer::draw(Engine& e, bool outline) {
         ++drawn_;
     }
 
-    draw_tap_mark(e);
-
     if (outline) {
         e.controls_on_screen(controls_);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -166,27 +164,6 @@ void SceneDrawer::draw(Engine& e, bool outline) {
         }
     }
     set_clip(false, Rect{});
-}
-
-// A ring where the last tap landed, growing and fading over Engine::tap_mark_seconds() of game time:
-// every tap shows that it arrived, whatever the rules do with it. One texture at the ring's
-// largest size, drawn smaller while it grows.
-void SceneDrawer::draw_tap_mark(Engine& e) {
-    const Engine::TapMark& m = e.last_tap();
-    const Picture* p = e.tap_mark_picture();
-    if (!p || m.at < 0) return;
-    double t = (e.clock() - m.at) / e.tap_mark_seconds();
-    if (t < 0 || t >= 1) return;
-    SDL_Texture* tex = cache_.texture(*p, kTapMarkSize, kTapMarkSize);
-    if (!tex) return;
-    float size = kTapMarkSize * static_cast<float>(0.35 + 0.65 * t);
-    set_clip(false, Rect{});
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, channel(static_cast<float>(0.85 * (1 - t))));
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    LogicalRect l = canvas_to_logical(Rect{m.x, m.y, size, size});
-    SDL_FRect dst{l.x, l.y, l.w, l.h};
-    SDL_RenderCopyF(r_, tex, nullptr, &dst);
 }
 
 }  // namespace tatami

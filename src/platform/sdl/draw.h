@@ -31,8 +31,6 @@ class SceneDrawer {
     void set_clip(bool clipped, const Rect& clip);
     bool covers_canvas(const DrawItem& d);
     std::size_t first_visible(const std::vector<DrawItem>& list);
-    void draw_tap_mark(Engine& e);
-    static constexpr float kTapMarkSize = 120;  // canvas units across, at its largest
 
     SDL_Renderer* r_;
     PictureCache& cache_;

@@ -19,6 +19,7 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/window_ripple.h"
 
 namespace tatami {
 namespace {
@@ -215,6 +216,7 @@ struct Window::Stage {
     Engine& e;
     PictureCache cache;
     SceneDrawer drawer;
+    TapRipple ripple;
 #ifndef __EMSCRIPTEN__
     CaptionBand caption;
 #endif
@@ -224,9 +226,10 @@ struct Window::Stage {
     bool mark_drawn = false;               // the last draw showed the tap's ripple
 
 #ifndef __EMSCRIPTEN__
-    Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache), caption(r) {}
+    Stage(Engine& engine, SDL_Renderer* r)
+        : e(engine), cache(r), drawer(r, cache), ripple(engine), caption(r) {}
 #else
-    Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache) {}
+    Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache), ripple(engine) {}
 #endif
 };
 
@@ -404,21 +407,22 @@ void Window::discard_events() {
 }
 
 bool Window::needs_draw() const {
-    // The tap's ripple is drawn while it runs, and once more after, without it; pictures on their
-    // way (the browser's) are drawn the frame they arrive.
-    return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision ||
-           stage_->e.tap_mark_running() || stage_->mark_drawn || stage_->cache.waiting();
+    // The tap's ripple (the window's own) is drawn while it runs, and once more after, without
+    // it; pictures on their way (the browser's) are drawn the frame they arrive.
+    return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision || stage_->ripple.running() ||
+           stage_->mark_drawn || stage_->cache.waiting();
 }
 
 void Window::draw() {
     stale_ = false;
     if (!stage_) return;
     stage_->drawer.draw(stage_->e, stage_->outline);
+    stage_->ripple.draw(renderer_, stage_->cache);  // over the scene
 #ifndef __EMSCRIPTEN__
     stage_->caption.draw();
 #endif
     stage_->drawn_revision = stage_->e.revision();
-    stage_->mark_drawn = stage_->e.tap_mark_running();
+    stage_->mark_drawn = stage_->ripple.running();
     ++draws_;
 }
 
