@@ -37,13 +37,18 @@ echo "== the page and the game in Chromium (tests/web)"
 # one browser test file at a time: each plays in real time, and the machine is shared
 test_flags=()
 node --test-concurrency=1 -e 0 2>/dev/null && test_flags+=(--test-concurrency=1)
-TATAMI_KILL_TRIALS=${TATAMI_KILL_TRIALS:-4} node --test "${test_flags[@]}" \
+# A browser that stops answering fails its test within ten minutes, and each stage has a bound of
+# its own (about three times what it takes here), so a run never waits without end.
+node --test-timeout=600000 -e 0 2>/dev/null && test_flags+=(--test-timeout=600000)
+TATAMI_KILL_TRIALS=${TATAMI_KILL_TRIALS:-4} timeout -k 30 2700 node --test "${test_flags[@]}" \
     tests/web/serve.test.mjs tests/web/cleared.test.mjs tests/web/page.test.mjs tests/web/game.test.mjs tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/settings.test.mjs tests/web/fast_taps.test.mjs \
     tests/web/kill.test.mjs \
     tests/web/savefile.test.mjs
 
 echo "== the page on Chromium, WebKit and Firefox (tests/web/engines.test.mjs)"
-# WebKitGTK and Firefox draw into a window: a virtual X server unless there is a display
-xvfb=()
-[ -n "${DISPLAY:-}" ] || xvfb=(xvfb-run -a -s '-screen 0 1280x1024x24')
-"${xvfb[@]}" node --test "${test_flags[@]}" tests/web/engines.test.mjs
+# WebKitGTK and Firefox draw into a window: always a virtual X server of this run's own (a DISPLAY
+# inherited from elsewhere may lead nowhere, and WebKit's driver then waits for its browser without
+# end); TATAMI_USE_DISPLAY=1 uses the one there is, to watch.
+xvfb=(xvfb-run -a -s '-screen 0 1280x1024x24')
+[ -z "${TATAMI_USE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ] || xvfb=()
+timeout -k 30 900 "${xvfb[@]}" node --test "${test_flags[@]}" tests/web/engines.test.mjs

@@ -16,7 +16,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 import {
-  available, canvasToPage, engineVersion, openTab, pictureBox, status, tapControl, waitFor, waitForTitle,
+  EngineUnavailable, available, canvasToPage, engineVersion, openTab, pictureBox, progress, status, tapControl, waitFor,
+  waitForTitle,
 } from './lib/engines.mjs';
 import { ROOT, closeServer, nativeBinary, siteDir } from './lib/site.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
@@ -103,18 +104,35 @@ async function troubles(tab) {
 for (const engine of engines) {
   const missing = available(engine);
   describe(`${engine} (${engineVersion(engine)})`, { skip: !named && missing ? missing : false }, () => {
-    let server, tab;
+    let server, tab, unavailable = null;
     const site = siteDir();
     before(async () => {
       server = await startServer({ root: site, port: 0 });
-      tab = await openTab(engine);
-    });
+      progress(`${engine}: starting`);
+      try {
+        tab = await openTab(engine);
+      } catch (e) {
+        // an engine that never answered at all is one this machine cannot run, as if it lacked it
+        if (!(e instanceof EngineUnavailable) || named) throw e;
+        unavailable = e.message;
+        progress(`${engine}: skipped: ${e.message}`);
+      }
+    }, { timeout: 240000 });
     after(async () => {
       if (tab) await tab.close();
       if (server) await closeServer(server);
+      progress(`${engine}: closed`);
+    }, { timeout: 60000 });
+
+    // Each check is bounded (a browser that stops answering fails it, never the whole run's time),
+    // and skipped where the engine could not be started.
+    const check = (name, opts, fn) => test(name, { timeout: 180000, ...opts }, async (t) => {
+      if (unavailable) { t.skip(`${engine} could not start here: ${unavailable.split('\n')[0]}`); return; }
+      progress(`${engine}: ${name}`);
+      await fn(t);
     });
 
-    test('loads with no error and draws the title as the native game does', async (t) => {
+    check('loads with no error and draws the title as the native game does', {}, async (t) => {
       await tab.goto(server.url);
       const ready = await waitForTitle(tab);
       assert.deepEqual(await troubles(tab), { notice: null, errors: [] });
@@ -135,7 +153,7 @@ for (const engine of engines) {
       assert.ok(mae < 0.02, `${engine}: the title differs from the native one by ${mae.toFixed(4)}`);
     });
 
-    test('a tap lands at the canvas point under it, and sound runs after it', async () => {
+    check('a tap lands at the canvas point under it, and sound runs after it', {}, async () => {
       const points = [[12, 12], [708, 12], [12, 1268], [708, 1268], [360, 640], [645, 75]];
       const scale = await tab.eval(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
@@ -171,7 +189,7 @@ for (const engine of engines) {
       }
     });
 
-    test('the save survives a reload', async () => {
+    check('the save survives a reload', {}, async () => {
       await waitFor(tab, () => window.tatamiGame.tatamiStatus().time > 5.3, 'the title\'s opening');
       await tapControl(tab, 'NewGame');
       await waitFor(tab, () => window.tatamiGame.tatamiField('TitleManager.Date2') === 1, 'a new game');
@@ -188,7 +206,7 @@ for (const engine of engines) {
     // still had on its way (seen under load, not yet understood); offline play is checked on
     // Chromium (offline.test.mjs too) and WebKit. TATAMI_FIREFOX_OFFLINE=1 runs it on Firefox.
     const flaky = engine.startsWith('firefox') && !process.env.TATAMI_FIREFOX_OFFLINE;
-    test('a reload with the server gone plays from the service worker', { skip: flaky ? 'Firefox: flaky, see above' : false }, async () => {
+    check('a reload with the server gone plays from the service worker', { skip: flaky ? 'Firefox: flaky, see above' : false }, async () => {
       await waitFor(tab, () => navigator.serviceWorker && navigator.serviceWorker.controller ? true : null,
         'the service worker in control', { timeout: 60000 });
       const files = JSON.parse(readFileSync(join(site, 'files.json'), 'utf8')).files
@@ -210,7 +228,7 @@ for (const engine of engines) {
       assert.deepEqual(await troubles(tab), { notice: null, errors: [] });
     });
 
-    test('the privacy link opens a new tab from the tap', async () => {
+    check('the privacy link opens a new tab from the tap', {}, async () => {
       await waitFor(tab, () => window.tatamiGame.tatamiStatus().time > 5.3, 'the title\'s opening');
       const before = (await tab.pages()).length;
       await tapControl(tab, 'Privacy', { opensTab: true });

@@ -10,8 +10,8 @@
 //
 // Every host name but the loopback one leads nowhere (Chromium's resolver rules; a proxy at a
 // closed loopback port for the other two), so a link the game opens never leaves the machine.
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { closeSync, existsSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -59,6 +59,25 @@ export function engineVersion(name) {
   } catch (_) {
     return 'unknown';
   }
+}
+
+// An engine that could not be started on this machine at all (its driver or its first blank page
+// never answered): the suite says why and skips it, unless TATAMI_ENGINES names it.
+export class EngineUnavailable extends Error {}
+
+// `p`, or an error naming `what` once `ms` have passed: no call to a browser waits without a bound.
+export function bounded(p, ms, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([p, late]).finally(() => clearTimeout(timer));
+}
+
+// One line on stderr with the time since the file started, so a log shows where a run waited.
+const t0 = Date.now();
+export function progress(line) {
+  process.stderr.write(`engines +${((Date.now() - t0) / 1000).toFixed(1)} s: ${line}\n`);
 }
 
 function freePort() {
@@ -128,7 +147,9 @@ class PuppeteerTab {
     return this.browser.targets().filter((t) => t.type() === 'page').map((t) => t.url());
   }
   async close() {
-    await this.browser.close().catch(() => {});
+    await bounded(this.browser.close(), 20000, `${this.engine}: close`).catch(() => {});
+    const proc = this.browser.process();
+    if (proc && proc.exitCode === null) proc.kill('SIGKILL');
     rmSync(this.profile, { recursive: true, force: true });
   }
 }
@@ -183,42 +204,82 @@ async function openFirefox(variant) {
 // ---- WebKit: classic WebDriver ------------------------------------------------------------
 
 class WebKitTab {
-  constructor(driver, service, profile) {
-    Object.assign(this, { engine: 'webkit', driver, service, profile });
+  constructor(driver, service, profile, log) {
+    Object.assign(this, { engine: 'webkit', driver, service, profile, log, wedged: null });
     this.page = { messages: [] };
+  }
+  // Every call to the driver, with a bound; once one goes unanswered the driver is taken as stuck
+  // and every later call fails at once, saying which one it was.
+  call(what, fn, ms = 75000) {
+    if (this.wedged) return Promise.reject(new Error(`webkit stopped answering at ${this.wedged}`));
+    return bounded(fn(), ms, `webkit: ${what}`).catch((e) => {
+      if (/no answer in/.test(e.message)) {
+        this.wedged = what;
+        e.message += `\nWebKitWebDriver's log ends:\n${this.logTail()}`;
+      }
+      throw e;
+    });
+  }
+  logTail() {
+    try { return readFileSync(this.log, 'utf8').split('\n').slice(-15).join('\n'); } catch (_) { return '(none)'; }
   }
   // A function and its arguments, run in the page; a promise it returns is waited for.
   eval(fn, ...args) {
-    return this.driver.executeAsyncScript(
+    return this.call('a script', () => this.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
        Promise.resolve().then(() => (${fn.toString()}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
          .then((v) => done({ v: v === undefined ? null : v }), (e) => done({ e: String(e && e.stack || e) }));`,
-      ...args).then((r) => { if (r && 'e' in r) throw new Error(r.e); return r.v; });
+      ...args)).then((r) => { if (r && 'e' in r) throw new Error(r.e); return r.v; });
   }
-  settle() { return this.driver.wait(() => this.driver.executeScript('return document.readyState !== "loading"').catch(() => false), 10000).catch(() => {}); }
-  goto(url) { return this.driver.get(url); }
-  reload() { return this.driver.navigate().refresh(); }
+  settle() {
+    return this.call('settling', () => this.driver.wait(() => this.driver.executeScript('return document.readyState !== "loading"')
+      .catch(() => false), 10000)).catch(() => {});
+  }
+  goto(url) { return this.call(`loading ${url}`, () => this.driver.get(url)); }
+  reload() { return this.call('a reload', () => this.driver.navigate().refresh()); }
   // WebKitGTK's driver has no touch input: the mouse, which the game takes as the same tap.
-  async tap(x, y) {
-    await this.driver.actions({ async: true }).move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT })
-      .press().release().perform();
+  tap(x, y) {
+    return this.call('a tap', () => this.driver.actions({ async: true })
+      .move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).press().release().perform());
   }
-  async screenshot() { return Buffer.from(await this.driver.takeScreenshot(), 'base64'); }
-  async pages() {
-    const out = [];
-    const here = await this.driver.getWindowHandle();
-    for (const h of await this.driver.getAllWindowHandles()) {
-      await this.driver.switchTo().window(h);
-      out.push(await this.driver.getCurrentUrl().catch(() => ''));
-    }
-    await this.driver.switchTo().window(here);
-    return out;
+  async screenshot() { return Buffer.from(await this.call('a screenshot', () => this.driver.takeScreenshot()), 'base64'); }
+  pages() {
+    return this.call('the list of tabs', async () => {
+      const out = [];
+      const here = await this.driver.getWindowHandle();
+      for (const h of await this.driver.getAllWindowHandles()) {
+        await this.driver.switchTo().window(h);
+        out.push(await this.driver.getCurrentUrl().catch(() => ''));
+      }
+      await this.driver.switchTo().window(here);
+      return out;
+    });
   }
   async close() {
-    await this.driver.quit().catch(() => {});
-    this.service.kill('SIGTERM');
+    if (!this.wedged) await bounded(this.driver.quit(), 20000, 'webkit: quit').catch(() => {});
+    this.service.kill('SIGKILL');
+    // MiniBrowser and its web processes are the driver's children: what outlives the driver goes too
+    killMarked(this.profile);
     rmSync(this.profile, { recursive: true, force: true });
   }
+}
+
+// Every process started with TATAMI_WEBKIT_PROFILE=`profile` in its environment (the driver's
+// MiniBrowser and its web processes, which may outlive a driver that stopped answering).
+function killMarked(profile) {
+  const mark = `TATAMI_WEBKIT_PROFILE=${profile}`;
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      if (readFileSync(`/proc/${pid}/environ`, 'latin1').split('\0').includes(mark)) process.kill(Number(pid), 'SIGKILL');
+    } catch (_) { /* gone, or not ours to read */ }
+  }
+}
+
+// Whether bubblewrap, which WebKitGTK's web processes run in, can make its namespaces here: where it
+// cannot, the web process never starts and every page waits forever.
+function bubblewrapWorks() {
+  const r = spawnSync('bwrap', ['--ro-bind', '/', '/', 'true'], { stdio: 'ignore', timeout: 10000 });
+  return r.status === 0;
 }
 
 async function openWebKit() {
@@ -226,27 +287,55 @@ async function openWebKit() {
   const profile = mkdtempSync(join(tmpdir(), 'tatami-webkit-'));
   // MiniBrowser keeps its data under the XDG folders: a fresh profile is a fresh home for them.
   const env = { ...process.env, XDG_DATA_HOME: join(profile, 'data'), XDG_CACHE_HOME: join(profile, 'cache'),
-    XDG_CONFIG_HOME: join(profile, 'config') };
-  const service = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env });
+    XDG_CONFIG_HOME: join(profile, 'config'), TATAMI_WEBKIT_PROFILE: profile };
+  if (!bubblewrapWorks()) {
+    // (a container that allows no user namespaces: the test browser runs without its sandbox, on
+    // the loopback server's pages only)
+    progress('webkit: bubblewrap cannot make namespaces here; its web processes run unsandboxed');
+    env.WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS = '1';
+  }
+  const log = join(profile, 'webdriver.log');
+  const fd = openSync(log, 'a');
+  const service = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', fd, fd], env });
+  closeSync(fd);
   const url = `http://127.0.0.1:${port}`;
+  const fail = (why) => {
+    service.kill('SIGKILL');
+    killMarked(profile);
+    let tail = '';
+    try { tail = readFileSync(log, 'utf8').split('\n').slice(-15).join('\n'); } catch (_) { /* none */ }
+    rmSync(profile, { recursive: true, force: true });
+    return new EngineUnavailable(`${why}\nWebKitWebDriver's log ends:\n${tail}`);
+  };
   let driver = null;
-  for (let i = 0; i < 200 && !driver; i++) {
+  const until = Date.now() + 60000;
+  while (!driver) {
+    if (Date.now() > until) throw fail('WebKitWebDriver made no session in 60 s');
     try {
-      driver = await new Builder().usingServer(url).withCapabilities({
+      driver = await bounded(new Builder().usingServer(url).withCapabilities({
         browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': { binary: MINIBROWSER.find(existsSync), args: ['--automation'] },
         proxy: { proxyType: 'manual', httpProxy: DEAD_PROXY, sslProxy: DEAD_PROXY, noProxy: ['127.0.0.1', 'localhost'] },
-      }).build();
+      }).build(), Math.max(1000, until - Date.now()), 'a WebKit session');
     } catch (e) {
-      if (!/ECONNREFUSED/.test(String(e))) { service.kill(); throw e; }
+      if (/no answer in/.test(e.message)) throw fail('WebKitWebDriver made no session in 60 s');
+      if (!/ECONNREFUSED/.test(String(e))) throw fail(`WebKitWebDriver refused a session: ${e.message}`);
       await new Promise((r) => setTimeout(r, 50));  // the driver is still starting
     }
   }
-  if (!driver) { service.kill(); throw new Error('WebKitWebDriver never answered'); }
-  await driver.manage().setTimeouts({ script: 60000 });
-  // a phone's width: WebKitGTK's window is not narrower than about 450 CSS px
-  await driver.manage().window().setRect({ width: 450, height: 800 });
-  return new WebKitTab(driver, service, profile);
+  const tab = new WebKitTab(driver, service, profile, log);
+  try {
+    await tab.call('the timeouts', () => driver.manage().setTimeouts({ script: 60000, pageLoad: 60000 }), 30000);
+    // a phone's width: WebKitGTK's window is not narrower than about 450 CSS px
+    await tab.call('the window size', () => driver.manage().window().setRect({ width: 450, height: 800 }), 30000);
+    // a blank page and one script: a web process that cannot start shows here, not in a test
+    await tab.call('a blank page', () => driver.get('about:blank'), 30000);
+    await tab.call('a first script', () => driver.executeScript('return 1'), 30000);
+  } catch (e) {
+    await driver.quit().catch(() => {});
+    throw fail(`WebKit started but did not answer (${e.message.split('\n')[0]})`);
+  }
+  return tab;
 }
 
 // Opens `variant` ("chromium", "chromium-nowebgl", "firefox", "firefox-nowebgl", "webkit").
