@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // tatami's page side by side with a floor page (an Emscripten SDL2 page that clears its canvas once,
 // bench/web_floor.c) and, where given, an older build of tatami's site, in one run, each in a
-// fresh headless Chromium as the browser tests start it (tests/web/lib/browser.mjs), served by
+// fresh headless Chromium as the browser tests start it (tests/web/lib/cold_visit.mjs), served by
 // tools/web-serve.mjs on this machine:
 //
 //   node bench/web_compare.mjs [--runs N] [--idle SECONDS] [--old OLD_SITE] [SITE]
@@ -26,7 +26,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { chromiumVersion, launch, phonePage, removeProfile } from '../tests/web/lib/browser.mjs';
+import { chromiumVersion } from '../tests/web/lib/browser.mjs';
+import { coldVisit, median } from '../tests/web/lib/cold_visit.mjs';
 import { startServer } from '../tools/web-serve.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -42,7 +43,6 @@ const runs = Number(opt('--runs', 3));
 const idleSeconds = Number(opt('--idle', 10));
 const oldSite = opt('--old', null);
 const site = args[0] || process.env.TATAMI_WEB_SITE || join(ROOT, 'build-web', 'site');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const hz = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 
 // ---- the floor page ---------------------------------------------------------------------------
@@ -117,25 +117,14 @@ const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uplo
 // The moments (ms from the navigation's start) a page reaches: its first whole frame, and for
 // tatami New game taking a tap.
 async function visit(url, kind, network, { idle = 0 } = {}) {
-  const browser = await launch();
-  try {
-    const page = await phonePage(browser);
-    const cdp = page.cdp;
-    await cdp.send('Network.enable');
-    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-    if (network) await cdp.send('Network.emulateNetworkConditions', network);
-    let bytes = 0;
-    let counting = true;
-    cdp.on('Network.loadingFinished', (e) => { if (counting) bytes += e.encodedDataLength; });
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const first = await page.waitForFunction((k) => {
-      if (k === 'floor') return window.floorFrame || false;
-      const g = window.tatamiGame;
-      if (!g) return false;
-      const s = g.tatamiStatus();
-      return s.picturesShown > 0 && s.picturesPending === 0 ? performance.now() : false;
-    }, { polling: 'raf', timeout: 120000 }, kind).then((h) => h.jsonValue());
-    counting = false;
+  const firstFrame = (page) => page.waitForFunction((k) => {
+    if (k === 'floor') return window.floorFrame || false;
+    const g = window.tatamiGame;
+    if (!g) return false;
+    const s = g.tatamiStatus();
+    return s.picturesShown > 0 && s.picturesPending === 0 ? performance.now() : false;
+  }, { polling: 'raf', timeout: 120000 }, kind).then((h) => h.jsonValue());
+  const v = await coldVisit(url, network, firstFrame, async (page, browser) => {
     let menu = null;
     if (kind !== 'floor') {
       menu = await page.waitForFunction(() => {
@@ -154,11 +143,9 @@ async function visit(url, kind, network, { idle = 0 } = {}) {
       await new Promise((r) => setTimeout(r, 3000));
       cpu = await idleCpu(browser, idle);
     }
-    return { first, menu, bytes, cpu };
-  } finally {
-    await browser.close();
-    removeProfile(browser.profile);
-  }
+    return { menu, cpu };
+  });
+  return { first: v.at, menu: v.menu, bytes: v.bytes, cpu: v.cpu };
 }
 
 async function main() {

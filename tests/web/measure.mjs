@@ -17,6 +17,7 @@ import { gzipSync } from 'node:zlib';
 import {
   chromiumVersion, launch, phonePage, removeProfile, tapControl, waitForStatus, waitForTitle, waitGameTime,
 } from './lib/browser.mjs';
+import { coldVisit, median } from './lib/cold_visit.mjs';
 import { AD_CLOSE } from './lib/replay.mjs';
 import { closeServer, serveSite, siteDir } from './lib/site.mjs';
 
@@ -29,7 +30,6 @@ if (!Number.isInteger(runs) || runs < 1) {
 }
 
 const MB = 1024 * 1024;
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // The title is ready (the contract's condition: a frame of the title drawn with its pictures):
 // polled every animation frame, the page's own clock read when it holds (performance.now() counts
@@ -45,28 +45,9 @@ async function titleTime(page) {
 }
 
 // One cold visit on a fresh profile: time to the title and the bytes fetched until then.
-async function coldVisit(url, network) {
-  const browser = await launch();
-  try {
-    const page = await phonePage(browser);
-    const cdp = page.cdp;
-    await cdp.send('Network.enable');
-    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-    if (network) await cdp.send('Network.emulateNetworkConditions', network);
-    const bytes = new Map();
-    const urls = new Map();
-    let counting = true;
-    cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
-    cdp.on('Network.loadingFinished', (e) => { if (counting) bytes.set(e.requestId, e.encodedDataLength); });
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const ms = await titleTime(page);
-    counting = false;
-    const files = [...bytes].map(([id, n]) => ({ url: new URL(urls.get(id)).pathname, bytes: n }));
-    return { ms, total: files.reduce((a, f) => a + f.bytes, 0), files };
-  } finally {
-    await browser.close();
-    removeProfile(browser.profile);
-  }
+async function titleVisit(url, network) {
+  const v = await coldVisit(url, network, titleTime);
+  return { ms: v.at, total: v.bytes, files: v.files };
 }
 
 async function main() {
@@ -82,7 +63,7 @@ async function main() {
     'at most 1 MB gzip', wasmGz <= MB);
 
   const local = [];
-  for (let i = 0; i < runs; i++) local.push(await coldVisit(url, null));
+  for (let i = 0; i < runs; i++) local.push(await titleVisit(url, null));
   const first = local[0];
   report('bytes before the title takes a tap', `${(first.total / MB).toFixed(2)} MB (${first.files.length} files, gzip)`,
     'at most 1.5 MB', first.total <= 1.5 * MB);
@@ -94,7 +75,7 @@ async function main() {
 
   const slowNet = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
   const slow = [];
-  for (let i = 0; i < runs; i++) slow.push(await coldVisit(url, slowNet));
+  for (let i = 0; i < runs; i++) slow.push(await titleVisit(url, slowNet));
   const slowMs = median(slow.map((r) => r.ms));
   report('navigation to the title taking a tap, 10 Mbit/s 40 ms', `${slowMs.toFixed(0)} ms (median of ${runs}: ${slow.map((r) => r.ms.toFixed(0)).join(', ')})`,
     'at most 4000 ms', slowMs <= 4000);
