@@ -17,6 +17,7 @@
 #include "platform/store/sqlite/sqlite_store.h"
 #include "player/language.h"
 #ifdef TATAMI_HAVE_WINDOW
+#include "first_frame.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/window.h"
@@ -94,6 +95,11 @@ int play_window(const Options& o, const fs::path& data, const Settings& settings
         std::fprintf(stderr, "tatami: %s (try --headless)\n", error.c_str());
         return 1;
     }
+    // The title's loading screen, as its first frame draws it, on screen at once: the scene, its
+    // pictures and the sound are made ready behind it. Not for a start that shows anything else
+    // first (a notice, another scene, settings of the player's own).
+    if (!refused && o.scene.empty() && o.settings.empty() && parts.first == SaveNotice::None)
+        show_first_frame(*w, data, parts.backends.prefs.get());
     parts.backends.audio = std::make_unique<MixerAudio>();
     parts.backends.browser = std::make_unique<SystemBrowser>();
     parts.backends.save_files = home_save_files();
@@ -292,6 +298,19 @@ int run_lint(const Options& o) {
 #endif
     std::printf("%d scene(s): %d error(s), %d warning(s)\n", scenes, errors, warnings);
     return ok && errors == 0 ? 0 : 1;
+}
+
+int run_first_frame(const Options& o) {
+#ifdef TATAMI_HAVE_WINDOW
+    fs::path data = find_data(o);
+    Settings settings;
+    if (!load_settings(o, data, settings)) return 1;
+    return run_first_frame(data, settings);
+#else
+    (void)o;
+    std::fprintf(stderr, "tatami: this build has no window\n");
+    return 1;
+#endif
 }
 
 int run_shot(const Options& o) {

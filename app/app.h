@@ -37,6 +37,7 @@ int run_play(const Options& o);
 int run_replay(const Options& o);
 int run_lint(const Options& o);
 int run_shot(const Options& o);
+int run_first_frame(const Options& o);  // the title's first frame as pixels, data/first_frame
 int run_crash_play(const Options& o);
 int run_access_walk(const Options& o);  // the game through the accessible list (app/access_walk.cpp)  //
                                         // hidden: the crash harness's child (app/crash_play.cpp)

@@ -3,6 +3,7 @@
 //   tatami replay [--window] FILE...                               scripted play (headless by default)
 //   tatami shot SCENE|VIEW FILE.png                                a screenshot drawn off screen
 //   tatami lint                                                    check every scene, sound and picture
+//   tatami first-frame [--data DIR]                                the title's first frame as pixels
 //   tatami access-walk [HINTS] [--lang en|ja]                      the game through the accessible list
 //   tatami export FILE / import FILE [--yes]                       the save to a file and back
 #include <unistd.h>
@@ -37,6 +38,8 @@ void usage(std::FILE* out) {
         "  lint              check every scene file and report every problem at once\n"
         "  shot SCENE FILE   load SCENE, run one frame and save the canvas as a PNG (drawn off\n"
         "                    screen); a view name instead of SCENE shoots that view of GameScene\n"
+        "  first-frame       draw the title's first frame as the window first shows it, for every\n"
+        "                    language, into the data folder's first_frame/ (shown at the start)\n"
         "  access-walk [N]   play the game through the accessible list alone (the first N hints)\n"
         "                    and print what it pressed by name, as JSON\n"
         "  export FILE       save the game to a small text file (the browser's game loads it too)\n"
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
     if (o.command == "replay") return run_replay(o);
     if (o.command == "lint") return run_lint(o);
     if (o.command == "shot") return run_shot(o);
+    if (o.command == "first-frame") return run_first_frame(o);
     if (o.command == "export") return run_export(o);
     if (o.command == "import") return run_import(o);
     if (o.command == "crash-play") return run_crash_play(o);

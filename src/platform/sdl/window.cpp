@@ -237,7 +237,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
     if (!init_video(c.offscreen, error)) return nullptr;
     std::unique_ptr<Window> w(new Window);
     Uint32 flags = c.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int width = c.offscreen ? kCanvasW : c.width, height = c.offscreen ? kCanvasH : c.height;
+    const bool canvas_size = c.offscreen && !c.offscreen_at_size;
+    int width = canvas_size ? kCanvasW : c.width, height = canvas_size ? kCanvasH : c.height;
     w->window_ =
         SDL_CreateWindow("tatami", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
@@ -458,6 +459,47 @@ void Window::present() {
     if (canvas2d_) tatami_canvas2d_put(canvas2d_->pixels, canvas2d_->w, canvas2d_->h);
 #endif
     ++presents_;
+}
+
+bool Window::present_first_frame(const FirstFrame& f) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow != f.w || oh != f.h) return false;
+    if (f.argb.size() != static_cast<std::size_t>(f.w) * static_cast<std::size_t>(f.h)) return false;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.w, f.h);
+    if (!t) return false;
+    SDL_UpdateTexture(t, nullptr, f.argb.data(), f.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    // Pixel for pixel over the whole output: the logical size's scale is left out for this copy.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+    SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
+    SDL_RenderPresent(renderer_);
+    SDL_DestroyTexture(t);
+    ++presents_;
+    stale_ = true;
+    return true;
+}
+
+bool Window::read_frame(FirstFrame& f, std::string& error) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        error = std::string("the window has no area: ") + SDL_GetError();
+        return false;
+    }
+    f.w = ow, f.h = oh;
+    f.argb.assign(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh), 0);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, f.argb.data(), ow * 4);
+    SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
+    if (read != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 bool Window::save_screenshot(const std::filesystem::path& file, std::string& error) {

@@ -27,6 +27,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/key_action.h"
 #include "platform/sdl/canvas.h"
+#include "platform/sdl/first_frame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -45,6 +46,9 @@ struct WindowConfig {
     // end_frame() never waits.
     bool paced_outside = false;
     int width = 450, height = 800;  // the window's first size, in screen units
+    // Off screen at width x height instead of the canvas's size (the first frame as a window in
+    // its first size draws it, for `tatami first-frame`).
+    bool offscreen_at_size = false;
 };
 
 // What the events of a frame asked of the loop.
@@ -109,6 +113,12 @@ class Window {
     // The renderer the window chose: SDL's name for it ("software", "opengl", ...), or "canvas2d"
     // (the browser's canvas without WebGL).
     const std::string& renderer_name() const { return renderer_name_; }
+    // Puts a first frame kept as pixels on screen and presents it, before any engine is attached
+    // (the title's loading screen at the start, data/first_frame); false, showing nothing, unless
+    // the output is exactly its size (the window's first size, on a screen that draws it 1:1).
+    bool present_first_frame(const FirstFrame& frame);
+    // What draw() last drew, the whole output, as pixels (before present()); false with `error`.
+    bool read_frame(FirstFrame& frame, std::string& error);
     // Saves what draw() last drew (before present()) as a PNG; false with `error`.
     bool save_screenshot(const std::filesystem::path& file, std::string& error);
     // Waits out the rest of the frame where the display does not (no vsync: a 60 a second cap) and
