@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "flush_report.h"
@@ -339,6 +341,15 @@ int run_shot(const Options& o) {
         // The view must be a cell of the atlas (an object of that name); Display ignores others.
         setup = "expect visible " + view + " true\nset MoveManager.wallNo \"" + view +
                 "\"\ncall MoveManager.Display\n";
+    }
+    if (!o.setup.empty()) {
+        std::ifstream in(o.setup);
+        if (!in) {
+            std::fprintf(stderr, "tatami: shot: cannot read %s\n", o.setup.c_str());
+            return 1;
+        }
+        setup.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        setup += "\n";
     }
     std::string error;
     std::unique_ptr<Window> w = Window::open(WindowConfig{.offscreen = true}, error);

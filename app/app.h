@@ -22,6 +22,10 @@ struct Options {
     bool first_frame =
         false;            // hidden --first-frame: quit once the first frame is on screen (start-up timing)
     int show_notice = 0;  // hidden shot --show-notice N: the save's notice N over the frame (SaveNotice)
+    // Hidden shot --setup FILE: a replay script's lines run after the scene's first frame (and the
+    // view's own setup), before the frame that is shot: the browser tests' pictures of a played
+    // state (items in the bar, the title after its opening).
+    std::filesystem::path setup;
     int report_flushes = -1;  // hidden --report-flushes FD: one line per end-of-frame flush (crash harness)
     // Hidden, for the idle and frame benchmarks (bench/): start in this scene instead of the first;
     // print the loop's frame counts and the renderer on exit.

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
             o.scene = value("--scene");
         } else if (a == "--report-frames") {  // hidden: the idle benchmark counts the frames
             o.report_frames = true;
+        } else if (a == "--setup") {  // hidden: shot plays these replay lines first
+            o.setup = value("--setup");
         } else if (a == "--show-notice") {  // hidden: a screenshot of the save's notice N
             o.show_notice = std::atoi(value("--show-notice").c_str());
         } else if (a == "--report-flushes") {  // hidden: the crash harness reads the flushes

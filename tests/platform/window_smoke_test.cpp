@@ -103,6 +103,20 @@ TEST(Shot, DrawsAViewOffScreenAtCanvasSize) {
     ASSERT_EQ(shot("WALL_RIGHT", dir / "right.png"), 0);
     EXPECT_NE(shot("NO_SUCH_VIEW", dir / "none.png"), 0);
     EXPECT_FALSE(fs::exists(dir / "none.png"));
+    // --setup: a replay's lines first; the front wall turned right by its arrow is the right wall.
+    // A setup that cannot be read, or whose expectation fails, shoots nothing.
+    std::ofstream(dir / "turn.replay") << "tap TurnRight\nwait 1\n";
+    std::ofstream(dir / "wrong.replay") << "expect MoveManager.wallNo \"DESK\"\n";
+    ASSERT_EQ(shot("WALL_FRONT --setup '" + (dir / "turn.replay").string() + "'", dir / "turned.png"), 0);
+    EXPECT_NE(shot("WALL_FRONT --setup '" + (dir / "absent.replay").string() + "'", dir / "none.png"), 0);
+    EXPECT_NE(shot("WALL_FRONT --setup '" + (dir / "wrong.replay").string() + "'", dir / "none.png"), 0);
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+    {
+        std::ifstream a(dir / "right.png", std::ios::binary), b(dir / "turned.png", std::ios::binary);
+        std::string ra((std::istreambuf_iterator<char>(a)), {}), rb((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_FALSE(rb.empty());
+        EXPECT_TRUE(ra == rb) << "the turned front wall is drawn as the right wall";
+    }
     cairo_surface_t* front = cairo_image_surface_create_from_png((dir / "front.png").c_str());
     cairo_surface_t* right = cairo_image_surface_create_from_png((dir / "right.png").c_str());
     ASSERT_EQ(cairo_surface_status(front), CAIRO_STATUS_SUCCESS);

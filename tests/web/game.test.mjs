@@ -126,38 +126,79 @@ describe('the game by touch', () => {
   });
 
   // The browser's pictures against the native game's, at the same 720 x 1280 pixels (the phone's
-  // 360 x 640 CSS pixels at pixel ratio 2). Text and curves are drawn by two different
-  // rasterisers, so edges may differ by a pixel; anything larger is a fault.
+  // 360 x 640 CSS pixels at pixel ratio 2): the title after its opening, two views of a new game,
+  // and the front wall with two items in the bar after the taps that take them. Text and curves are
+  // drawn by two different rasterisers, so a few edge pixels may differ (measured: 0.000 % on
+  // every view); a 96 x 96 block of a wrong colour is 1 % of the pixels, and each view checks
+  // that such a block painted on its picture fails the limit.
   test('views look as in the native game', async (t) => {
+    const LIMIT = 0.0005;  // share of the pixels that may differ: 460, a block of 21 x 21
     const bin = nativeBinary();
     const dir = mkdtempSync(join(tmpdir(), 'tatami-shots-'));
     t.after(() => rmSync(dir, { recursive: true, force: true }));
-    const native = (name) => {
+    // `tatami shot`, after `setup` (replay lines) where given
+    const native = (name, view, setup) => {
       const out = join(dir, `native-${name}.png`);
-      execFileSync(bin, ['shot', '--data', join(ROOT, 'data'), name, out], { stdio: ['ignore', 'ignore', 'pipe'] });
+      const args = ['shot', '--data', join(ROOT, 'data'), view, out];
+      if (setup) {
+        writeFileSync(join(dir, `${name}.replay`), setup);
+        args.push('--setup', join(dir, `${name}.replay`));
+      }
+      execFileSync(bin, args, { stdio: ['ignore', 'ignore', 'pipe'], timeout: 60000 });
       return PNG.sync.read(readFileSync(out));
     };
+    const differing = (web, ref) =>
+      pixelmatch(web.data, ref.data, null, ref.width, ref.height, { threshold: 0.15 }) / (ref.width * ref.height);
     const { page } = await openGame(t);
-    const compare = async (name, { skipTop = 0 } = {}) => {
-      await waitForStatus(page, (s) => s.picturesPending === 0, `${name}'s pictures`);
+    // `view` (a scene or a view of the game scene, as `tatami shot` takes it), once the page rests:
+    // nothing left to change before the next event, every picture drawn
+    const compare = async (name, { view = name, setup = null, skipTop = 0 } = {}) => {
+      await waitForStatus(page, (s) => s.picturesPending === 0 && s.asleep, `${name} at rest`);
       const web = PNG.sync.read(await page.screenshot({ type: 'png' }));
       if (shots) await page.screenshot({ path: join(shots, `view-${name}.png`) });
-      const ref = native(name);
+      const ref = native(name, view, setup);
       assert.equal(`${web.width}x${web.height}`, `${ref.width}x${ref.height}`, `${name}: picture size`);
       // the banner strip across the top is the advertisement stand-in's, not the view's
       for (const img of [web, ref]) img.data.fill(0, 0, img.width * skipTop * 4);
-      const diff = new PNG({ width: ref.width, height: ref.height });
-      const bad = pixelmatch(web.data, ref.data, diff.data, ref.width, ref.height, { threshold: 0.15 });
-      if (shots) writeFileSync(join(shots, `diff-${name}.png`), PNG.sync.write(diff));
-      const share = bad / (ref.width * ref.height);
-      t.diagnostic(`${name}: ${(share * 100).toFixed(3)}% of the pixels differ`);
-      assert.ok(share < 0.01, `${name}: ${(share * 100).toFixed(2)}% of the pixels differ`);
+      if (shots) {
+        const diff = new PNG({ width: ref.width, height: ref.height });
+        pixelmatch(web.data, ref.data, diff.data, ref.width, ref.height, { threshold: 0.15 });
+        writeFileSync(join(shots, `diff-${name}.png`), PNG.sync.write(diff));
+      }
+      const share = differing(web, ref);
+      t.diagnostic(`${name}: ${(share * 100).toFixed(4)}% of the pixels differ (${Math.round(share * ref.width * ref.height)})`);
+      assert.ok(share < LIMIT, `${name}: ${(share * 100).toFixed(3)}% of the pixels differ`);
+      // the same picture with a magenta block on the wall of the view window
+      const planted = new PNG({ width: web.width, height: web.height });
+      web.data.copy(planted.data);
+      for (let y = 440; y < 536; y++) {
+        for (let x = 312; x < 408; x++) planted.data.set([255, 0, 255, 255], (y * web.width + x) * 4);
+      }
+      const plantedShare = differing(planted, ref);
+      t.diagnostic(`${name}: with a planted 96 x 96 block ${(plantedShare * 100).toFixed(3)}%`);
+      assert.ok(plantedShare >= LIMIT, `${name}: a planted 96 x 96 block passes (${(plantedShare * 100).toFixed(3)}%)`);
     };
-    await compare('TitleScene');
+    await waitForStatus(page, (s) => s.time > 7.5, 'the title\'s opening');
+    await compare('TitleScene', { setup: 'wait 8\n' });
     await newGame(page);
     await compare('WALL_FRONT', { skipTop: 100 });
     await tapControl(page, 'ADesk_Spot');
     await compare('DESK', { skipTop: 100 });
+    // back to the front wall; the painting's lock, the red chest's and the iron safe's, their two
+    // items taken (tests/e2e/whole_game.replay), and the front wall again
+    await tapControl(page, 'BackArrow');
+    const steps = parseReplay(join(ROOT, 'tests', 'e2e', 'whole_game.replay'));
+    const from = steps.find((s) => s.text === 'tap AEpass_Spot').line;
+    const taken = steps.find((s) => s.text === 'expect ItemManager.haveItem6 1').line;
+    const to = steps.find((s) => s.line > taken && s.text === 'tap TurnRight').line;
+    await playReplay(page, steps, { from, to });
+    assert.equal(await field(page, 'ItemManager.haveItem1'), 1);
+    assert.equal(await field(page, 'ItemManager.haveItem6'), 1);
+    const played = steps.filter((s) => s.line >= from && s.line < to).map((s) => s.text);
+    await compare('items', {
+      view: 'WALL_FRONT', skipTop: 100,
+      setup: ['tap ADesk_Spot', 'tap BackArrow', ...played, 'wait 1', ''].join('\n'),
+    });
   });
 
   test('keys and the mouse play on a desktop browser', async (t) => {
