@@ -350,40 +350,11 @@ EMSCRIPTEN_KEEPALIVE void tatami_save_again() {
     g_game->play->notice(SaveNotice::SavingAgain);
 }
 
-// For the page's tests: MANAGER.FIELD as JSON (a number, a string, an object's name), or "" when
-// there is no such field or it is of another kind (a list).
+// For the page's tests: MANAGER.FIELD or MANAGER.FIELD[i] as JSON (field_json), or "" when there
+// is no such field or entry.
 EMSCRIPTEN_KEEPALIVE const char* tatami_field(const char* ref) {
     static std::string out;
-    out.clear();
-    std::string_view s(ref);
-    auto dot = s.find('.');
-    if (!g_game || dot == std::string_view::npos) return "";
-    SceneObject* o = g_game->host().engine().find(s.substr(0, dot));
-    if (!o) return "";
-    for (auto& b : o->behaviours) {
-        const FieldInfo* f = b->type().field(s.substr(dot + 1));
-        if (!f) continue;
-        void* p = f->ptr(*b);
-        switch (f->kind) {
-            case FieldKind::Int:
-                out = nlohmann::json(*static_cast<std::int32_t*>(p)).dump();
-                break;
-            case FieldKind::Float:
-                out = nlohmann::json(*static_cast<float*>(p)).dump();
-                break;
-            case FieldKind::Text:
-                out = nlohmann::json(*static_cast<std::string*>(p)).dump();
-                break;
-            case FieldKind::Object: {
-                const ObjRef& r = *static_cast<ObjRef*>(p);
-                out = nlohmann::json(r.get() ? r->name : "none").dump();
-                break;
-            }
-            default:
-                break;
-        }
-        break;
-    }
+    out = g_game ? field_json(g_game->host().engine(), ref) : std::string();
     return out.c_str();
 }
 }

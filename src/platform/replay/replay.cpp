@@ -37,60 +37,15 @@ struct Failure {
 // is a clear error rather than a script that runs for hours (or a count that does not fit an int).
 constexpr long long kMaxFrames = 36000;
 
-std::string fmt_float(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%g", v == 0 ? 0.0 : v);  // never "-0"
-    return b;
-}
-
-std::optional<double> to_number(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<long long> to_int(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size()) return std::nullopt;
-    return v;
-}
-
-// "MANAGER.FIELD" or "MANAGER.FIELD[i]".
-struct FieldRef {
-    Behaviour* beh = nullptr;
-    const FieldInfo* info = nullptr;
-    long long index = -1;
-    std::string text;
-};
-
-std::optional<FieldRef> parse_field_ref(Engine& e, const std::string& s, bool must) {
-    auto dot = s.find('.');
-    if (dot == std::string::npos || dot == 0) {
-        if (must) throw ParseError{"\"" + s + "\" is not MANAGER.FIELD"};
-        return std::nullopt;
+// "MANAGER.FIELD" or "MANAGER.FIELD[i]": a reference not written as one is a parse error, one
+// naming what is not there a failure.
+FieldRef parse_field_ref(Engine& e, const std::string& s) {
+    try {
+        return find_field(e, s);
+    } catch (const FieldRefError& r) {
+        if (r.syntax) throw ParseError{r.msg};
+        throw Failure{r.msg};
     }
-    std::string obj = s.substr(0, dot), field = s.substr(dot + 1);
-    long long index = -1;
-    if (auto lb = field.find('['); lb != std::string::npos) {
-        if (field.back() != ']') throw ParseError{"\"" + s + "\": a list entry is FIELD[i]"};
-        auto i = to_int(field.substr(lb + 1, field.size() - lb - 2));
-        if (!i || *i < 0) throw ParseError{"\"" + s + "\": the index must be a whole number"};
-        index = *i;
-        field = field.substr(0, lb);
-    }
-    SceneObject* o = e.find(obj);
-    if (!o) throw Failure{"expected an object named \"" + obj + "\", got none"};
-    for (auto& b : o->behaviours)
-        if (const FieldInfo* f = b->type().field(field)) return FieldRef{b.get(), f, index, s};
-    throw Failure{"expected \"" + obj + "\" to carry a field \"" + field + "\", got none"};
-}
-
-bool is_list(FieldKind k) {
-    return k == FieldKind::ObjectList || k == FieldKind::PictureList || k == FieldKind::IntList;
 }
 
 }  // namespace
@@ -223,7 +178,7 @@ struct ReplayCommands {
             throw ParseError{"\"" + l.t[0].text + "\" takes " + std::to_string(n - 1) + " argument(s)"};
     }
     static double number(const Line& l, std::size_t i) {
-        auto v = to_number(l.t[i].text);
+        auto v = word_number(l.t[i].text);
         if (!v || l.t[i].quoted) throw ParseError{"\"" + l.t[i].text + "\" is not a number"};
         return *v;
     }
@@ -239,7 +194,7 @@ struct ReplayCommands {
             if (!o) throw Failure{"expected an object named \"" + s + "\", got none"};
             return o;
         }
-        FieldRef f = *parse_field_ref(rp.e_, s, true);
+        FieldRef f = parse_field_ref(rp.e_, s);
         void* p = f.info->ptr(*f.beh);
         ObjRef ref;
         if (f.info->kind == FieldKind::Object && f.index < 0)
@@ -259,7 +214,7 @@ struct ReplayCommands {
             if (!p) throw Failure{"expected a picture \"" + s + "\", got none"};
             return p;
         }
-        FieldRef f = *parse_field_ref(rp.e_, s, true);
+        FieldRef f = parse_field_ref(rp.e_, s);
         if (f.info->kind != FieldKind::PictureList || f.index < 0)
             throw ParseError{"\"" + s + "\" is not an entry of a picture list"};
         const auto& list = *static_cast<PictureList*>(f.info->ptr(*f.beh));
@@ -305,7 +260,7 @@ struct ReplayCommands {
                       " problem(s)"};
     }
     static void tap(Replay& rp, const Line& l) {
-        if (l.t.size() == 3 && to_number(l.t[1].text) && to_number(l.t[2].text)) {
+        if (l.t.size() == 3 && word_number(l.t[1].text) && word_number(l.t[2].text)) {
             rp.e_.tap(static_cast<float>(number(l, 1)), static_cast<float>(number(l, 2)));
             rp.run_frames(1);
             return;
@@ -317,7 +272,7 @@ struct ReplayCommands {
         Vec3 c = rp.e_.control_centre(*o);
         SceneObject* hit = rp.e_.hit_test(c.x, c.y);
         if (hit != o)
-            fail(name + " to take the tap at (" + fmt_float(c.x) + ", " + fmt_float(c.y) + ")",
+            fail(name + " to take the tap at (" + number_text(c.x) + ", " + number_text(c.y) + ")",
                  hit ? hit->name : std::string(o->visible() ? "nothing" : "nothing (hidden)"));
         rp.e_.tap(c.x, c.y);
         rp.run_frames(1);
@@ -339,38 +294,21 @@ struct ReplayCommands {
         if (l.t.size() >= 2 && l.t[1].text == "picture") return set_picture(rp, l);
         if (l.t.size() >= 2 && l.t[1].text == "store") return set_store(rp, l);
         need(l, 3);
-        FieldRef f = *parse_field_ref(rp.e_, l.t[1].text, true);
-        void* p = f.info->ptr(*f.beh);
-        const std::string& v = l.t[2].text;
-        switch (f.info->kind) {
-            case FieldKind::Int:
-                *static_cast<std::int32_t*>(p) = integer(l, 2);
-                break;
-            case FieldKind::Float:
-                *static_cast<float*>(p) = static_cast<float>(number(l, 2));
-                break;
-            case FieldKind::Text:
-                if (!l.t[2].quoted) throw ParseError{"text values are written in double quotes"};
-                *static_cast<std::string*>(p) = v;
-                break;
-            case FieldKind::IntList: {
-                auto& list = *static_cast<IntList*>(p);
-                if (f.index < 0 || !to_int(v)) throw ParseError{"set LIST[i] INTEGER"};
-                entry(list, f, l.t[1].text) = static_cast<std::int32_t>(*to_int(v));
-                break;
-            }
-            case FieldKind::Bool:
-                static_cast<SharedFlag*>(p)->set(boolean(l, 2));
-                break;
-            default:
-                throw ParseError{l.t[1].text + " is " + kind_name(f.info->kind) +
-                                 "; set takes numbers and text"};
-        }
+        FieldRef f = parse_field_ref(rp.e_, l.t[1].text);
+        const FieldType& t = *f.info->type;
+        if (!t.set) throw ParseError{l.t[1].text + " is " + t.name + "; set takes numbers and text"};
+        void* at = f.info->ptr(*f.beh);
+        if (!word([&] { return t.set(at, f.index, {l.t[2].text, l.t[2].quoted}); }))
+            fail(l.t[1].text + " to exist", "a list of " + std::to_string(t.size(at)));
     }
-    static std::int32_t integer(const Line& l, std::size_t i) {
-        auto v = to_int(l.t[i].text);
-        if (!v || l.t[i].quoted) throw ParseError{"\"" + l.t[i].text + "\" is not an integer"};
-        return static_cast<std::int32_t>(*v);
+    // What a field's kind makes of a word; a word of another kind is a parse error.
+    template <class F>
+    static auto word(F f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const WordError& w) {
+            throw ParseError{w.msg};
+        }
     }
     static void set_picture(Replay& rp, const Line& l) {
         need(l, 4);
@@ -380,7 +318,7 @@ struct ReplayCommands {
     }
     static void set_store(Replay& rp, const Line& l) {
         need(l, 4);
-        auto v = to_int(l.t[3].text);
+        auto v = word_int(l.t[3].text);
         if (!v || *v < INT32_MIN || *v > INT32_MAX) throw ParseError{"a store value is a 32-bit integer"};
         rp.e_.services().store.set(l.t[2].text, static_cast<std::int32_t>(*v));
     }
@@ -392,7 +330,7 @@ struct ReplayCommands {
     }
     static void frames(Replay& rp, const Line& l) {
         need(l, 2);
-        auto n = to_int(l.t[1].text);
+        auto n = word_int(l.t[1].text);
         if (!n || *n < 0) throw ParseError{"frames takes a whole number"};
         if (*n > kMaxFrames) throw ParseError{"frames takes at most " + std::to_string(kMaxFrames)};
         rp.run_frames(static_cast<int>(*n));
@@ -404,7 +342,7 @@ struct ReplayCommands {
         double n = std::ceil(s / rp.dt_ - 1e-6);
         if (n > static_cast<double>(kMaxFrames))
             throw ParseError{"wait runs at most " + std::to_string(kMaxFrames) +
-                             " frames; this one would run " + fmt_float(n)};
+                             " frames; this one would run " + number_text(n)};
         rp.run_frames(static_cast<int>(n));
     }
     static void ad(Replay& rp, const Line& l) {
@@ -443,14 +381,15 @@ struct ReplayCommands {
         if (std::fabs(o->pos.x - want.x) > 1e-3 || std::fabs(o->pos.y - want.y) > 1e-3 ||
             std::fabs(o->pos.z - want.z) > 1e-3)
             fail("pos of " + l.t[2].text + " (" + l.t[3].text + ", " + l.t[4].text + ", " + l.t[5].text + ")",
-                 "(" + fmt_float(o->pos.x) + ", " + fmt_float(o->pos.y) + ", " + fmt_float(o->pos.z) + ")");
+                 "(" + number_text(o->pos.x) + ", " + number_text(o->pos.y) + ", " + number_text(o->pos.z) +
+                     ")");
     }
     static void alpha(Replay& rp, const Line& l) {
         need(l, 4);
         SceneObject* o = with_image(rp, l.t[2].text);
         double a = std::clamp(static_cast<double>(o->image.color.a), 0.0, 1.0);
         if (std::fabs(a - number(l, 3)) > 1e-3)
-            fail("alpha of " + l.t[2].text + " " + l.t[3].text, fmt_float(a));
+            fail("alpha of " + l.t[2].text + " " + l.t[3].text, number_text(a));
     }
     static void picture_of(Replay& rp, const Line& l) {
         need(l, 4);
@@ -472,7 +411,7 @@ struct ReplayCommands {
             if (got) fail("store " + l.t[2].text + " absent", gs);
             return;
         }
-        auto v = to_int(l.t[3].text);
+        auto v = word_int(l.t[3].text);
         if (!v) throw ParseError{"a store value is an integer or absent"};
         if (!got || *got != *v) fail("store " + l.t[2].text + " " + l.t[3].text, gs);
     }
@@ -481,7 +420,7 @@ struct ReplayCommands {
         const std::string& label = l.t[2].text;
         const Clip* want = nullptr;
         if (label.find('.') != std::string::npos) {
-            FieldRef f = *parse_field_ref(rp.e_, label, true);
+            FieldRef f = parse_field_ref(rp.e_, label);
             if (f.info->kind != FieldKind::Sound) throw ParseError{label + " is not a sound clip field"};
             want = *static_cast<const Clip**>(f.info->ptr(*f.beh));
             if (!want) fail(label + " to hold a clip", "none");
@@ -529,74 +468,27 @@ struct ReplayCommands {
     static void field(Replay& rp, const Line& l) {
         need(l, 3);
         const std::string& what = l.t[1].text;
-        FieldRef f = *parse_field_ref(rp.e_, what, true);
-        if (is_list(f.info->kind) && f.index < 0)
-            throw ParseError{what + " is a list: expect " + what + "[i]"};
-        if (!is_list(f.info->kind) && f.index >= 0) throw ParseError{what + " is not a list"};
-        Got got = field_value(rp, f, what, l.t[2]);
-        if (got.ok) return;
-        if (f.info->kind == FieldKind::Text) fail(what + " \"" + l.t[2].text + "\"", "\"" + got.text + "\"");
-        fail(what + " " + l.t[2].text, got.text);
-    }
-    struct Got {
-        bool ok;           // the field holds the expected value
-        std::string text;  // what it holds, as a message shows it
-    };
-    static Got field_value(Replay& rp, const FieldRef& f, const std::string& what, const Line::Token& v) {
-        void* p = f.info->ptr(*f.beh);
-        switch (f.info->kind) {
-            case FieldKind::Int:
-                return int_value(*static_cast<std::int32_t*>(p), v);
-            case FieldKind::IntList:
-                return int_value(entry(*static_cast<IntList*>(p), f, what), v);
-            case FieldKind::Float: {
-                float got = *static_cast<float*>(p);
-                auto want = to_number(v.text);
-                if (!want || v.quoted) throw ParseError{"\"" + v.text + "\" is not a number"};
-                return {std::fabs(got - *want) <= 1e-4, fmt_float(got)};
-            }
-            case FieldKind::Text: {
-                if (!v.quoted) throw ParseError{"text values are written in double quotes"};
-                const std::string& got = *static_cast<std::string*>(p);
-                return {got == v.text, got};
-            }
-            case FieldKind::Object:
-                return name_value(*static_cast<ObjRef*>(p), v);
-            case FieldKind::ObjectList:
-                return name_value(entry(*static_cast<ObjectList*>(p), f, what), v);
-            case FieldKind::PictureList: {
-                const Picture* got = entry(*static_cast<PictureList*>(p), f, what);
-                return {got == picture(rp, v.text), pic_name(got)};
-            }
-            case FieldKind::Sound: {
-                const Clip* got = *static_cast<const Clip**>(p);
-                std::string name = got ? got->name : "none";
-                return {name == v.text, name};
-            }
-            case FieldKind::Bool: {
-                if (v.quoted || (v.text != "true" && v.text != "false"))
-                    throw ParseError{"\"" + v.text + "\" is not true or false"};
-                bool got = static_cast<SharedFlag*>(p)->get();
-                return {got == (v.text == "true"), got ? "true" : "false"};
-            }
+        FieldRef f = parse_field_ref(rp.e_, what);
+        const FieldType& t = *f.info->type;
+        if (t.list && f.index < 0) throw ParseError{what + " is a list: expect " + what + "[i]"};
+        if (!t.list && f.index >= 0) throw ParseError{what + " is not a list"};
+        const void* at = f.info->ptr(*f.beh);
+        std::size_t i = 0;
+        if (t.list) {
+            i = static_cast<std::size_t>(f.index);
+            if (i >= t.size(at)) fail(what + " to exist", "a list of " + std::to_string(t.size(at)));
         }
-        return {false, "?"};
+        Names names{rp};
+        if (word([&] { return t.holds(at, i, {l.t[2].text, l.t[2].quoted}, names); })) return;
+        if (t.quoted) fail(what + " \"" + l.t[2].text + "\"", "\"" + t.text(at, i) + "\"");
+        fail(what + " " + l.t[2].text, t.text(at, i));
     }
-    static Got name_value(const ObjRef& ref, const Line::Token& v) {
-        std::string name = ref.get() ? ref->name : "none";
-        return {name == v.text, name};
-    }
-    // An integer against an expected integer, or true / false (1 / 0).
-    static Got int_value(std::int32_t got, const Line::Token& v) {
-        long long want;
-        if (v.text == "true" || v.text == "false")
-            want = v.text == "true";
-        else if (auto i = to_int(v.text); i && !v.quoted)
-            want = *i;
-        else
-            throw ParseError{"\"" + v.text + "\" is not an integer"};
-        return {got == want, std::to_string(got)};
-    }
+    // A replay's words for pictures, as `expect picture` reads them.
+    struct Names final : WordNames {
+        explicit Names(Replay& r) : rp(r) {}
+        const Picture* picture(const std::string& word) override { return ReplayCommands::picture(rp, word); }
+        Replay& rp;
+    };
 };
 
 const ReplayCommands::Entry ReplayCommands::kCommands[] = {

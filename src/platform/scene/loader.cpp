@@ -31,7 +31,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <variant>
 
 #include "platform/scene/data_file.h"
 #include "platform/scene/engine.h"
@@ -52,10 +51,7 @@ class SceneLoader {
   private:
     struct FieldSet {
         const FieldInfo* info;
-        std::variant<std::int32_t, float, std::string, std::vector<std::string>, PictureList, IntList,
-                     const Clip*, bool>
-            value;
-        bool null_object = false;
+        FieldValue value;
     };
     struct BehPlan {
         const TypeInfo* type;
@@ -133,14 +129,8 @@ class SceneLoader {
         const std::string& file;
         const std::string& path;
     };
-    bool wrong(const Value& in);
+    void wrong(const Value& in);
     void check_length(const Value& in, std::size_t n);
-    bool read_int(const Value& in, FieldSet& s);
-    bool read_object_name(const Value& in, FieldSet& s);
-    bool read_object_list(const Value& in, FieldSet& s);
-    bool read_picture_list(const Value& in, FieldSet& s);
-    bool read_int_list(const Value& in, FieldSet& s);
-    bool read_sound(const Value& in, FieldSet& s);
     const std::vector<const TypeInfo*>* types_of(const std::string& object);
     void resolve();
     void validate(const BehPlan& b);
@@ -454,47 +444,24 @@ void SceneLoader::read_behaviour(const json& b, ObjPlan& p, const std::string& b
     p.behs.push_back(std::move(bh));
 }
 
-// A field's value by its kind; each reader reports what is wrong and returns false.
+// A field's value, read as its kind reads scene data.
 void SceneLoader::read_field(const json& v, const FieldInfo& f, BehPlan& b, const std::string& file,
                              const std::string& path) {
     Value in{v, f, file, path};
-    FieldSet s{&f, {}, false};
-    bool ok = false;
-    switch (f.kind) {
-        case FieldKind::Int:
-            ok = read_int(in, s);
-            break;
-        case FieldKind::Float:
-            ok = v.is_number() ? (s.value = v.get<float>(), true) : wrong(in);
-            break;
-        case FieldKind::Text:
-            ok = v.is_string() ? (s.value = v.get<std::string>(), true) : wrong(in);
-            break;
-        case FieldKind::Object:
-            ok = read_object_name(in, s);
-            break;
-        case FieldKind::ObjectList:
-            ok = read_object_list(in, s);
-            break;
-        case FieldKind::PictureList:
-            ok = read_picture_list(in, s);
-            break;
-        case FieldKind::IntList:
-            ok = read_int_list(in, s);
-            break;
-        case FieldKind::Sound:
-            ok = read_sound(in, s);
-            break;
-        case FieldKind::Bool:
-            ok = v.is_boolean() ? (s.value = v.get<bool>(), true) : wrong(in);
-            break;
+    FieldSet s{&f, {}};
+    EntryProblems problems;
+    const bool ok = f.type->from_json(v, f.name, e_, s.value, problems);
+    for (auto& [entry, message] : problems.list) error(file, path + entry, message);
+    if (!ok) {
+        if (problems.list.empty()) wrong(in);
+        return;
     }
-    if (ok) b.fields.push_back(std::move(s));
+    if (f.type->list) check_length(in, v.size());
+    b.fields.push_back(std::move(s));
 }
 
-bool SceneLoader::wrong(const Value& in) {
-    error(in.file, in.path, in.f.name + " must be " + kind_name(in.f.kind) + ", got " + in.v.dump());
-    return false;
+void SceneLoader::wrong(const Value& in) {
+    error(in.file, in.path, in.f.name + " must be " + in.f.type->name + ", got " + in.v.dump());
 }
 
 // A list shorter than the game reads: an error, or only a warning where the type allows it.
@@ -507,101 +474,6 @@ void SceneLoader::check_length(const Value& in, std::size_t n) {
         warn(in.file, in.path, msg + " (the missing ones never match)");
     else
         error(in.file, in.path, msg);
-}
-
-bool SceneLoader::read_int(const Value& in, FieldSet& s) {
-    if (!in.v.is_number_integer()) return wrong(in);
-    auto x = in.v.get<std::int64_t>();
-    if (x < INT32_MIN || x > INT32_MAX) {
-        error(in.file, in.path, in.f.name + " is outside 32-bit integers");
-        return false;
-    }
-    s.value = static_cast<std::int32_t>(x);
-    return true;
-}
-
-bool SceneLoader::read_object_name(const Value& in, FieldSet& s) {
-    if (in.v.is_null()) {
-        s.null_object = true;
-        s.value = std::string();
-        return true;
-    }
-    if (!in.v.is_string()) return wrong(in);
-    s.value = in.v.get<std::string>();
-    return true;
-}
-
-bool SceneLoader::read_object_list(const Value& in, FieldSet& s) {
-    const json& v = in.v;
-    if (!v.is_array()) return wrong(in);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i].is_null()) {
-            names.emplace_back();
-        } else if (v[i].is_string() && !v[i].get<std::string>().empty()) {
-            names.push_back(v[i].get<std::string>());
-        } else {
-            error(in.file, in.path + "/" + std::to_string(i), "must be an object name or null");
-            return false;
-        }
-    }
-    check_length(in, names.size());
-    s.value = std::move(names);
-    return true;
-}
-
-bool SceneLoader::read_picture_list(const Value& in, FieldSet& s) {
-    const json& v = in.v;
-    if (!v.is_array()) return wrong(in);
-    PictureList pics;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        std::string ip = in.path + "/" + std::to_string(i);
-        if (v[i].is_null()) {
-            pics.push_back(nullptr);
-        } else if (!v[i].is_string()) {
-            error(in.file, ip, "must be a picture id or null");
-            return false;
-        } else if (const Picture* pic = e_.pictures().get(v[i].get<std::string>())) {
-            pics.push_back(pic);
-        } else {
-            error(in.file, ip, "no picture \"" + v[i].get<std::string>() + "\"");
-            pics.push_back(nullptr);
-        }
-    }
-    check_length(in, pics.size());
-    s.value = std::move(pics);
-    return true;
-}
-
-bool SceneLoader::read_int_list(const Value& in, FieldSet& s) {
-    const json& v = in.v;
-    if (!v.is_array()) return wrong(in);
-    IntList ints;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number_integer()) {
-            error(in.file, in.path + "/" + std::to_string(i), "must be an integer");
-            return false;
-        }
-        ints.push_back(v[i].get<std::int32_t>());
-    }
-    check_length(in, ints.size());
-    s.value = std::move(ints);
-    return true;
-}
-
-bool SceneLoader::read_sound(const Value& in, FieldSet& s) {
-    if (in.v.is_null()) {
-        s.value = static_cast<const Clip*>(nullptr);
-        return true;
-    }
-    if (!in.v.is_string()) return wrong(in);
-    const Clip* c = e_.clips().get(in.v.get<std::string>());
-    if (!c) {
-        error(in.file, in.path, "no sound clip \"" + in.v.get<std::string>() + "\" in data/sounds");
-        return false;
-    }
-    s.value = c;
-    return true;
 }
 
 // The behaviour types an object will carry: from the plan, or from a survivor.
@@ -671,15 +543,13 @@ void SceneLoader::resolve() {
             validate(b);
             for (FieldSet& f : b.fields) {
                 std::string fp = b.path + "/fields/" + f.info->name;
-                if (f.info->kind == FieldKind::Object && !f.null_object) {
-                    const std::string& n = std::get<std::string>(f.value);
-                    if (!known(n)) error(b.file, fp, "no object named \"" + n + "\"");
-                } else if (f.info->kind == FieldKind::ObjectList) {
-                    auto& names = std::get<std::vector<std::string>>(f.value);
-                    for (std::size_t i = 0; i < names.size(); ++i)
-                        if (!names[i].empty() && !known(names[i]))
+                if (auto* n = std::get_if<ObjectName>(&f.value); n && !n->none) {
+                    if (!known(n->name)) error(b.file, fp, "no object named \"" + n->name + "\"");
+                } else if (auto* l = std::get_if<ObjectNames>(&f.value)) {
+                    for (std::size_t i = 0; i < l->names.size(); ++i)
+                        if (!l->names[i].empty() && !known(l->names[i]))
                             error(b.file, fp + "/" + std::to_string(i),
-                                  "no object named \"" + names[i] + "\"");
+                                  "no object named \"" + l->names[i] + "\"");
                 }
             }
         }
@@ -703,43 +573,7 @@ void SceneLoader::resolve() {
 // Gives a behaviour one field value of the plan; object fields only when `objects` (they need the
 // new scene's objects to exist).
 void SceneLoader::assign(const FieldSet& f, Behaviour& beh, bool objects) {
-    void* at = f.info->ptr(beh);
-    switch (f.info->kind) {
-        case FieldKind::Int:
-            *static_cast<std::int32_t*>(at) = std::get<std::int32_t>(f.value);
-            break;
-        case FieldKind::Float:
-            *static_cast<float*>(at) = std::get<float>(f.value);
-            break;
-        case FieldKind::Text:
-            *static_cast<std::string*>(at) = std::get<std::string>(f.value);
-            break;
-        case FieldKind::Object:
-            if (objects)
-                *static_cast<ObjRef*>(at) =
-                    f.null_object ? ObjRef() : ObjRef(e_.find(std::get<std::string>(f.value)));
-            break;
-        case FieldKind::ObjectList: {
-            if (!objects) break;
-            ObjectList l;
-            for (auto& n : std::get<std::vector<std::string>>(f.value))
-                l.push_back(n.empty() ? ObjRef() : ObjRef(e_.find(n)));
-            *static_cast<ObjectList*>(at) = std::move(l);
-            break;
-        }
-        case FieldKind::PictureList:
-            *static_cast<PictureList*>(at) = std::get<PictureList>(f.value);
-            break;
-        case FieldKind::IntList:
-            *static_cast<IntList*>(at) = std::get<IntList>(f.value);
-            break;
-        case FieldKind::Sound:
-            *static_cast<const Clip**>(at) = std::get<const Clip*>(f.value);
-            break;
-        case FieldKind::Bool:
-            static_cast<SharedFlag*>(at)->set(std::get<bool>(f.value));
-            break;
-    }
+    f.info->type->assign(f.info->ptr(beh), f.value, objects ? &e_ : nullptr);
 }
 
 // A type's own check of its values, on a scratch behaviour holding what the scene gives (lint runs

@@ -2,30 +2,6 @@
 
 namespace tatami {
 
-const char* kind_name(FieldKind k) {
-    switch (k) {
-        case FieldKind::Int:
-            return "an integer";
-        case FieldKind::Float:
-            return "a number";
-        case FieldKind::Text:
-            return "text";
-        case FieldKind::Object:
-            return "an object name";
-        case FieldKind::ObjectList:
-            return "a list of object names";
-        case FieldKind::PictureList:
-            return "a list of picture ids";
-        case FieldKind::IntList:
-            return "a list of integers";
-        case FieldKind::Sound:
-            return "a sound clip id";
-        case FieldKind::Bool:
-            return "true or false";
-    }
-    return "?";
-}
-
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (const FieldInfo& f : fields)
         if (f.name == n) return &f;

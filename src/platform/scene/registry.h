@@ -13,16 +13,15 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/field_type.h"
 #include "platform/scene/key_action.h"
 
 namespace tatami {
 
+// The C++ type of each kind is named in TypeBuilder::kind_of; what each kind does, in field_type.cpp.
 enum class FieldKind { Int, Float, Text, Object, ObjectList, PictureList, IntList, Sound, Bool };
-const char* kind_name(FieldKind k);
 
 using ObjectList = std::vector<ObjRef>;
-using PictureList = std::vector<const Picture*>;
-using IntList = std::vector<std::int32_t>;
 
 // A boolean field that another thread may set, even after its behaviour has ended (the advertising
 // client's closed notification): the flag lives in a block shared with every raiser() handed out,
@@ -50,6 +49,7 @@ struct FieldOpts {
 struct FieldInfo {
     std::string name;
     FieldKind kind;
+    const FieldType* type;  // how values of its kind are read, set, compared and written
     FieldOpts opts;
     std::function<void*(Behaviour&)> ptr;  // address of the field in a behaviour of this type
 };
@@ -139,7 +139,7 @@ class TypeBuilder {
             static_assert(sizeof(M) == 0, "field type the registry does not know");
     }
     void add(std::string name, FieldKind k, FieldOpts o, std::function<void*(Behaviour&)> p) {
-        t_.fields.push_back({std::move(name), k, o, std::move(p)});
+        t_.fields.push_back({std::move(name), k, &field_type(k), o, std::move(p)});
     }
     TypeInfo& t_;
 };
