@@ -200,6 +200,12 @@ bool ItemManager::used_up(int n) const {
     return holds(*this, nav, n <= 10 ? c.u1 : n <= 20 ? c.u2 : c.u3);
 }
 
+bool ItemManager::flag_object_shown(std::size_t i) const {
+    if (i >= kRuleOf.size()) return false;
+    const ShownWhen& w = kShownWhen[kRuleOf[i]];
+    return this->*w.a == 1 && (w.b == nullptr || this->*w.b == 1);
+}
+
 void ItemManager::Flame_Display() {
     if (item_Flame_Set < 0 || item_Flame_Set > 10) return;  // no such place: the frame stays
     const Place& p = kFramePlace[item_Flame_Set];

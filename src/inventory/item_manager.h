@@ -29,8 +29,13 @@ class ItemManager : public Behaviour {
         std::string_view op;
         std::int32_t ItemManager::*flag;
         int slot, required;
+        std::array<int, 2> frees{};  // items the use gives as well (0: none)
     };
     static std::vector<UseTarget> use_targets();
+    // The slot that must be selected for item n to be picked up (0: none), and whether flag object
+    // i (of kFlagObjects) is shown on this record: read-only for the data checks (lint).
+    static int reaching_slot(int n);
+    bool flag_object_shown(std::size_t i) const;
 
     // The 55 objects shown from the object flags, in record order (flag_go[i] is kFlagObjects[i]).
     static constexpr std::array<const char*, 55> kFlagObjects{

@@ -87,7 +87,10 @@ std::vector<ItemManager::UseTarget> ItemManager::use_targets() {
     std::vector<UseTarget> out;
     for (const ItemUse& u : kUses)
         for (const UseBlock& b : u.blocks)
-            if (b.target) out.push_back({u.op, b.target, b.slot, b.required});
+            if (b.target)
+                out.push_back({u.op, b.target, b.slot, b.required,
+                               b.extra == Extra::FirstNail ? std::array<int, 2>{kFreedFirst, kFreedSecond}
+                                                           : std::array<int, 2>{}});
     return out;
 }
 

@@ -20,6 +20,10 @@ void ItemManager::pick_up(int n) {
     Save();  // after the sound: the key holds 1 as soon as the operation has run
 }
 
+int ItemManager::reaching_slot(int n) {
+    return n == kReachedItem ? kReachingSlot : 0;
+}
+
 void ItemManager::select_slot(int k) {
     // Only a slot that shows an item can be selected: the test is the picture the bar last drew.
     const SceneObject* icon = Item_Icon[k].get();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -181,6 +182,7 @@ class SceneLint {
             if (!im_)
                 if (ItemManager* i = o->find_behaviour<ItemManager>()) im_ = i;
         }
+        if (mm_) mm_->find_neighbours();  // the hotspots' tests read the inventory through it
         if (mm_ && mm_->move) {
             for (SceneObject* c : mm_->move->children)
                 if (atlas::find(c->name) >= 0) cells_[c->name] = c;
@@ -207,8 +209,24 @@ class SceneLint {
         for (const auto& lk : sequences::lock_targets())
             if (lock_views_.count(std::string(lk.view)))
                 g.lock_view[std::string(lk.view)] = "MoveManager.t" + std::to_string(lk.lock) + "open";
-        g.raised_in = raised_in_;
-        g.use_items = use_items_;
+        g.ways = ways_;
+        g.raises = raises_;
+        for (std::size_t i : stand_raises_) g.raises[i].also = stand_views_;
+        g.tests = tests_;
+        if (mm_ && im_) {
+            MoveManager* mm = mm_;
+            ItemManager* im = im_;
+            g.field = [mm, im](const std::string& flag) -> std::int32_t* {
+                auto dot = flag.find('.');
+                if (dot == std::string::npos) return nullptr;
+                Behaviour* b = flag.substr(0, dot) == "MoveManager"   ? static_cast<Behaviour*>(mm)
+                               : flag.substr(0, dot) == "ItemManager" ? static_cast<Behaviour*>(im)
+                                                                      : nullptr;
+                const FieldInfo* f = b ? b->type().field(flag.substr(dot + 1)) : nullptr;
+                return f && f->kind == FieldKind::Int ? static_cast<std::int32_t*>(f->ptr(*b)) : nullptr;
+            };
+            g.slot = &im->item_Flame_Set;
+        }
         return g;
     }
 
@@ -379,11 +397,13 @@ class SceneLint {
                     if (h.fade && cell)
                         for (const auto& p : passages)
                             if (p.from == cell->name) views.emplace_back(p.to);
+                    if (cell) note_hotspot(*o, *cell, h);
                 }
                 for (const auto& lk : locks) {
                     if (op != "AButton_Pass_Open" + std::to_string(lk.lock)) continue;
                     navigates = true;
                     views.emplace_back(lk.view);
+                    if (cell) ways_.push_back({cell->name, std::string(lk.view), shown_tests(*o, *cell)});
                     // Opening the lock is a way into its opened view when the open control is
                     // reached without passing through that view.
                     if (cell && !behind(cell->name, lk.view)) lock_views_.insert(std::string(lk.view));
@@ -399,25 +419,137 @@ class SceneLint {
         }
     }
 
-    // The progress flags a control raises where it lies: a pickup its item's, a lock's open
-    // control its lock's.
+    // A test of the game's, kept for the hints' walk: its index.
+    int test(std::function<bool()> t) {
+        tests_.push_back(std::move(t));
+        return static_cast<int>(tests_.size()) - 1;
+    }
+
+    // The tests under which the control of `o` is shown: each object from it up to its view that
+    // the inventory shows from the object flags, or the navigation from its progress flags.
+    std::vector<int> shown_tests(const SceneObject& o, const SceneObject& cell) {
+        std::vector<int> t;
+        for (const SceneObject* p = &o; p && p != &cell; p = p->parent) {
+            if (ItemManager* im = im_)
+                for (std::size_t i = 0; i < std::size(im->flag_go); ++i)
+                    if (im->flag_go[i].get() == p)
+                        t.push_back(test([im, i] { return im->flag_object_shown(i); }));
+            if (MoveManager* mm = mm_)
+                for (const MoveManager::ShownObject& so : MoveManager::shown_objects())
+                    if ((mm->*so.object).get() == p) t.push_back(test([mm, so] { return so.shown(*mm); }));
+        }
+        return t;
+    }
+
+    // A hotspot's ways out of its view: into its view while it acts and its opened form does not
+    // hold, into the opened form while that holds; a fade hotspot into where the passage leads.
+    void note_hotspot(const SceneObject& o, const SceneObject& cell, const navigation::HotspotTarget& h) {
+        std::vector<int> base = shown_tests(o, cell);
+        if (MoveManager* mm = mm_; mm && h.when) base.push_back(test([mm, w = h.when] { return w(*mm); }));
+        auto way = [&](std::string_view to, int extra) {
+            std::vector<int> t = base;
+            if (extra >= 0) t.push_back(extra);
+            ways_.push_back({cell.name, std::string(to), t});
+        };
+        int opened = -1, closed = -1;
+        if (MoveManager* mm = mm_; mm && h.opened) {
+            opened = test([mm, f = h.opened] { return f(*mm); });
+            closed = test([mm, f = h.opened] { return !f(*mm); });
+        }
+        if (!h.view.empty()) way(h.view, closed);
+        if (!h.open_view.empty()) way(h.open_view, opened);
+        if (h.fade)
+            for (const auto& p : sequences::fade_passages())
+                if (p.from == cell.name) way(p.to, -1);
+        if (!h.raises.empty())
+            raises_.push_back({"MoveManager." + std::string(h.raises), cell.name, base, {}, {}});
+    }
+
+    // The slot's three items, any one of which the player has found.
+    static std::vector<std::string> slot_items(int slot, int required = 0) {
+        std::vector<std::string> items;
+        for (int k = slot; k <= 30; k += 10)
+            if (required == 0 || required == k) items.push_back("ItemManager.haveItem" + std::to_string(k));
+        return items;
+    }
+
+    // The progress flags a control raises where it lies: a pickup its item's (item 3 only with
+    // its reaching slot selected), a lock's open control its lock's (with the lock's further test,
+    // the doll stands set as the lock wants where it reads them), an item use its block's.
     void note_raises(const SceneObject& o, const SceneObject& cell) {
         for (const Binding& b : o.control->bindings) {
             std::string_view op = op_of(b);
             std::string flag;
             if (dynamic_cast<ItemManager*>(b.target) && op.size() > 12 && op.substr(0, 9) == "Push_Item" &&
-                op.substr(op.size() - 3) == "Get")
-                flag = "ItemManager.haveItem" + std::string(op.substr(9, op.size() - 12));
-            else if (dynamic_cast<MoveManager*>(b.target) && op.substr(0, 17) == "AButton_Pass_Open")
-                flag = "MoveManager.t" + std::string(op.substr(17)) + "open";
-            if (!flag.empty()) raised_in_[flag].insert(cell.name);
-            if (auto* im = dynamic_cast<ItemManager*>(b.target)) note_uses(*im, op, cell);
+                op.substr(op.size() - 3) == "Get") {
+                int n = std::stoi(std::string(op.substr(9, op.size() - 12)));
+                ViewGraph::Raise r{
+                    "ItemManager.haveItem" + std::to_string(n), cell.name, shown_tests(o, cell), {}, {}};
+                if (int slot = ItemManager::reaching_slot(n)) r.held.push_back(slot_items(slot));
+                raises_.push_back(std::move(r));
+            } else if (dynamic_cast<MoveManager*>(b.target) && op.substr(0, 17) == "AButton_Pass_Open") {
+                note_lock(o, cell, std::stoi(std::string(op.substr(17))));
+            }
+            if (auto* im = dynamic_cast<ItemManager*>(b.target)) note_uses(*im, op, o, cell);
         }
     }
 
+    void note_lock(const SceneObject& o, const SceneObject& cell, int n) {
+        ViewGraph::Raise r{
+            "MoveManager.t" + std::to_string(n) + "open", cell.name, shown_tests(o, cell), {}, {}};
+        for (const auto& lk : sequences::lock_targets()) {
+            if (lk.lock != n || !lk.further || !mm_ || !im_) continue;
+            MoveManager* mm = mm_;
+            ItemManager* im = im_;
+            std::vector<std::int32_t> answer = sequences::doll_answer();
+            // The stands hold what the player puts on them: the lock's answer, once the doll of
+            // each stand is in a slot the player has found something in.
+            auto with_dolls = [im, answer](auto&& f) {
+                IntList kept = im->Kokesi_In;
+                for (std::size_t s = 0; s < answer.size() && s < im->Kokesi_In.size(); ++s)
+                    im->Kokesi_In[s] = answer[s];
+                bool r = f();
+                im->Kokesi_In = kept;
+                return r;
+            };
+            r.tests.push_back(test(
+                [mm, im, with_dolls, f = lk.further] { return with_dolls([&] { return f(*mm, *im); }); }));
+            if (reads_stands(lk.further)) {
+                for (std::int32_t v : answer) r.held.push_back(slot_items(ItemManager::doll_item(v)));
+                stand_raises_.push_back(raises_.size());
+            }
+        }
+        raises_.push_back(std::move(r));
+    }
+
+    // Whether a lock's further test reads the doll stands: with every flag 1 it answers otherwise
+    // with the stands empty than with its answer on them.
+    bool reads_stands(bool (*further)(const MoveManager&, const ItemManager&)) {
+        std::vector<std::pair<std::int32_t*, std::int32_t>> kept;
+        for (Behaviour* b : {static_cast<Behaviour*>(mm_), static_cast<Behaviour*>(im_)})
+            for (const FieldInfo& f : b->type().fields)
+                if (f.kind == FieldKind::Int) {
+                    auto* p = static_cast<std::int32_t*>(f.ptr(*b));
+                    kept.push_back({p, *p});
+                    *p = 1;
+                }
+        IntList stands = im_->Kokesi_In;
+        for (auto& v : im_->Kokesi_In) v = 0;
+        bool empty = further(*mm_, *im_);
+        std::vector<std::int32_t> answer = sequences::doll_answer();
+        for (std::size_t s = 0; s < answer.size() && s < im_->Kokesi_In.size(); ++s)
+            im_->Kokesi_In[s] = answer[s];
+        bool placed = further(*mm_, *im_);
+        im_->Kokesi_In = stands;
+        for (auto& [p, v] : kept) *p = v;
+        return empty != placed;
+    }
+
     // An item use raises its block's flag where its target lies, with the slot holding its item
-    // (the item the block names; for "whatever the slot shows", any of the slot's three).
-    void note_uses(ItemManager& im, std::string_view op, const SceneObject& cell) {
+    // (the item the block names; for "whatever the slot shows", any of the slot's three), and the
+    // items the block gives as well.
+    void note_uses(ItemManager& im, std::string_view op, const SceneObject& o, const SceneObject& cell) {
+        if (op.substr(0, 13) == "APush_Kokesi_") stand_views_.push_back(cell.name);
         for (const ItemManager::UseTarget& u : ItemManager::use_targets()) {
             if (u.op != op) continue;
             const void* at = &(im.*u.flag);
@@ -425,12 +557,10 @@ class SceneLint {
             for (const FieldInfo& f : im.type().fields)
                 if (f.kind == FieldKind::Int && f.ptr(im) == at) flag = "ItemManager." + f.name;
             if (flag.empty()) continue;
-            raised_in_[flag].insert(cell.name);
-            std::vector<std::string>& items = use_items_[flag];
-            items.clear();
-            for (int k = u.slot; k <= 30; k += 10)
-                if (u.required == 0 || u.required == k)
-                    items.push_back("ItemManager.haveItem" + std::to_string(k));
+            ViewGraph::Raise r{flag, cell.name, shown_tests(o, cell), {slot_items(u.slot, u.required)}, {}};
+            raises_.push_back(r);
+            for (int k : u.frees)
+                if (k) r.flag = "ItemManager.haveItem" + std::to_string(k), raises_.push_back(r);
         }
     }
 
@@ -570,8 +700,11 @@ class SceneLint {
     std::map<std::string, SceneObject*> cells_;
     std::map<std::string, std::set<std::string>> entered_;
     std::set<std::string> lock_views_;
-    std::map<std::string, std::set<std::string>> raised_in_;     // flag -> views of controls raising it
-    std::map<std::string, std::vector<std::string>> use_items_;  // flag an item use raises -> its items
+    std::vector<ViewGraph::Way> ways_;
+    std::vector<ViewGraph::Raise> raises_;
+    std::vector<std::function<bool()>> tests_;
+    std::vector<std::string> stand_views_;   // the views of the doll stands
+    std::vector<std::size_t> stand_raises_;  // the raises that want the stands reachable too
 };
 
 // Every SVG under the picture folder that no scene built so far named and the code does not draw.
@@ -605,6 +738,18 @@ void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
 
 }  // namespace
 
+std::vector<LoadIssue> lint_hints(Engine& e, const player::HintData& hints, std::size_t* states) {
+    std::vector<LoadIssue> out, load;
+    Allowances allow;
+    if (!e.build_scene_for_check("GameScene", load)) return load;
+    std::vector<LoadIssue> scene;  // the scene's own checks: lint_game reports them
+    SceneLint s(e, allow, scene);
+    s.run();
+    std::size_t n = check_hints(hints, s.view_graph(), e.registry(), out);
+    if (states) *states = n;
+    return out;
+}
+
 std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scenes) {
     std::vector<LoadIssue> out;
     Allowances allow;
@@ -613,7 +758,6 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
     std::map<std::string, std::pair<std::string, std::string>> types;  // type -> where it is
     std::set<std::string> objects;
     bool all_built = true;
-    ViewGraph graph;  // the game scene's, once built
     access::Words words;
     if (std::string why; !words.load(e.data_dir(), why))
         out.push_back({"strings", "", "the accessible list's words: " + why, false});
@@ -628,7 +772,11 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
         s.run();
         lint_scene_texts(e, out);
         access::lint_names(e, words, out);
-        if (ViewGraph g = s.view_graph(); !g.walls.empty()) graph = std::move(g);
+        // The hints, against the game scene's views and tests, while its record is there to ask.
+        if (ViewGraph g = s.view_graph(); !g.walls.empty()) {
+            player::HintData hints;
+            if (player::read_hints(e.data_dir(), hints, out)) check_hints(hints, g, e.registry(), out);
+        }
         bound.insert(s.bound.begin(), s.bound.end());
         for (auto& [t, where] : s.types) {
             const SceneObject& o = *where.first;
@@ -681,11 +829,6 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
         else if (!u.used)
             out.push_back({kLintFile, u.path,
                            u.type + "." + u.op + " is bound or in no scene; the entry can go", true});
-    }
-    // The hints, against the game scene's views.
-    if (!graph.walls.empty()) {
-        player::HintData hints;
-        if (player::read_hints(e.data_dir(), hints, out)) check_hints(hints, graph, e.registry(), out);
     }
     if (all_built) unused_pictures(e, out);
     return out;

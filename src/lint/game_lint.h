@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/engine.h"
+#include "player/hint_data.h"
 
 namespace tatami {
 
@@ -16,5 +17,9 @@ namespace tatami {
 // entries of data/lint.json). The loader's own problems are not repeated: check_scene gives them.
 // Ends whatever `e` was running.
 std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scenes);
+
+// The hint check of lint_game alone, on the game scene and the hints given; `states` (when given)
+// receives how many states its walk visited.
+std::vector<LoadIssue> lint_hints(Engine& e, const player::HintData& hints, std::size_t* states = nullptr);
 
 }  // namespace tatami

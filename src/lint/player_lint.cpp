@@ -123,7 +123,7 @@ struct Model {
 struct Step {
     State needs = 0, unless = 0, done = 0, sets = 0;
     bool ending = false;
-    std::vector<std::string> places;  // the place its first layer names, then the others it names
+    std::vector<int> places;  // the place its first layer names, then the others it names
     // The items its layers send the player to pick out in the bar, each with the later items of
     // its slot (k + 10, k + 20) that the walk can raise: the slot shows the highest found.
     struct Shown {
@@ -133,21 +133,41 @@ struct Step {
     std::vector<Shown> shows;
 };
 
-// One flag of a step, raised by itself: while the step's needs hold and its unless flags are 0,
-// and, where the scene's controls raise it, while a view holding one of them is reachable.
+// A way out of a view, taken while its tests hold.
+struct Way {
+    int to;
+    std::vector<int> tests;
+};
+
+// One flag raised by a control of the game in its view, on the game's own conditions.
+struct Raise {
+    int bit = 0;
+    int view = 0;
+    std::vector<int> also;    // views that must be reachable too
+    std::vector<int> tests;   // the game's tests that must hold (with some slot selected)
+    std::vector<State> held;  // each: one of these items found
+};
+
+// One flag of a hint's step, raised by itself in the order the hints allow: while the step's needs
+// hold and its unless flags are 0, and one of the game's controls raises it then.
 struct Rise {
     int bit = 0;
     State needs = 0, unless = 0;
-    State any = 0;  // an item use's items: at least one of them is held (0: none asked)
-    const std::set<std::string>* views = nullptr;  // nullptr: no control of the scene raises it
 };
 
-// The check over one hints file: its names first, then every state its steps reach.
+using Views = std::vector<bool>;
+
+// The check over one hints file: its names first, then every state the game lets a player reach.
 class HintCheck {
   public:
     HintCheck(const player::HintData& data, const ViewGraph& graph, const Registry& registry,
               std::vector<LoadIssue>& out)
         : data_(data), graph_(graph), registry_(registry), out_(out) {}
+
+    ~HintCheck() {
+        for (auto& [p, v] : kept_) *p = v;  // the record as it was before the walk
+        if (graph_.slot) *graph_.slot = kept_slot_;
+    }
 
     // Every view and flag the file names exists, and some hint is the ending's.
     bool names() {
@@ -172,8 +192,8 @@ class HintCheck {
         return names_ok_;
     }
 
-    // The model: the flags the hints and gates name, and the locks of the opened views; false when
-    // they are more flags than the walk holds.
+    // The model: the flags the hints and gates name, the items a control wants found, and each flag
+    // the game raises that one of its tests reads; false when they are more than the walk holds.
     bool model() {
         for (const player::Hint& h : data_.hints) {
             Step s;
@@ -182,42 +202,61 @@ class HintCheck {
             if (!h.done.empty()) s.done = m_.mask({h.done});
             s.sets = m_.mask(h.sets);
             s.ending = h.ending;
-            s.places.push_back(h.place);
-            s.places.insert(s.places.end(), h.names.begin(), h.names.end());
+            s.places.push_back(view(h.place));
+            for (const std::string& n : h.names) s.places.push_back(view(n));
             steps_.push_back(s);
-            std::vector<std::string> raised = h.sets;
-            if (!h.done.empty()) raised.insert(raised.begin(), h.done);
-            // An item the step picks up lies behind what the step opens or does (its lock, its
-            // item use): it rises once the step's other flags are 1.
-            auto pickup = [](const std::string& f) { return f.rfind("ItemManager.haveItem", 0) == 0; };
-            State behind = 0;
-            for (const std::string& f : raised)
-                if (!pickup(f)) behind |= m_.mask({f});
-            for (const std::string& f : raised) {
-                Rise r{m_.bit(f), steps_.back().needs | (pickup(f) ? behind : 0), steps_.back().unless, 0,
-                       nullptr};
-                auto v = graph_.raised_in.find(f);
-                if (v != graph_.raised_in.end()) r.views = &v->second;
-                if (auto u = graph_.use_items.find(f); u != graph_.use_items.end())
-                    r.any = m_.mask(u->second);
-                rises_.push_back(r);
-            }
         }
-        for (const auto& [view, fs] : data_.gates) gate_[view] |= m_.mask(fs);
-        for (const auto& [view, flag] : graph_.lock_view) gate_[view] |= m_.mask({flag});
-        for (std::size_t i = 0; i < steps_.size(); ++i) shown_items(data_.hints[i], steps_[i]);
+        for (const auto& [v, fs] : data_.gates) gate_[view(v)] |= m_.mask(fs);
+        for (const auto& [v, flag] : graph_.lock_view) gate_[view(v)] |= m_.mask({flag});
+        model_read_flags();
+        for (std::size_t b = 0; b < m_.names.size() && b < static_cast<std::size_t>(kMaxFlags); ++b)
+            named_ |= State{1} << b;
+        // The items a modelled flag's control wants found, until no more are added.
+        for (std::size_t n = 0; n != m_.names.size();) {
+            n = m_.names.size();
+            for (const ViewGraph::Raise& r : graph_.raises)
+                if (m_.index.count(r.flag))
+                    for (const auto& group : r.held) m_.mask(group);
+        }
         if (m_.names.size() > static_cast<std::size_t>(kMaxFlags)) {
             error("/hints", "the hints name " + std::to_string(m_.names.size()) +
                                 " flags; the check walks at most " + std::to_string(kMaxFlags));
             return false;
         }
-        for (auto& [v, g] : gate_) gate_bits_ |= g;
+        for (std::size_t i = 0; i < steps_.size(); ++i) shown_items(data_.hints[i], steps_[i]);
+        for (const std::string& w : graph_.walls) walls_.push_back(view(w));
+        for (const auto& [from, tos] : graph_.entered)
+            for (const std::string& to : tos) way(view(from), view(to), {});
+        for (const ViewGraph::Way& w : graph_.ways) way(view(w.from), view(w.to), w.tests);
+        for (const ViewGraph::Raise& r : graph_.raises) {
+            auto it = m_.index.find(r.flag);
+            if (it == m_.index.end()) continue;  // a flag nothing reads
+            Raise x{it->second, view(r.view), {}, r.tests, {}};
+            for (const std::string& v : r.also) x.also.push_back(view(v));
+            for (const auto& group : r.held) x.held.push_back(m_.mask(group));
+            raises_.push_back(std::move(x));
+        }
+        raises_of_.resize(static_cast<std::size_t>(kMaxFlags));
+        for (std::size_t i = 0; i < raises_.size(); ++i)
+            if (raises_[i].bit < kMaxFlags) raises_of_[static_cast<std::size_t>(raises_[i].bit)].push_back(i);
+        hint_rises();
+        for (const ViewGraph::Raise& r : graph_.raises) {
+            auto it = m_.index.find(r.flag);
+            if (it == m_.index.end()) continue;
+            for (const auto& group : r.held) {
+                State g = m_.mask(group);
+                for (int b = 0; b < kMaxFlags; ++b)
+                    if (g >> b & 1) wanted_by_[b] |= State{1} << it->second;
+            }
+        }
+        bind_record();
+        for (auto& [v, g] : gate_) key_bits_ |= g;
         ever_.assign(steps_.size(), false);
         return true;
     }
 
-    // Every state the hints' steps reach from the empty record, before the ending's step; false when
-    // they are too many to walk.
+    // Every state the game's controls reach from the empty record, flag by flag in any order;
+    // false when they are too many to walk.
     bool walk() {
         while (!todo_.empty()) {
             State s = todo_.back();
@@ -246,8 +285,8 @@ class HintCheck {
         out_.push_back({player::kHintsFile, path, msg, false});
     }
 
-    void view_ok(const std::string& view, const std::string& path) {
-        if (atlas::find(view) < 0) error(path, qt(view) + " is no view"), names_ok_ = false;
+    void view_ok(const std::string& v, const std::string& path) {
+        if (atlas::find(v) < 0) error(path, qt(v) + " is no view"), names_ok_ = false;
     }
 
     void flag_ok(const std::string& f, const std::string& path) {
@@ -264,23 +303,172 @@ class HintCheck {
         for (std::size_t i = 0; i < fs.size(); ++i) flag_ok(fs[i], path + "/" + std::to_string(i));
     }
 
-    // The views a player has been shown a way into, for the gate flags of a state.
-    const std::set<std::string>& reachable(State s) {
-        State key = s & gate_bits_;
+    int view(const std::string& v) {
+        auto [it, fresh] = view_index_.try_emplace(v, static_cast<int>(view_names_.size()));
+        if (fresh) view_names_.push_back(v), ways_.emplace_back();
+        return it->second;
+    }
+
+    void way(int from, int to, std::vector<int> tests) { ways_[from].push_back({to, std::move(tests)}); }
+
+    // The flags the hints' steps raise, each on its own once the step's needs hold; an item the
+    // step picks up once the step's other flags are 1 too (it lies behind the step's lock or item
+    // use). A flag the game raises that no step names rises on the game's conditions alone.
+    void hint_rises() {
+        State stepped = 0;
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const player::Hint& h = data_.hints[i];
+            std::vector<std::string> raised = h.sets;
+            if (!h.done.empty()) raised.insert(raised.begin(), h.done);
+            auto pickup = [](const std::string& f) { return f.rfind("ItemManager.haveItem", 0) == 0; };
+            State behind = 0;
+            for (const std::string& f : raised)
+                if (!pickup(f)) behind |= m_.mask({f});
+            for (const std::string& f : raised) {
+                rises_.push_back({m_.bit(f), steps_[i].needs | (pickup(f) ? behind : 0), steps_[i].unless});
+                stepped |= State{1} << rises_.back().bit;
+            }
+        }
+        for (const Raise& r : raises_)
+            if (!(stepped >> r.bit & 1)) rises_.push_back({r.bit, 0, 0}), stepped |= State{1} << r.bit;
+    }
+
+    // Whether one of the game's controls raises flag `bit` in state `s`: in a view the player
+    // reaches, with the views it also wants, the items found and its tests holding. Without any
+    // of the game's controls (a graph of views only) every flag a step raises does.
+    bool game_raises(int bit, State s, const Views& reach) {
+        if (raises_.empty()) return true;
+        auto in = [&](int v) { return reach[static_cast<std::size_t>(v)]; };
+        for (std::size_t i : raises_of_[static_cast<std::size_t>(bit)]) {
+            const Raise& r = raises_[i];
+            if (!in(r.view) || !std::all_of(r.also.begin(), r.also.end(), in)) continue;
+            if (!std::all_of(r.held.begin(), r.held.end(), [&](State h) { return (h & s) != 0; })) continue;
+            if (hold(r.tests, s)) return true;
+        }
+        return false;
+    }
+
+    // --- the record the game's tests read ---
+
+    // Every flag the game raises that one of its tests reads is modelled: a test reads a flag when
+    // raising it alone changes the test's answer, on the empty record or on one with every other
+    // such flag raised (the game's tests are plain conditions on flags).
+    void model_read_flags() {
+        if (!graph_.field || graph_.tests.empty()) return;
+        std::vector<std::string> raised;
+        for (const ViewGraph::Raise& r : graph_.raises)
+            if (graph_.field(r.flag)) raised.push_back(r.flag);
+        for (const auto& [f, b] : m_.index)
+            if (graph_.field(f)) raised.push_back(f);
+        std::sort(raised.begin(), raised.end());
+        raised.erase(std::unique(raised.begin(), raised.end()), raised.end());
+        std::vector<std::int32_t*> ptrs;
+        for (const std::string& f : raised) ptrs.push_back(keep(graph_.field(f)));
+        auto answers = [&] {
+            std::vector<bool> a;
+            for (int slot = 0; slot <= 10; ++slot) {
+                if (graph_.slot) *graph_.slot = slot;
+                for (const auto& t : graph_.tests) a.push_back(t());
+            }
+            return a;
+        };
+        for (int base : {0, 1}) {
+            for (std::int32_t* p : ptrs) *p = base;
+            std::vector<bool> before = answers();
+            for (std::size_t i = 0; i < ptrs.size(); ++i) {
+                *ptrs[i] = 1 - base;
+                if (answers() != before) m_.bit(raised[i]);
+                *ptrs[i] = base;
+            }
+        }
+        for (std::int32_t* p : ptrs) *p = 0;
+    }
+
+    std::int32_t* keep(std::int32_t* p) {
+        if (p && std::none_of(kept_.begin(), kept_.end(), [p](const auto& k) { return k.first == p; }))
+            kept_.push_back({p, *p});
+        return p;
+    }
+
+    // Which integer of the record each bit is, which bits the ways' tests read, and which items
+    // make a slot selectable.
+    void bind_record() {
+        if (graph_.slot) kept_slot_ = *graph_.slot;
+        record_.assign(m_.names.size(), nullptr);
+        for (std::size_t b = 0; b < m_.names.size(); ++b)
+            if (graph_.field) record_[b] = keep(graph_.field(m_.names[b]));
+        for (int k = 1; k <= 10; ++k) {
+            for (int n = k; n <= 30; n += 10)
+                if (auto it = m_.index.find("ItemManager.haveItem" + std::to_string(n)); it != m_.index.end())
+                    slot_items_[k] |= State{1} << it->second;
+            key_bits_ |= slot_items_[k];
+        }
+        // Bits the ways read, found as model_read_flags finds them, key the cache of reachable views.
+        std::set<int> way_tests;
+        for (const auto& ws : ways_)
+            for (const Way& w : ws) way_tests.insert(w.tests.begin(), w.tests.end());
+        if (way_tests.empty() || !graph_.slot) return;
+        for (State base : {State{0}, ~State{0}}) {
+            write(base);
+            std::vector<bool> before = answers(way_tests);
+            for (std::size_t b = 0; b < m_.names.size(); ++b) {
+                write(base ^ State{1} << b);
+                if (answers(way_tests) != before) key_bits_ |= State{1} << b;
+            }
+        }
+    }
+
+    std::vector<bool> answers(const std::set<int>& tests) {
+        std::vector<bool> a;
+        for (int slot = 0; slot <= 10; ++slot) {
+            *graph_.slot = slot;
+            for (int t : tests) a.push_back(graph_.tests[static_cast<std::size_t>(t)]());
+        }
+        return a;
+    }
+
+    void write(State s) {
+        for (std::size_t b = 0; b < record_.size(); ++b)
+            if (record_[b]) *record_[b] = static_cast<std::int32_t>(s >> b & 1);
+    }
+
+    // Whether the tests hold with some slot the player can select: nothing, or one holding an item.
+    bool hold(const std::vector<int>& tests, State s) {
+        if (tests.empty()) return true;
+        auto all = [&] {
+            for (int t : tests)
+                if (!graph_.tests[static_cast<std::size_t>(t)]()) return false;
+            return true;
+        };
+        if (!graph_.slot) return all();
+        bool ok = false;
+        for (int slot = 0; slot <= 10 && !ok; ++slot) {
+            if (slot && !(s & slot_items_[slot])) continue;
+            *graph_.slot = slot;
+            ok = all();
+        }
+        *graph_.slot = 0;
+        return ok;
+    }
+
+    // The views a player has a way into in state `s` (the record written for it).
+    const Views& reachable(State s) {
+        State key = s & key_bits_;
         auto it = reach_cache_.find(key);
         if (it != reach_cache_.end()) return it->second;
-        std::set<std::string>& r = reach_cache_[key];
-        std::vector<std::string> todo(graph_.walls.begin(), graph_.walls.end());
+        Views r(view_names_.size(), false);
+        std::vector<int> todo(walls_.begin(), walls_.end());
         while (!todo.empty()) {
-            std::string v = todo.back();
+            int v = todo.back();
             todo.pop_back();
+            if (r[static_cast<std::size_t>(v)]) continue;
             auto g = gate_.find(v);
             if (g != gate_.end() && (g->second & ~s)) continue;
-            if (!r.insert(v).second) continue;
-            auto e = graph_.entered.find(v);
-            if (e != graph_.entered.end()) todo.insert(todo.end(), e->second.begin(), e->second.end());
+            r[static_cast<std::size_t>(v)] = true;
+            for (const Way& w : ways_[static_cast<std::size_t>(v)])
+                if (!r[static_cast<std::size_t>(w.to)] && hold(w.tests, s)) todo.push_back(w.to);
         }
-        return r;
+        return reach_cache_.emplace(key, std::move(r)).first->second;
     }
 
     // A later item whose flag no step raises is never found in the walk, so it gets no bit.
@@ -317,9 +505,33 @@ class HintCheck {
         return (st.needs & ~s) == 0 && (st.unless & s) == 0 && (st.done == 0 || (st.done & s) == 0);
     }
 
-    // One state: the steps that apply in it, the states they lead to, and whether some hint that
-    // applies points only to places the player has a way into.
+    // One state: the flags the game lets rise in it, the steps that apply, and whether some hint
+    // that applies points only to places the player has a way into, the offered one to something
+    // the player can do now.
     void visit(State s) {
+        write(s);
+        const Views& reach = reachable(s);
+        auto in = [&](int v) { return reach[static_cast<std::size_t>(v)]; };
+        // Past the ending's hint the player walks out: the walk goes no further.
+        bool at_end = false;
+        for (const Step& st : steps_)
+            if (applies(st, s)) {
+                at_end = st.ending;
+                break;
+            }
+        // Every flag that can rise now, each on its own: the player takes what they like first.
+        State can = 0;
+        for (const Rise& r : rises_) {
+            if (r.bit >= kMaxFlags || (s >> r.bit & 1) || (can >> r.bit & 1) || (r.needs & ~s) ||
+                (r.unless & s))
+                continue;
+            if (!game_raises(r.bit, s, reach)) continue;
+            can |= State{1} << r.bit;
+            // An item wanted only by controls whose flags are all 1 changes nothing any more.
+            if (at_end || (!(named_ >> r.bit & 1) && (wanted_by_[r.bit] & ~s) == 0)) continue;
+            State n = s | State{1} << r.bit;
+            if (seen_.insert(n).second) todo_.push_back(n);
+        }
         bool covered = false;
         std::string hidden_places;
         bool offered = false;
@@ -327,25 +539,24 @@ class HintCheck {
             const Step& st = steps_[i];
             if (!applies(st, s)) continue;
             ever_[i] = true;
-            if (!offered) shown_check(i, s), offered = true;
+            if (!offered) {
+                offered = true;
+                shown_check(i, s);
+                if (!st.ending && !((st.done | st.sets) & can) && stuck_++ < kMaxReports)
+                    error(
+                        data_.hints[i].path,
+                        "hint " + qt(data_.hints[i].id) +
+                            " is offered once these flags are 1: " + m_.describe(s) +
+                            "; but the game lets none of its flags rise then (what else does it wait for?)");
+            }
             std::string hidden;  // the views it names that the player has no way into yet
-            for (const std::string& v : st.places)
-                if (!reachable(s).count(v)) hidden += (hidden.empty() ? "" : " ") + v;
+            for (int v : st.places)
+                if (!in(v)) hidden += (hidden.empty() ? "" : " ") + view_names_[static_cast<std::size_t>(v)];
             if (hidden.empty())
                 covered = true;
             else
                 hidden_places +=
                     (hidden_places.empty() ? "" : ", ") + data_.hints[i].id + " (" + hidden + ")";
-        }
-        // Every flag that can rise now, each on its own: the player takes what they like first.
-        for (const Rise& r : rises_) {
-            if (r.bit >= kMaxFlags || (s >> r.bit & 1) || (r.needs & ~s) || (r.unless & s)) continue;
-            if (r.any && !(r.any & s)) continue;
-            if (r.views && std::none_of(r.views->begin(), r.views->end(),
-                                        [&](const std::string& v) { return reachable(s).count(v) != 0; }))
-                continue;
-            State n = s | State{1} << r.bit;
-            if (seen_.insert(n).second) todo_.push_back(n);
         }
         if (!covered && hidden_places.empty() && none_++ < kMaxReports)
             error("/hints",
@@ -367,13 +578,25 @@ class HintCheck {
     Model m_;
     std::vector<Step> steps_;
     std::vector<Rise> rises_;
-    std::map<std::string, State> gate_;  // view -> flags it waits for
-    State gate_bits_ = 0;
-    std::unordered_map<State, std::set<std::string>> reach_cache_;
+    std::vector<Raise> raises_;
+    std::vector<std::vector<std::size_t>> raises_of_;  // bit -> its raises
+    std::map<std::string, int> view_index_;
+    std::vector<std::string> view_names_;
+    std::vector<std::vector<Way>> ways_;  // view -> its ways out
+    std::vector<int> walls_;
+    std::map<int, State> gate_;          // view -> flags it waits for
+    std::vector<std::int32_t*> record_;  // bit -> the record's integer (nullptr: none)
+    std::vector<std::pair<std::int32_t*, std::int32_t>> kept_;
+    std::int32_t kept_slot_ = 0;
+    State slot_items_[11] = {};
+    State key_bits_ = 0;               // the bits reachability reads
+    State named_ = 0;                  // the bits hints name or the game's tests read
+    State wanted_by_[kMaxFlags] = {};  // bit -> the flags whose controls want it found
+    std::unordered_map<State, Views> reach_cache_;
     std::unordered_set<State> seen_{0};
     std::vector<State> todo_{0};
     std::vector<bool> ever_;                                // each step, whether it applied in some state
-    int none_ = 0, hidden_ = 0;                             // uncovered states reported, of each kind
+    int none_ = 0, hidden_ = 0, stuck_ = 0;                 // states reported, of each kind
     std::set<std::pair<std::size_t, int>> shown_reported_;  // hint, item * 100 + the item shown
 };
 

@@ -1,14 +1,18 @@
 #pragma once
 // The lint's checks of the player's aids: every text a scene draws exists in both languages, and
 // the hints cover the game. The hint check walks every progress state a player can reach before
-// the ending, in any order: each flag a step raises (its "done" and each of its "sets") rises on
-// its own, once the step's "needs" hold and, for a flag the scene's controls raise (an item's
-// pickup, a lock's open control, an item use's target: the game's own tables), once the player has
-// a way into a view holding such a control, and for an item use once the player holds its item.
-// In every state so reached some hint must apply whose places (the one its first layer names and
-// the others it names) the player has been shown a way into then: through the views each view's
-// hotspots enter (the lint's walk of the scene), a lock's opened view only once the lock is
-// open, a view of data/hints.json's "gates" only once its flags are 1.
+// the ending: each flag a step raises (its "done" and each of its "sets") rises on its own, once
+// the step's "needs" hold and one of the game's own controls raises it then: an item's pickup, a
+// lock's open control, an item use's target or a hotspot, in a view the player has a way into,
+// with the game's own tests holding (the lock's further condition, the hotspot's, the slot a use
+// or a pickup wants selected holding an item found, the stands holding the dolls a lock reads).
+// The ways into the views are the hotspots' (with their tests: the first room's furniture stops
+// answering once the candle lock opens), a lock's opened view only once the lock is open, a view
+// of data/hints.json's "gates" only once its flags are 1. In every state so reached some hint must
+// apply whose places the player has a way into, and the hint offered (the first that applies)
+// must ask for something the game lets rise then.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,16 +23,37 @@
 
 namespace tatami {
 
-// The views of the game scene and how they are entered.
+// The views of the game scene, how they are entered, and where and on what each progress flag
+// rises: the game's own tables (hotspots, locks, item uses, pickups), with the game's own tests.
 struct ViewGraph {
     std::vector<std::string> walls;                        // where a player stands at first
-    std::map<std::string, std::set<std::string>> entered;  // view -> views its controls enter
+    std::map<std::string, std::set<std::string>> entered;  // view -> views entered whatever the record
     std::map<std::string, std::string> lock_view;          // a lock's opened view -> its flag
-    // A progress flag -> the views of the controls that raise it (a pickup its item's, a lock's
-    // open control its lock's): it rises only while the player has a way into one of them.
-    std::map<std::string, std::set<std::string>> raised_in;
-    // A flag an item use raises -> the items, any one of which the selected slot must hold.
-    std::map<std::string, std::vector<std::string>> use_items;
+
+    // The game's tests, asked of a record: `field` gives the record's integer of a flag
+    // ("ItemManager.nezi_In"; nullptr: no such flag), `slot` its selected slot, and tests[i]()
+    // reads them. The walk writes the record before it asks.
+    std::function<std::int32_t*(const std::string& flag)> field;
+    std::int32_t* slot = nullptr;
+    std::vector<std::function<bool()>> tests;
+
+    // A hotspot's way from one view into another, taken while each of its tests holds (with the
+    // slot the player selects: nothing, or one that holds an item).
+    struct Way {
+        std::string from, to;
+        std::vector<int> tests;
+    };
+    std::vector<Way> ways;
+    // A control that raises `flag` in `view`, while its tests hold, every group of `held` has an
+    // item the player has found (the slot a use or a pickup wants selected) and the views of
+    // `also` are reachable too.
+    struct Raise {
+        std::string flag, view;
+        std::vector<int> tests;
+        std::vector<std::vector<std::string>> held;
+        std::vector<std::string> also;
+    };
+    std::vector<Raise> raises;
 };
 
 // Text pictures of the scene just built: every TextLabel's string, and those the item captions,

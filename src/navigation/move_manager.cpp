@@ -1,5 +1,7 @@
 #include "navigation/move_manager.h"
 
+#include <array>
+
 #include "inventory/item_manager.h"
 #include "navigation/atlas.h"
 #include "platform/scene/engine.h"
@@ -81,6 +83,10 @@ void MoveManager::awake() {
     progress::load_flag(s, keys_[26], huneOk_In);
     // 2. own sound source; 3. neighbours by name.
     audioSource = own_audio_source();
+    find_neighbours();
+}
+
+void MoveManager::find_neighbours() {
     conect2 = ObjRef(find_object("ItemManager"));
     conect3 = ObjRef(find_object("ButtonPassManager"));
     items_ = BehaviourRef<ItemManager>(conect2.get());
@@ -122,6 +128,14 @@ namespace {
 void show(const ObjRef& r, bool on) {
     if (SceneObject* o = r.get()) o->set_shown(on);
 }
+// 6.-8. of the upkeep: the progress objects and the test each is shown by.
+constexpr std::array<MoveManager::ShownObject, 4> kShownObjects{{
+    {&MoveManager::T2open_Go, [](const MoveManager& m) { return m.topen[2] == 1; }},
+    {&MoveManager::Hune_Go, [](const MoveManager& m) { return m.huneOk_In == 1; }},
+    {&MoveManager::T15open_Go, [](const MoveManager& m) { return m.topen[15] == 1; }},
+    {&MoveManager::T15open2_Go, [](const MoveManager& m) { return m.topen[15] == 1; }},
+}};
+
 void place(const ObjRef& r, float x, float y) {
     if (SceneObject* o = r.get()) o->set_pos(x, y, 0);
 }
@@ -140,10 +154,11 @@ void MoveManager::update(float) {
     show(BGM, BGM_In == 0);
     show(BGM2, BGM_In != 0);
     show(No_Back, NoBack_In == 1);
-    show(T2open_Go, topen[2] == 1);
-    show(Hune_Go, huneOk_In == 1);
-    show(T15open_Go, topen[15] == 1);
-    show(T15open2_Go, topen[15] == 1);
+    for (const ShownObject& o : kShownObjects) show(this->*o.object, o.shown(*this));
+}
+
+std::vector<MoveManager::ShownObject> MoveManager::shown_objects() {
+    return {kShownObjects.begin(), kShownObjects.end()};
 }
 
 void MoveManager::All() {

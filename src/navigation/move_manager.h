@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
@@ -104,6 +105,18 @@ class MoveManager : public Behaviour {
     void AAPush_Another();
     void AAPush_Review();
     void AABgmOnOff();
+
+    // The progress objects the upkeep shows while their test holds (the painting's open hollow, the
+    // boat made ready, the doll box open), read-only for the data checks (lint).
+    struct ShownObject {
+        ObjRef MoveManager::*object;
+        bool (*shown)(const MoveManager&);
+    };
+    static std::vector<ShownObject> shown_objects();
+
+    // Finds the inventory and the board by name (when the scene is built; the data checks, which
+    // build a scene without starting it, call it to ask the hotspots' tests).
+    void find_neighbours();
 
     // Typed views of conect2 and conect3, found when the scene is built; read as none if those end.
     ItemManager* items() const { return items_.get(); }

@@ -266,7 +266,9 @@ void describe_hotspots(TypeBuilder<MoveManager>& t, std::index_sequence<Row...>)
 
 std::vector<navigation::HotspotTarget> navigation::hotspot_targets() {
     std::vector<HotspotTarget> out;
-    for (const Hotspot& h : kHotspots) out.push_back({h.op, h.view, h.open_view, h.effect == Effect::Fade});
+    for (const Hotspot& h : kHotspots)
+        out.push_back({h.op, h.view, h.open_view, h.effect == Effect::Fade, h.when, h.opened,
+                       h.effect == Effect::HuneOk ? "huneOk_In" : ""});
     return out;
 }
 

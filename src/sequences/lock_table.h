@@ -4,11 +4,18 @@
 #include <string_view>
 #include <vector>
 
+namespace tatami {
+class MoveManager;
+class ItemManager;
+}  // namespace tatami
+
 namespace tatami::sequences {
 
 struct LockTarget {
     int lock;               // N of AButton_Pass_OpenN
     std::string_view view;  // the view shown once it opens
+    // What else the lock waits for beside its puzzle's answer (nullptr: nothing), on the record.
+    bool (*further)(const MoveManager&, const ItemManager&) = nullptr;
 };
 std::vector<LockTarget> lock_targets();
 

@@ -119,7 +119,8 @@ void describe_door(TypeBuilder<MoveManager>& t, std::integer_sequence<int, K...>
 
 std::vector<sequences::LockTarget> sequences::lock_targets() {
     std::vector<LockTarget> out;
-    for (std::size_t i = 0; i < kLocks.size(); ++i) out.push_back({static_cast<int>(i) + 1, kLocks[i].view});
+    for (std::size_t i = 0; i < kLocks.size(); ++i)
+        out.push_back({static_cast<int>(i) + 1, kLocks[i].view, kLocks[i].further});
     return out;
 }
 

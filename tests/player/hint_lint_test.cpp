@@ -6,28 +6,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "game.h"
 #include "lint/game_lint.h"
-#include "lint/player_lint.h"
+#include "support/hint_fixture.h"
 #include "support/test_game.h"
 
 namespace tatami {
 namespace {
 
-player::Hint hint(std::string id, std::string place, std::vector<std::string> needs, std::string done,
-                  bool ending = false) {
-    player::Hint h;
-    h.id = std::move(id);
-    h.place = std::move(place);
-    h.needs = std::move(needs);
-    h.done = std::move(done);
-    h.ending = ending;
-    h.solution = {"frames 1"};
-    h.path = "/hints/" + h.id;
-    return h;
-}
+using test::hint;
 
 // The front wall, the painting, the hollow behind it (once lock 2 is open), the safe in it.
 ViewGraph graph() {
@@ -47,14 +38,7 @@ player::HintData chain() {
 }
 
 std::string errors(const player::HintData& d, const ViewGraph& g = graph()) {
-    Registry r;
-    register_game(r);
-    std::vector<LoadIssue> out;
-    check_hints(d, g, r, out);
-    std::string s;
-    for (auto& i : out)
-        if (!i.warning) s += i.text() + "\n";
-    return s;
+    return test::hint_errors(d, g);
 }
 
 TEST(HintLint, AChainOfHintsToTheEndingIsClean) {
@@ -108,6 +92,73 @@ TEST(HintLint, FindsTheStateWithoutAHintAndTheOtherFaults) {
     }
 }
 
+// The same rooms with the game's own conditions: the record the tests read, the painting's
+// hotspot that answers only until the safe is open, the safe's lock that wants the knife found.
+ViewGraph game_graph() {
+    auto record = std::make_shared<std::map<std::string, std::int32_t>>();
+    ViewGraph g;
+    g.walls = {"WALL_FRONT"};
+    g.lock_view = {{"EPASSOPEN", "MoveManager.t2open"}};
+    g.field = [record](const std::string& f) { return &(*record)[f]; };
+    g.slot = &(*record)["ItemManager.item_Flame_Set"];
+    g.tests = {[record] { return (*record)["ItemManager.haveItem1"] == 1; },
+               [record] { return (*record)["MoveManager.t4open"] == 0; }};
+    g.ways = {{"WALL_FRONT", "EPASS", {1}}, {"EPASS", "EPASSOPEN", {}}, {"EPASSOPEN", "KENPASS", {}}};
+    g.raises = {{"MoveManager.t2open", "EPASS", {}, {}, {}},
+                {"ItemManager.haveItem1", "WALL_FRONT", {}, {}, {}},
+                {"MoveManager.t4open", "KENPASS", {0}, {}, {}}};
+    return g;
+}
+
+player::HintData knife_and_safe() {
+    player::HintData d;
+    d.hints = {hint("painting", "EPASS", {}, "MoveManager.t2open"),
+               hint("knife", "WALL_FRONT", {"MoveManager.t2open"}, "ItemManager.haveItem1"),
+               hint("safe", "KENPASS", {"MoveManager.t2open", "ItemManager.haveItem1"}, "MoveManager.t4open"),
+               hint("end", "WALL_FRONT", {"MoveManager.t4open"}, "", true)};
+    return d;
+}
+
+// What each flag waits for is the game's: a hint whose needs say less than the lock's further
+// condition, or that names a place a hotspot's test has shut, is reported.
+TEST(HintLint, FollowsTheGamesOwnConditionsNotTheHints) {
+    EXPECT_EQ(errors(knife_and_safe(), game_graph()), "");
+    struct Case {
+        const char* what;
+        void (*edit)(player::HintData&, ViewGraph&);
+        const char* expect;
+    } cases[] = {
+        {"the safe's hint forgets that its lock wants the knife",
+         [](player::HintData& d, ViewGraph&) {
+             d.hints[2].needs = {"MoveManager.t2open"};
+             std::swap(d.hints[1], d.hints[2]);
+         },
+         "hint \"safe\" is offered once these flags are 1: MoveManager.t2open; but the game lets none of its "
+         "flags rise then"},
+        {"the knife is found only with slot 1 selected, which nothing fills",
+         [](player::HintData&, ViewGraph& g) { g.raises[1].held = {{"ItemManager.haveItem11"}}; },
+         "hint \"knife\" is offered once these flags are 1: MoveManager.t2open; but the game lets none"},
+        {"the end's hint names the painting, whose hotspot no longer answers once the safe is open",
+         [](player::HintData& d, ViewGraph&) { d.hints[3].names = {"EPASS"}; }, "the hints: end (EPASS)"},
+        {"without the hotspot's test the painting stays open",
+         [](player::HintData& d, ViewGraph& g) {
+             d.hints[3].names = {"EPASS"};
+             g.ways[0].tests.clear();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        player::HintData d = knife_and_safe();
+        ViewGraph g = game_graph();
+        c.edit(d, g);
+        std::string e = errors(d, g);
+        if (*c.expect)
+            EXPECT_NE(e.find(c.expect), std::string::npos) << c.what << ":\n" << e;
+        else
+            EXPECT_EQ(e, "") << c.what;
+    }
+}
+
 // The shipped hints pass: their check is part of `tatami lint`, which the suite runs on the data.
 TEST(HintLint, TheShippedHintsFileReads) {
     player::HintData d;
@@ -126,28 +177,38 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// `tatami lint` on a copy of the game's data whose hints file lost the hints named: its errors
-// in the hints file.
-std::string lint_without(const std::vector<std::string>& ids) {
+// The hint check on the game scene, with the shipped hints edited: its errors.
+std::string lint_edited(void (*edit)(json& hints)) {
+    json j = json::parse(std::ifstream(fs::path(test::game_data()) / player::kHintsFile));
+    edit(j["hints"]);
     fs::path dir = fs::temp_directory_path() / ("tatami_hint_gap_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(test::game_data(), dir, fs::copy_options::recursive);
-    json j = json::parse(std::ifstream(dir / player::kHintsFile));
-    json& hints = j["hints"];
-    for (const std::string& id : ids) {
-        auto it = std::find_if(hints.begin(), hints.end(), [&](const json& h) { return h["id"] == id; });
-        EXPECT_NE(it, hints.end()) << id;
-        if (it != hints.end()) hints.erase(it);
-    }
+    fs::create_directories(dir);
     std::ofstream(dir / player::kHintsFile) << j.dump(1);
-    std::string s;
-    {
-        test::TestGame g(dir);
-        for (auto& i : lint_game(*g.engine, {"GameScene", "TitleScene"}))
-            if (!i.warning && i.file == player::kHintsFile) s += i.text() + "\n";
-    }
+    player::HintData d;
+    std::vector<LoadIssue> read;
+    EXPECT_TRUE(player::read_hints(dir, d, read));
     fs::remove_all(dir);
+    std::string s;
+    test::TestGame g(test::game_data());
+    for (auto& i : lint_hints(*g.engine, d))
+        if (!i.warning) s += i.text() + "\n";
     return s;
+}
+
+json::iterator find_hint(json& hints, const std::string& id) {
+    auto it = std::find_if(hints.begin(), hints.end(), [&](const json& h) { return h["id"] == id; });
+    EXPECT_NE(it, hints.end()) << id;
+    return it;
+}
+
+// The shipped hints without those named.
+std::string lint_without(const std::vector<std::string>& ids) {
+    static std::vector<std::string> gone;
+    gone = ids;
+    return lint_edited([](json& hints) {
+        for (const std::string& id : gone)
+            if (auto it = find_hint(hints, id); it != hints.end()) hints.erase(it);
+    });
 }
 
 // Gaps planted in the shipped hints: each hint taken out leaves states a player reaches by taking
@@ -178,6 +239,23 @@ TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
         EXPECT_EQ(line.find(std::string(c.missing) + ","), std::string::npos) << line;
     }
     EXPECT_EQ(lint_without({}), "") << "the shipped hints cover every state";
+}
+
+// A hint whose needs say less than the game's lock: the iron safe's hint, put before the red
+// chest's, forgets that the safe's lock wants the knife found; offered then, it asks what the game
+// does not let the player do.
+TEST(HintLint, FindsAHintWhoseNeedsAreWrongAboutALock) {
+    std::string e = lint_edited([](json& hints) {
+        auto safe = find_hint(hints, "iron_safe");
+        json h = *safe;
+        h["needs"] = {"MoveManager.t2open"};
+        hints.erase(safe);
+        hints.insert(find_hint(hints, "red_chest"), h);
+    });
+    EXPECT_NE(e.find("hint \"iron_safe\" is offered once these flags are 1: MoveManager.t2open; but the game "
+                     "lets none of its flags rise then"),
+              std::string::npos)
+        << e;
 }
 
 }  // namespace

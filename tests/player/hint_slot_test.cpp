@@ -3,46 +3,35 @@
 // three items found), or else a hint before it names the slot by the item it shows.
 #include <gtest/gtest.h>
 
-#include "game.h"
-#include "lint/player_lint.h"
+#include "support/hint_fixture.h"
 
 namespace tatami {
 namespace {
 
-player::Hint hint(std::string id, std::vector<std::string> needs, std::string done,
-                  std::vector<int> shows = {}, bool ending = false) {
-    player::Hint h;
-    h.id = std::move(id);
-    h.place = "WALL_FRONT";
-    h.needs = std::move(needs);
-    h.done = std::move(done);
-    h.shows = std::move(shows);
-    h.ending = ending;
-    h.solution = {"frames 1"};
-    h.path = "/hints/" + h.id;
-    return h;
-}
+using test::hint;
 
+// A graph of the front wall alone, where the knife and the ladle are picked up and the bamboo cut
+// with whatever slot 1 shows.
 std::string errors(const player::HintData& d) {
     ViewGraph g;
     g.walls = {"WALL_FRONT"};
-    Registry r;
-    register_game(r);
-    std::vector<LoadIssue> out;
-    check_hints(d, g, r, out);
-    std::string s;
-    for (auto& i : out)
-        if (!i.warning) s += i.text() + "\n";
-    return s;
+    g.raises = {{"ItemManager.haveItem1", "WALL_FRONT", {}, {}, {}},
+                {"ItemManager.haveItem11", "WALL_FRONT", {}, {}, {}},
+                {"ItemManager.take_In",
+                 "WALL_FRONT",
+                 {},
+                 {{"ItemManager.haveItem1", "ItemManager.haveItem11", "ItemManager.haveItem21"}},
+                 {}}};
+    return test::hint_errors(d, g);
 }
 
 // The knife (item 1), then the ladle (item 11, the same slot), then the bamboo cut with the knife.
 player::HintData knife_then_ladle() {
     player::HintData d;
-    d.hints = {hint("knife", {}, "ItemManager.haveItem1", {}),
-               hint("ladle", {"ItemManager.haveItem1"}, "ItemManager.haveItem11"),
-               hint("bamboo", {"ItemManager.haveItem1"}, "ItemManager.take_In", {1}),
-               hint("end", {"ItemManager.take_In"}, "", {}, true)};
+    d.hints = {hint("knife", "WALL_FRONT", {}, "ItemManager.haveItem1"),
+               hint("ladle", "WALL_FRONT", {"ItemManager.haveItem1"}, "ItemManager.haveItem11"),
+               hint("bamboo", "WALL_FRONT", {"ItemManager.haveItem1"}, "ItemManager.take_In", false, {1}),
+               hint("end", "WALL_FRONT", {"ItemManager.take_In"}, "", true)};
     return d;
 }
 
@@ -57,8 +46,8 @@ TEST(HintSlot, AHintNamingAnItemItsSlotNoLongerShowsIsReported) {
 TEST(HintSlot, AHintBeforeItThatNamesTheSlotByTheItemShownIsClean) {
     player::HintData d = knife_then_ladle();
     d.hints.insert(d.hints.begin() + 2,
-                   hint("bamboo_ladle", {"ItemManager.haveItem1", "ItemManager.haveItem11"},
-                        "ItemManager.take_In", {11}));
+                   hint("bamboo_ladle", "WALL_FRONT", {"ItemManager.haveItem1", "ItemManager.haveItem11"},
+                        "ItemManager.take_In", false, {11}));
     EXPECT_EQ(errors(d), "");
     // One that still names the knife is no better.
     d.hints[2].shows = {1};
