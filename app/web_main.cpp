@@ -360,6 +360,13 @@ EMSCRIPTEN_KEEPALIVE const char* tatami_field(const char* ref) {
 }
 
 int main() {
+    // Reduce motion starts on where the page's system asks for less motion and the player has
+    // not chosen (the settings' Calm motion row, kept in the settings record, always wins).
+    player::set_system_calm_motion(
+        EM_ASM_INT({
+            return typeof matchMedia ==
+                   = 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+        }) != 0);
     if (start() != 0) {
         tell_page_stopped("it could not start; the console says why");
         return 1;

@@ -12,10 +12,12 @@ data/strings/<lang>.json maps keys ("hint.lock2.where") to text; data/strings/la
 by the longest key prefix, the box (width, height in canvas units), the font size, the number of
 lines and the colour; a style marked "inline" is drawn inside another picture by the tool
 that draws that (tools/art/house_ad.py), not as a picture of its own. A key "a.b.c" becomes data/pictures/text/<lang>/a/b/c.svg, of the box's
-size. English is wrapped at spaces; Japanese between phrases, and between characters where the
+size. A style with "at" is enlarged by the text-size setting: its strings are drawn again at each
+size there (130, 160 per cent: the font size times that, in the box and lines "at" gives), as
+data/pictures/text/<lang>-<size>/<key>.svg, and fitted to that box the same way. English is wrapped at spaces; Japanese between phrases, and between characters where the
 phrases need more lines than the box holds, never against kinsoku (no line starts with 。、」）ー,
-none ends with 「（). Lines are centred. A string whose lines do not fit its box is an error naming the key and both widths; the
-generator writes nothing then. Each picture records what its text measures in data-ink="w h";
+none ends with 「（). Lines are centred. A string whose lines do not fit its box is an error naming the key, the language, the
+size and both widths; the generator writes nothing then. Each picture records what its text measures in data-ink="w h";
 tests/player/text_test.cpp measures the drawn ink itself (librsvg) against the box.
 
 Needs python3-fonttools and the fonts named in layout.json (tools/install-deps.sh). Output is
@@ -34,6 +36,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STRINGS = os.path.join(ROOT, "data", "strings")
 OUT = os.path.join(ROOT, "data", "pictures", "text")
 LANGS = ["en", "ja"]
+# The text sizes above 100 per cent the settings offer, for the styles marked "at".
+LARGER = [130, 160]
 # Japanese line breaking (kinsoku): no line starts with a closing mark, a small kana or the long
 # vowel mark, and none ends with an opening bracket. The middle dot joins what it stands between.
 NO_BREAK_BEFORE = set("、。，．・：；？！ー」』）〉》】〕］｝ゝゞヽヾ々…‥"
@@ -226,7 +230,21 @@ def kinsoku_faults(lines):
     return out
 
 
-def picture(fonts, lang, key, text, style, ids=""):
+def at_size(style, percent):
+    """The style as the text-size setting draws it at `percent`: the font size times that, in the
+    box and lines its "at" gives for that size."""
+    if percent == 100:
+        return style
+    big = dict(style)
+    big.update(style["at"][str(percent)])
+    big["size"] = round(style["size"] * percent / 100)
+    return big
+
+
+def picture(fonts, lang, key, text, style, ids="", where=None):
+    """The picture of one string and what keeps it from fitting its box. `where` names it in those
+    messages: "key (lang)", or "key (lang, 160 %)" at a larger text size."""
+    where = where or "%s (%s)" % (key, lang)
     w, h = style["box"]
     size = style["size"]
     pad = style.get("pad", 6)
@@ -236,13 +254,13 @@ def picture(fonts, lang, key, text, style, ids=""):
     ink_h = lh * (len(lines) - 1) + size
     problems = []
     if ink_w > w - 2 * pad + 0.01:
-        problems.append("%s (%s): a word of %.0f units is wider than its box's %d" % (key, lang, ink_w, w - 2 * pad))
+        problems.append("%s: a word of %.0f units is wider than its box's %d" % (where, ink_w, w - 2 * pad))
     if len(lines) > style["lines"] or ink_h > h + 0.01:
-        problems.append("%s (%s): %d lines, %.0f units high; its box holds %d lines in %d" %
-                        (key, lang, len(lines), ink_h, style["lines"], h))
+        problems.append("%s: %d lines, %.0f units high; its box holds %d lines in %d" %
+                        (where, len(lines), ink_h, style["lines"], h))
     if lang == "ja":
-        problems += ["%s (%s): %s" % (key, lang, f) for f in kinsoku_faults(lines)]
-        problems += ["%s (%s): %r where Japanese writes %s" % (key, lang, c, j)
+        problems += ["%s: %s" % (where, f) for f in kinsoku_faults(lines)]
+        problems += ["%s: %r where Japanese writes %s" % (where, c, j)
                      for c, j in NOT_IN_JAPANESE.items() if c in text]
     defs, uses = {}, []
     top = (h - ink_h) / 2 + size * 0.8
@@ -321,7 +339,15 @@ def self_test(fonts):
     if not any("·" in p for p in picture(fonts, "ja", "t", "ヒント · 答え", style)[1]):
         print("gen_text: a Latin middle dot in Japanese is not reported", file=sys.stderr)
         failed += 1
-    print("gen_text: %d line-breaking cases, %d failed" % (len(BREAK_CASES) + len(planted) + 1, failed))
+    # A string that fits at 100 % but not in its box at 160 % is reported with its key, language and size.
+    style = {"box": [200, 40], "size": 20, "lines": 1, "at": {"160": {"box": [200, 40], "lines": 1}}}
+    small = picture(fonts, "en", "t", "Sound effects", at_size(style, 100))[1]
+    big = picture(fonts, "en", "t", "Sound effects", at_size(style, 160), where="t (en, 160 %)")[1]
+    if small or not any(p.startswith("t (en, 160 %)") for p in big):
+        print("gen_text: a string too large for its box at 160 %% is not reported: %s %s" % (small, big),
+              file=sys.stderr)
+        failed += 1
+    print("gen_text: %d line-breaking cases, %d failed" % (len(BREAK_CASES) + len(planted) + 2, failed))
     return failed
 
 
@@ -354,6 +380,15 @@ def main():
             svg, p = picture(fonts, lang, key, text, style)
             problems += p
             files[os.path.join(OUT, lang, *key.split(".")) + ".svg"] = svg
+            for percent in LARGER if "at" in style else ():
+                if str(percent) not in style["at"]:
+                    problems.append("%s (%s, %d %%): its style %r has no box at this size" %
+                                    (key, lang, percent, style["prefix"]))
+                    continue
+                svg, p = picture(fonts, lang, key, text, at_size(style, percent),
+                                 where="%s (%s, %d %%)" % (key, lang, percent))
+                problems += p
+                files[os.path.join(OUT, "%s-%d" % (lang, percent), *key.split(".")) + ".svg"] = svg
     if problems:
         for p in problems:
             print("gen_text: " + p, file=sys.stderr)

@@ -26,8 +26,9 @@ class SaveNoticeTimer : public Behaviour {
 };
 
 namespace {
-constexpr float kPlateW = 640, kPlateH = 150;
-constexpr float kTextW = 600, kTextH = 110;  // the "notice." strings' box (data/strings/layout.json)
+// The plate and the "notice." strings' box (data/strings/layout.json) at each text size.
+constexpr float kPlateW[player::kTextSizes] = {640, 700, 700}, kPlateH[player::kTextSizes] = {150, 180, 270};
+constexpr float kTextW[player::kTextSizes] = {600, 660, 660}, kTextH[player::kTextSizes] = {110, 140, 230};
 constexpr float kPlateY = -70;  // over the lower part of the view, clear of the arrows and the bar
 }  // namespace
 
@@ -40,23 +41,21 @@ SaveNotices::SaveNotices(Engine& e) : e_(e) {
     SceneObject* plate = e_.add_object(std::string(kOverlay) + "_Plate", root);
     plate->has_image = true;
     plate->image.picture = e_.pictures().get(kPlatePicture);
-    plate->image.w = kPlateW;
-    plate->image.h = kPlateH;
+    plate->image.w = kPlateW[0];
+    plate->image.h = kPlateH[0];
     plate->pos = {0, kPlateY, 0};
     plate->shown = false;
     plate_ = ObjRef(plate);
     SceneObject* text = e_.add_object(std::string(kOverlay) + "_Text", plate);
     text->has_image = true;
-    text->image.w = kTextW;
-    text->image.h = kTextH;
+    text->image.w = kTextW[0];
+    text->image.h = kTextH[0];
     text_ = ObjRef(text);
     // Every text is interned now, before the first scene loads, so the window checks it with the
     // scene's pictures.
     for (std::size_t n = 0; n < kKeys.size(); ++n)
-        if (*kKeys[n])
-            for (int l = 0; l < player::kLanguages; ++l)
-                pictures_[n][l] = player::text_picture(e_, kKeys[n], static_cast<player::Language>(l));
-    language_ = e_.services().prefs.key(player::kLanguageKey);
+        if (*kKeys[n]) pictures_[n].load(e_, kKeys[n]);
+    choice_.bind(e_);
     timer_ = static_cast<SaveNoticeTimer*>(e_.add_behaviour(*plate, "SaveNoticeTimer"));
     timer_->board = this;
 }
@@ -79,10 +78,19 @@ void SaveNotices::show(SaveNotice n) {
 }
 
 void SaveNotices::follow_language() {
+    SceneObject* plate = plate_.get();
     SceneObject* text = text_.get();
-    const Picture* p =
-        pictures_[static_cast<std::size_t>(showing_)][player::language(e_.services().prefs, language_)];
-    if (text && p) text->set_picture(p);
+    if (!plate || !text) return;
+    const Picture* p = pictures_[static_cast<std::size_t>(showing_)].get(choice_);
+    if (p) text->set_picture(p);
+    const int s = choice_.size();
+    if (text->image.w != kTextW[s] || text->image.h != kTextH[s]) {
+        text->image.w = kTextW[s];
+        text->image.h = kTextH[s];
+        plate->image.w = kPlateW[s];
+        plate->image.h = kPlateH[s];
+        ++plate->changes->layout;
+    }
 }
 
 void SaveNotices::hide() {

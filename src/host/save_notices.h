@@ -3,9 +3,9 @@
 // now, it saves again, it was damaged and restored, it is open in another window, ...) shown as a
 // short notice over the view, in the game's style, that goes away by itself after a few seconds of
 // play or at the next tap, which it never takes: the tap goes on to the control beneath. Its text
-// follows a change of language at once. The texts are strings of data/strings/<lang>.json under
-// "notice.save.", drawn by tools/gen_text.py; the plate behind them is data/pictures/notice/plate.svg. The
-// terminal keeps its own, longer message on stderr.
+// follows a change of language or text size at once (the plate grows with the text). The texts are strings of
+// data/strings/<lang>.json under "notice.save.", drawn by tools/gen_text.py; the plate behind them is
+// data/pictures/notice/plate.svg. The terminal keeps its own, longer message on stderr.
 //
 // Build it on the engine before the first scene loads (so the window finds its pictures with the
 // scene's), and show a notice from the game thread.
@@ -15,6 +15,7 @@
 #include "platform/store/save_notice.h"
 #include "platform/store/store.h"
 #include "player/language.h"
+#include "player/text_label.h"
 
 namespace tatami {
 
@@ -56,8 +57,8 @@ class SaveNotices {
     friend class SaveNoticeTimer;
     void follow_language();
     Engine& e_;
-    KeyId language_ = 0;
-    const Picture* pictures_[kSaveNotices][player::kLanguages] = {};
+    player::TextChoice choice_;
+    player::TextPictures pictures_[kSaveNotices];
     ObjRef overlay_, plate_, text_;
     SaveNoticeTimer* timer_ = nullptr;
     SaveNotice showing_ = SaveNotice::None;

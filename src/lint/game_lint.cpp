@@ -34,6 +34,7 @@
 #include "platform/ads/local_ad_client.h"
 #include "platform/scene/data_file.h"
 #include "player/language.h"
+#include "player/text_label.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/puzzle_table.h"
 #include "sequences/lock_table.h"
@@ -714,12 +715,11 @@ void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
     used.insert(TapLook::kRipplePicture);
     used.insert(SaveNotices::kPlatePicture);  // the save's notices, drawn by the host (host/save_notices.h)
     for (const char* key : SaveNotices::kKeys)
-        for (const char* lang : player::kLanguageCode)
-            if (*key) {
-                std::string name = std::string("text/") + lang + "/" + key;
-                std::replace(name.begin() + 8, name.end(), '.', '/');
-                used.insert(name);
-            }
+        for (int l = 0; l < player::kLanguages; ++l)
+            for (int s = 0; s < player::kTextSizes; ++s)
+                if (*key)
+                    used.insert(player::text_picture_name(key, static_cast<player::Language>(l),
+                                                          static_cast<player::TextSize>(s)));
     for (const Picture& p : e.pictures().all()) used.insert(p.name);
     const fs::path& dir = e.pictures().dir();
     std::vector<std::string> unused;

@@ -11,6 +11,7 @@
 #include "player/item_caption.h"
 #include "player/settings_panel.h"
 #include "player/text_label.h"
+#include "player/text_size_layout.h"
 
 namespace tatami {
 
@@ -41,7 +42,9 @@ std::vector<std::string> keys_of(const Behaviour& b, const player::HintData* hin
                 for (const char* layer : player::kLayers) k.push_back("hint." + h.id + "." + layer);
     }
     if (dynamic_cast<const SettingsPanel*>(&b))
-        for (const char* s : {"settings.on", "settings.off", "settings.language_name"}) k.push_back(s);
+        for (const char* s : {"settings.on", "settings.off", "settings.language_name", "settings.size.100",
+                              "settings.size.130", "settings.size.160"})
+            k.push_back(s);
     return k;
 }
 
@@ -58,13 +61,30 @@ void lint_scene_texts(Engine& e, std::vector<LoadIssue>& out) {
         todo.insert(todo.end(), o->children.begin(), o->children.end());
         for (std::size_t bi = 0; bi < o->behaviours.size(); ++bi)
             for (const std::string& key : keys_of(*o->behaviours[bi], have_hints ? &hints : nullptr))
-                for (int l = 0; l < player::kLanguages; ++l)
+                for (int l = 0; l < player::kLanguages; ++l) {
+                    // The larger sizes' pictures, where the string has them, count as drawn too.
+                    for (int s = 1; s < player::kTextSizes; ++s)
+                        player::text_picture(e, key, static_cast<player::Language>(l),
+                                             static_cast<player::TextSize>(s));
                     if (!player::text_picture(e, key, static_cast<player::Language>(l)))
                         out.push_back({o->origin_file, o->origin_path + "/behaviours/" + std::to_string(bi),
                                        qt(o->name) + " draws the string " + qt(key) + ", which has no " +
                                            player::kLanguageCode[l] +
                                            " picture: add it to data/strings and run tools/gen_text.py",
                                        false});
+                }
+        // Each text size's place must read, and its pictures count as drawn.
+        for (std::size_t bi = 0; bi < o->behaviours.size(); ++bi) {
+            auto* lay = dynamic_cast<const TextSizeLayout*>(o->behaviours[bi].get());
+            if (!lay) continue;
+            for (const std::string* at : {&lay->At130, &lay->At160}) {
+                TextSizeLayout::Place place;
+                std::string why;
+                if (!at->empty() && !TextSizeLayout::parse(e, *at, place, why))
+                    out.push_back({o->origin_file, o->origin_path + "/behaviours/" + std::to_string(bi),
+                                   qt(o->name) + ": TextSizeLayout: " + why, false});
+            }
+        }
         // A control that cannot act now is drawn faded, and so must the words on it: a label
         // left at full strength over a faded plate reads as live.
         for (std::size_t bi = 0; bi < o->behaviours.size(); ++bi) {

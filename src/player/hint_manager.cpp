@@ -47,20 +47,13 @@ void HintManager::start() {
         for (const auto& f : h.needs) r.needs.push_back(resolve_flag(engine(), f));
         for (const auto& f : h.unless) r.unless.push_back(resolve_flag(engine(), f));
         if (!h.done.empty()) r.done = resolve_flag(engine(), h.done);
-        for (int k = 0; k < 3; ++k)
-            for (int l = 0; l < player::kLanguages; ++l)
-                r.text[k][l] = player::text_picture(engine(), "hint." + h.id + "." + player::kLayers[k],
-                                                    static_cast<player::Language>(l));
+        for (int k = 0; k < 3; ++k) r.text[k].load(engine(), "hint." + h.id + "." + player::kLayers[k]);
     }
-    for (int l = 0; l < player::kLanguages; ++l) {
-        auto lang = static_cast<player::Language>(l);
-        for (int k = 0; k < 3; ++k)
-            layer_title_[k][l] = player::text_picture(engine(), "hint.layer." + std::to_string(k + 1), lang);
-        off_[l] = player::text_picture(engine(), "hint.off", lang);
-        none_[l] = player::text_picture(engine(), "hint.none", lang);
-        unreadable_text_[l] = player::text_picture(engine(), "hint.unreadable", lang);
-    }
-    language_key_ = services().prefs.key(player::kLanguageKey);
+    for (int k = 0; k < 3; ++k) layer_title_[k].load(engine(), "hint.layer." + std::to_string(k + 1));
+    off_.load(engine(), "hint.off");
+    none_.load(engine(), "hint.none");
+    unreadable_text_.load(engine(), "hint.unreadable");
+    choice_.bind(engine());
     hints_key_ = services().prefs.key(player::kHintsKey);
     if (SceneObject* p = Hint_Panel.get()) p->set_shown(false);
 }
@@ -97,7 +90,6 @@ void HintManager::Push_Hint_Close() {
 }
 
 void HintManager::show() {
-    int l = player::language(services().prefs, language_key_);
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get()) {
             o->set_shown(p != nullptr);
@@ -105,11 +97,11 @@ void HintManager::show() {
         }
     };
     bool hint = shown_ >= 0 && shown_ < static_cast<int>(resolved_.size());
-    put(Hint_Layer, hint ? layer_title_[layer_In][l] : nullptr);
-    const Picture* text = hint          ? resolved_[shown_].text[layer_In][l]
-                          : !hints_on_  ? off_[l]
-                          : unreadable_ ? unreadable_text_[l]
-                                        : none_[l];
+    put(Hint_Layer, hint ? layer_title_[layer_In].get(choice_) : nullptr);
+    const Picture* text = hint          ? resolved_[shown_].text[layer_In].get(choice_)
+                          : !hints_on_  ? off_.get(choice_)
+                          : unreadable_ ? unreadable_text_.get(choice_)
+                                        : none_.get(choice_);
     put(Hint_Text, text);
     if (SceneObject* m = Hint_More.get()) m->set_shown(hint && layer_In < 2);
 }

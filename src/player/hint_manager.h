@@ -11,6 +11,7 @@
 #include "platform/scene/registry.h"
 #include "player/hint_data.h"
 #include "player/language.h"
+#include "player/text_label.h"
 
 namespace tatami {
 
@@ -46,19 +47,20 @@ class HintManager : public Behaviour {
     struct Resolved {
         std::vector<const std::int32_t*> needs, unless;
         const std::int32_t* done = nullptr;
-        const Picture* text[3][player::kLanguages] = {};
+        player::TextPictures text[3];
     };
     void show();
     player::HintData data_;
     std::vector<Resolved> resolved_;
-    const Picture* layer_title_[3][player::kLanguages] = {};
-    const Picture* off_[player::kLanguages] = {};
-    const Picture* none_[player::kLanguages] = {};             // hints on, but none applies
-    const Picture* unreadable_text_[player::kLanguages] = {};  // the hints file could not be used
+    player::TextPictures layer_title_[3];
+    player::TextPictures off_;
+    player::TextPictures none_;             // hints on, but none applies
+    player::TextPictures unreadable_text_;  // the hints file could not be used
+    player::TextChoice choice_;
     bool unreadable_ = false;
     bool hints_on_ = true;  // when the panel was opened
     int shown_ = -1;        // the hint on the panel; -1: the "hints are off" note
-    KeyId language_key_ = 0, hints_key_ = 0;
+    KeyId hints_key_ = 0;
 };
 
 }  // namespace tatami

@@ -25,15 +25,12 @@ int ItemCaption::item_of_entry(int entry) {
 
 void ItemCaption::start() {
     items_ = BehaviourRef<ItemManager>(find_object("ItemManager"));
-    for (int l = 0; l < player::kLanguages; ++l) {
-        auto lang = static_cast<player::Language>(l);
-        for (int n = 1; n <= 30; ++n) {
-            name_[n][l] = player::text_picture(engine(), "item.name." + std::to_string(n), lang);
-            desc_[n][l] = player::text_picture(engine(), "item.desc." + std::to_string(n), lang);
-        }
-        turn_[l] = player::text_picture(engine(), "item.turn", lang);
+    for (int n = 1; n <= 30; ++n) {
+        name_[n].load(engine(), "item.name." + std::to_string(n));
+        desc_[n].load(engine(), "item.desc." + std::to_string(n));
     }
-    language_key_ = services().prefs.key(player::kLanguageKey);
+    turn_.load(engine(), "item.turn");
+    choice_.bind(engine());
 }
 
 void ItemCaption::update(float) {
@@ -52,17 +49,16 @@ void ItemCaption::update(float) {
                 item = item_of_entry(entry);
                 break;
             }
-    int l = player::language(services().prefs, language_key_);
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get()) {
             o->set_shown(p != nullptr);
             if (p) o->set_picture(p);
         }
     };
-    put(Name_Go, item ? name_[item][l] : nullptr);
-    put(Desc_Go, item ? desc_[item][l] : nullptr);
+    put(Name_Go, item ? name_[item].get(choice_) : nullptr);
+    put(Desc_Go, item ? desc_[item].get(choice_) : nullptr);
     // Only the front of the knife and the fan turns over, once: the turned picture needs no prompt.
-    put(Turn_Go, entry == 1 || entry == 2 ? turn_[l] : nullptr);
+    put(Turn_Go, entry == 1 || entry == 2 ? turn_.get(choice_) : nullptr);
 }
 
 }  // namespace tatami

@@ -5,6 +5,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
 #include "player/language.h"
+#include "player/text_label.h"
 
 namespace tatami {
 
@@ -27,10 +28,8 @@ class ItemCaption : public Behaviour {
 
   private:
     BehaviourRef<ItemManager> items_;
-    const Picture* name_[31][player::kLanguages] = {};
-    const Picture* desc_[31][player::kLanguages] = {};
-    const Picture* turn_[player::kLanguages] = {};
-    KeyId language_key_ = 0;
+    player::TextPictures name_[31], desc_[31], turn_;
+    player::TextChoice choice_;
 };
 
 }  // namespace tatami

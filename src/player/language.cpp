@@ -3,6 +3,14 @@
 namespace tatami::player {
 namespace {
 Language g_system = kEnglish;
+bool g_calm = false;
+}  // namespace
+
+void set_system_calm_motion(bool on) {
+    g_calm = on;
+}
+bool system_calm_motion() {
+    return g_calm;
 }
 
 Language language_from_locale(std::string_view locale) {

@@ -11,11 +11,13 @@
 #include "player/settings_panel.h"
 #include "player/slot_marks.h"
 #include "player/text_label.h"
+#include "player/text_size_layout.h"
 
 namespace tatami {
 
 void register_player(Registry& r) {
     r.add<TextLabel>("TextLabel");
+    r.add<TextSizeLayout>("TextSizeLayout");
     r.add<ItemCaption>("ItemCaption");
     r.add<HintManager>("HintManager");
     r.add<SettingsPanel>("SettingsPanel");

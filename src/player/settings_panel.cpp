@@ -13,6 +13,7 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .field("Language_Value", &SettingsPanel::Language_Value)
         .field("Hints_Value", &SettingsPanel::Hints_Value)
         .field("Motion_Value", &SettingsPanel::Motion_Value)
+        .field("Text_Size_Value", &SettingsPanel::Text_Size_Value)
         .field("Music_Flag", &SettingsPanel::Music_Flag)
         .op("Push_Settings", &SettingsPanel::Push_Settings)
         .op("Push_Settings_Close", &SettingsPanel::Push_Settings_Close)
@@ -21,15 +22,17 @@ void SettingsPanel::describe(TypeBuilder<SettingsPanel>& t) {
         .op("Push_Sound", &SettingsPanel::Push_Sound)
         .op("Push_Language", &SettingsPanel::Push_Language)
         .op("Push_Hints", &SettingsPanel::Push_Hints)
-        .op("Push_Motion", &SettingsPanel::Push_Motion);
+        .op("Push_Motion", &SettingsPanel::Push_Motion)
+        .op("Push_Text_Size", &SettingsPanel::Push_Text_Size);
 }
 
 void SettingsPanel::apply(const Services& g) {
     Store& s = g.prefs;
     g.audio.music_on = s.get(player::kMusicKey, 1) == 1;
     g.audio.sound_on = s.get(player::kSoundKey, 1) == 1;
-    // Reduce motion shortens the ripple of a tap; the rules' own timing stays as it is.
-    g.tap_look.calm_motion = s.get(player::kMotionKey, 0) == 1;
+    // Reduce motion shortens the ripple of a tap; the rules' own timing stays as it is. Until the
+    // player chooses, the system's wish (the browser's prefers-reduced-motion) decides.
+    g.tap_look.calm_motion = player::calm_motion(s, s.key(player::kMotionKey));
 }
 
 // Once every object of the scene has its values: the switch starts at the player's choice, before
@@ -39,15 +42,15 @@ void SettingsPanel::awake() {
     Store& s = services().prefs;
     music_ = s.key(player::kMusicKey);
     sound_ = s.key(player::kSoundKey);
-    language_ = s.key(player::kLanguageKey);
     hints_ = s.key(player::kHintsKey);
     motion_ = s.key(player::kMotionKey);
-    for (int l = 0; l < player::kLanguages; ++l) {
-        auto lang = static_cast<player::Language>(l);
-        on_[l] = player::text_picture(engine(), "settings.on", lang);
-        off_[l] = player::text_picture(engine(), "settings.off", lang);
-        name_[l] = player::text_picture(engine(), "settings.language_name", lang);
-    }
+    text_size_ = s.key(player::kTextSizeKey);
+    choice_.bind(engine());
+    on_.load(engine(), "settings.on");
+    off_.load(engine(), "settings.off");
+    name_.load(engine(), "settings.language_name");
+    for (int z = 0; z < player::kTextSizes; ++z)
+        sizes_[z].load(engine(), "settings.size." + std::to_string(player::kTextPercent[z]));
     if (!Music_Flag.empty()) music_switch_ = HintManager::resolve_flag(engine(), Music_Flag);
     give_music_switch();
 }
@@ -93,28 +96,34 @@ void SettingsPanel::Push_Hints() {
 }
 void SettingsPanel::Push_Motion() {
     Store& s = services().prefs;
-    s.set(motion_, s.get(motion_, 0) == 1 ? 0 : 1);  // off until asked for, unlike the others
+    s.set(motion_, player::calm_motion(s, motion_) ? 0 : 1);  // the system's wish until chosen
     apply(services());
     show();
 }
 void SettingsPanel::Push_Language() {
     Store& s = services().prefs;
-    s.set(language_,
-          player::language(s, language_) == player::kEnglish ? player::kJapanese : player::kEnglish);
+    s.set(s.key(player::kLanguageKey),
+          choice_.language() == player::kEnglish ? player::kJapanese : player::kEnglish);
+    show();
+}
+void SettingsPanel::Push_Text_Size() {
+    services().prefs.set(text_size_, (choice_.size() + 1) % player::kTextSizes);
     show();
 }
 
 void SettingsPanel::show() {
     Store& s = services().prefs;
-    int l = player::language(s, language_);
     auto put = [](const ObjRef& r, const Picture* p) {
         if (SceneObject* o = r.get(); o && p) o->set_picture(p);
     };
-    put(Music_Value, s.get(music_, 1) == 1 ? on_[l] : off_[l]);
-    put(Sound_Value, s.get(sound_, 1) == 1 ? on_[l] : off_[l]);
-    put(Hints_Value, s.get(hints_, 1) == 1 ? on_[l] : off_[l]);
-    put(Motion_Value, s.get(motion_, 0) == 1 ? on_[l] : off_[l]);
-    put(Language_Value, name_[l]);
+    const Picture* on = on_.get(choice_);
+    const Picture* off = off_.get(choice_);
+    put(Music_Value, s.get(music_, 1) == 1 ? on : off);
+    put(Sound_Value, s.get(sound_, 1) == 1 ? on : off);
+    put(Hints_Value, s.get(hints_, 1) == 1 ? on : off);
+    put(Motion_Value, player::calm_motion(s, motion_) ? on : off);
+    put(Language_Value, name_.get(choice_));
+    put(Text_Size_Value, sizes_[choice_.size()].get(choice_));
 }
 
 void SettingsPanel::update(float) {

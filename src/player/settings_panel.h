@@ -1,8 +1,9 @@
 #pragma once
-// SettingsPanel: the player's settings (music, sound effects, language, hints), each row a tap
-// that changes it. They live in the player's settings store (Services::prefs), apart from the
-// progress record, and are applied at once: the sound through the audio gate, the language by every text
-// picture on its next frame, the hints by the hint control.
+// SettingsPanel: the player's settings (music, sound effects, language, hints, calm motion, text
+// size), each row a tap that changes it. They live in the player's settings store (Services::prefs),
+// apart from the progress record, and are applied at once: the sound through the audio gate, the
+// language by every text picture on its next frame, the hints by the hint control, the text size by
+// every text picture and TextSizeLayout on their next frame.
 //
 // Music is one choice: where the scene has its own music switch (`Music_Flag`, "MoveManager.BGM_In":
 // 0 plays, 1 is silent), the panel gives that switch the stored choice when the scene loads, sets
@@ -13,6 +14,7 @@
 #include "platform/scene/registry.h"
 #include "platform/services.h"
 #include "player/language.h"
+#include "player/text_label.h"
 
 namespace tatami {
 
@@ -22,6 +24,7 @@ class SettingsPanel : public Behaviour {
     ObjRef Settings_Panel;                                         // shown while open
     ObjRef Music_Value, Sound_Value, Language_Value, Hints_Value;  // "On", "Off", the language
     ObjRef Motion_Value;                                           // "On", "Off": reduce motion
+    ObjRef Text_Size_Value;                                        // "100%", "130%", "160%"
     std::string Music_Flag;  // "Manager.field" of the scene's music switch (0 on); empty: none
 
     void awake() override;
@@ -36,6 +39,7 @@ class SettingsPanel : public Behaviour {
     void Push_Language();
     void Push_Hints();
     void Push_Motion();
+    void Push_Text_Size();  // 100 %, 130 %, 160 %, and round again
 
     // Puts the stored sound and motion settings on the game's sound gate and tap look (also at
     // start, before any scene).
@@ -46,10 +50,9 @@ class SettingsPanel : public Behaviour {
     void give_music_switch();
     std::int32_t* music_switch_ = nullptr;
     void show();
-    KeyId music_ = 0, sound_ = 0, language_ = 0, hints_ = 0, motion_ = 0;
-    const Picture* on_[player::kLanguages] = {};
-    const Picture* off_[player::kLanguages] = {};
-    const Picture* name_[player::kLanguages] = {};
+    KeyId music_ = 0, sound_ = 0, hints_ = 0, motion_ = 0, text_size_ = 0;
+    player::TextChoice choice_;
+    player::TextPictures on_, off_, name_, sizes_[player::kTextSizes];
 };
 
 }  // namespace tatami

@@ -1,8 +1,10 @@
 #pragma once
-// TextLabel: an object whose picture is a string in the player's language. Its field `text` is a
-// key of data/strings/<lang>.json ("ui.hint"); the pictures are data/pictures/text/<lang>/ui/hint,
-// drawn by tools/gen_text.py, and the object's image size in the scene data is the string's box.
-// The label follows the language setting on every frame it is visible.
+// TextLabel: an object whose picture is a string in the player's language and text size. Its field
+// `text` is a key of data/strings/<lang>.json ("ui.hint"); the pictures are
+// data/pictures/text/<lang>/ui/hint (and text/<lang>-130/..., -160/ for the strings the text-size
+// setting enlarges), drawn by tools/gen_text.py; the object's image size in the scene data is the
+// string's box at 100 % (a TextSizeLayout on it gives the larger boxes). The label follows the
+// language and the text size on every frame.
 #include <string>
 
 #include "platform/scene/behaviour.h"
@@ -14,8 +16,30 @@ namespace tatami {
 class Engine;
 
 namespace player {
-// The text picture of `key` in language `l` ("text/ja/ui/hint"), or nullptr when none is drawn.
-const Picture* text_picture(Engine& e, std::string_view key, Language l);
+// The picture id of `key` in language `l` at text size `s` ("text/ja/ui/hint", "text/ja-160/ui/hint").
+std::string text_picture_name(std::string_view key, Language l, TextSize s = kText100);
+// The text picture of `key` in language `l` at text size `s`, or nullptr when none is drawn. A string
+// the text-size setting does not cover has only its 100 % picture, which every size then shows.
+const Picture* text_picture(Engine& e, std::string_view key, Language l, TextSize s = kText100);
+
+// The player's language and text size, read each frame from the settings (two integer reads).
+class TextChoice {
+  public:
+    void bind(Engine& e);
+    Language language() const;
+    TextSize size() const;
+
+  private:
+    Engine* e_ = nullptr;
+    KeyId language_ = 0, size_ = 0;
+};
+
+// A string's pictures in every language and text size, looked up once (when a scene loads).
+struct TextPictures {
+    const Picture* at[kTextSizes][kLanguages] = {};
+    void load(Engine& e, std::string_view key);
+    const Picture* get(const TextChoice& c) const { return at[c.size()][c.language()]; }
+};
 }  // namespace player
 
 class TextLabel : public Behaviour {
@@ -28,8 +52,8 @@ class TextLabel : public Behaviour {
     void update(float dt) override;
 
   private:
-    const Picture* pictures_[player::kLanguages] = {};
-    KeyId language_key_ = 0;
+    player::TextPictures pictures_;
+    player::TextChoice choice_;
 };
 
 }  // namespace tatami

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "player/language.h"
+#include "player/text_label.h"
 #include "support/test_game.h"
 
 namespace tatami {
@@ -36,10 +37,12 @@ TEST(Text, BothLanguagesHaveEveryString) {
     for (auto& [k, v] : ja) EXPECT_FALSE(v.empty()) << k;
 }
 
-// The style that covers `key` (the longest prefix in layout.json): its box, and whether it is drawn
+// The style that covers `key` (the longest prefix in layout.json): its box at each text size (at
+// 130 % and 160 % only where the text-size setting covers the style: "at"), and whether it is drawn
 // inside another picture (the house advertisement), where its tool checks the fit.
 struct Style {
-    double w = 0, h = 0;
+    double w[player::kTextSizes] = {}, h[player::kTextSizes] = {};
+    bool sized[player::kTextSizes] = {true, false, false};
     bool inline_text = false;
     bool found = false;
 };
@@ -52,7 +55,18 @@ Style style_of(const std::string& key) {
         std::string prefix = st["prefix"];
         if (key.rfind(prefix, 0) == 0 && (!out.found || prefix.size() > best)) {
             best = prefix.size();
-            out = {st["box"][0].get<double>(), st["box"][1].get<double>(), st.value("inline", false), true};
+            out = {};
+            out.found = true;
+            out.inline_text = st.value("inline", false);
+            out.w[0] = st["box"][0].get<double>();
+            out.h[0] = st["box"][1].get<double>();
+            for (int s = 1; s < player::kTextSizes; ++s) {
+                std::string percent = std::to_string(player::kTextPercent[s]);
+                if (!st.contains("at") || !st["at"].contains(percent)) continue;
+                out.sized[s] = true;
+                out.w[s] = st["at"][percent]["box"][0].get<double>();
+                out.h[s] = st["at"][percent]["box"][1].get<double>();
+            }
         }
     }
     return out;
@@ -97,25 +111,33 @@ std::string misfit(const Drawn& d, double w, double h) {
     return out.str();
 }
 
+// Every string, in both languages and at each text size its style is drawn at: librsvg draws the
+// picture and its ink lies in the box of that size.
 TEST(Text, EveryStringIsDrawnAndFitsItsBox) {
-    int checked = 0;
+    int checked[player::kTextSizes] = {};
     for (int l = 0; l < player::kLanguages; ++l) {
         const char* lang = player::kLanguageCode[l];
         for (auto& [key, text] : strings_of(lang)) {
             Style st = style_of(key);
             ASSERT_TRUE(st.found) << key << " has no style in layout.json";
             if (st.inline_text) continue;
-            std::string rel = key;
-            for (char& c : rel)
-                if (c == '.') c = '/';
-            auto file = test::game_data() / "pictures" / "text" / lang / (rel + ".svg");
-            Drawn d = draw(file);
-            ASSERT_EQ(d.error, "") << file;
-            EXPECT_EQ(misfit(d, st.w, st.h), "") << key << " (" << lang << "): \"" << text << "\"";
-            ++checked;
+            for (int s = 0; s < player::kTextSizes; ++s) {
+                if (!st.sized[s]) continue;
+                std::string id = player::text_picture_name(key, static_cast<player::Language>(l),
+                                                           static_cast<player::TextSize>(s));
+                auto file = test::game_data() / "pictures" / (id + ".svg");
+                Drawn d = draw(file);
+                ASSERT_EQ(d.error, "") << file;
+                EXPECT_EQ(misfit(d, st.w[s], st.h[s]), "")
+                    << key << " (" << lang << ", " << player::kTextPercent[s] << " %): \"" << text << "\"";
+                ++checked[s];
+            }
         }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(checked[0], 0);
+    // The setting covers the captions, hints, settings and notices at both larger sizes.
+    EXPECT_GT(checked[1], 200);
+    EXPECT_EQ(checked[1], checked[2]);
 }
 
 // The measure sees a box that has shrunk under its picture, in either direction, and a picture
@@ -124,16 +146,23 @@ TEST(Text, AShrunkBoxDoesNotFit) {
     Style st = style_of("ending.clear");
     Drawn d = draw(test::game_data() / "pictures" / "text" / "en" / "ending" / "clear.svg");
     ASSERT_EQ(d.error, "");
-    ASSERT_EQ(misfit(d, st.w, st.h), "");
-    EXPECT_GT(d.ink.width, st.w / 2) << "the words, not a dot";
-    EXPECT_LT(d.ink.width, st.w) << "the words, not the whole box";
+    const double w = st.w[0], h = st.h[0];
+    ASSERT_EQ(misfit(d, w, h), "");
+    EXPECT_GT(d.ink.width, w / 2) << "the words, not a dot";
+    EXPECT_LT(d.ink.width, w) << "the words, not the whole box";
     const double right = d.ink.x + d.ink.width, bottom = d.ink.y + d.ink.height;
-    EXPECT_NE(misfit(d, right - 1, st.h), "") << "narrower than the ink";
-    EXPECT_NE(misfit(d, st.w, bottom - 1), "") << "lower than the ink";
-    EXPECT_NE(misfit(d, st.w - 1, st.h), "") << "a box smaller than the picture";
+    EXPECT_NE(misfit(d, right - 1, h), "") << "narrower than the ink";
+    EXPECT_NE(misfit(d, w, bottom - 1), "") << "lower than the ink";
+    EXPECT_NE(misfit(d, w - 1, h), "") << "a box smaller than the picture";
     Drawn blank = d;
     blank.ink = {};
-    EXPECT_NE(misfit(blank, st.w, st.h), "") << "nothing drawn";
+    EXPECT_NE(misfit(blank, w, h), "") << "nothing drawn";
+    // A 160 % picture measured against its 100 % box does not fit: the sizes are told apart.
+    Style hint = style_of("hint.painting.where");
+    Drawn big = draw(test::game_data() / "pictures" / "text" / "en-160" / "hint" / "painting" / "where.svg");
+    ASSERT_EQ(big.error, "");
+    EXPECT_EQ(misfit(big, hint.w[2], hint.h[2]), "");
+    EXPECT_NE(misfit(big, hint.w[0], hint.h[0]), "");
 }
 #endif
 

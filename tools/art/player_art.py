@@ -58,22 +58,31 @@ def main():
     pics["more"] = b
     b = button(200, 64)
     pics["close"] = b
-    # The panels: dark wood, a gold inner line, a paper band for the title.
-    for name, (w, h) in {"hint_panel": (620, 440), "settings_panel": (620, 720)}.items():
+    # The panels: dark wood, a gold inner line, a paper band for the title. The larger text sizes
+    # have their own (the scenes' TextSizeLayout): the title line stays under the larger title.
+    panels = {"hint_panel": (620, 440, 84), "settings_panel": (620, 720, 84),
+              "hint_panel_130": (700, 510, 96), "hint_panel_160": (700, 640, 104),
+              "settings_panel_130": (680, 992, 104), "settings_panel_160": (700, 1066, 116)}
+    for name, (w, h, line) in panels.items():
         c = Canvas(w, h)
         c.rect(2, 2, w - 4, h - 4, "wood_dark", sw=4, r=22)
         c.rect(16, 16, w - 32, h - 32, None, stroke="gold_dark", sw=3, r=15)
-        c.line(40, 84, w - 40, 84, stroke="gold_dark", sw=2)
+        c.line(40, line, w - 40, line, stroke="gold_dark", sw=2)
         pics[name] = c
-    c = Canvas(560, 72)
-    c.rect(2, 2, 556, 68, "wood", sw=2.5, r=12)
-    c.crect(470, 36, 150, 52, "wood_dark", stroke="gold_dark", sw=2, r=10)
-    pics["row"] = c
+    # A settings row, its value's plate at the right end: at 100 %, 130 % and 160 % text.
+    for name, (w, h, vx, vw, vh) in {"row": (560, 72, 470, 150, 52), "row_130": (620, 80, 511, 180, 58),
+                                     "row_160": (660, 88, 533, 220, 68)}.items():
+        c = Canvas(w, h)
+        c.rect(2, 2, w - 4, h - 4, "wood", sw=2.5, r=12)
+        c.crect(vx, h / 2, vw, vh, "wood_dark", stroke="gold_dark", sw=2, r=10)
+        pics[name] = c
     # The band above the item close-up that carries the item's name and description.
-    c = Canvas(500, 140)
-    c.rect(2, 2, 496, 136, "wood_dark", sw=3, r=16)
-    c.rect(12, 12, 476, 116, None, stroke="gold_dark", sw=2, r=11)
-    pics["caption_band"] = c
+    for name, (w, h, inset) in {"caption_band": (500, 140, 12), "caption_band_130": (660, 166, 8),
+                                "caption_band_160": (700, 188, 6)}.items():
+        c = Canvas(w, h)
+        c.rect(2, 2, w - 4, h - 4, "wood_dark", sw=3, r=16)
+        c.rect(inset, inset, w - 2 * inset, h - 2 * inset, None, stroke="gold_dark", sw=2, r=16 - (12 - inset) // 2 - 5)
+        pics[name] = c
     # The ripple of a tap, drawn by the window where the tap lands and faded out by it.
     c = Canvas(120, 120)
     c.circle(60, 60, 52, None, stroke="ink", sw=9, extra='opacity="0.55"')
