@@ -21,7 +21,7 @@
 #ifdef TATAMI_HAVE_WINDOW
 #include "first_frame.h"
 #include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/svg_rasteriser.h"
 #include "platform/sdl/window.h"
 #include "window_loop.h"
 #endif

@@ -5,8 +5,9 @@
 // is no loop of our own, no waiting and no ASYNCIFY. While nothing can change (the engine still,
 // nothing to draw, no picture on its way, no timed call due within two frames) the page asks for
 // no animation frames at all: it sleeps until a press, a key, a resize, a picture arriving or the
-// frame before the next due call, and the time asleep passes to the engine as idle time, so every
-// timed call falls due when it would have. web/CONTRACT.md says what the page gets.
+// frame before the next due call or the next try of a picture whose download failed, and the
+// time asleep passes to the engine as idle time, so every timed call falls due when it would have.
+// web/CONTRACT.md says what the page gets.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -22,10 +23,10 @@
 #include "host/play_host.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/texture_cache.h"
 #include "platform/sdl/window.h"
 #include "platform/store/save_file.h"
 #include "platform/web/web_browser.h"
-#include "platform/web/web_pictures.h"
 #include "platform/web/web_save_files.h"
 #include "platform/web/web_store.h"
 #include "player/language.h"
@@ -98,8 +99,13 @@ constexpr int kAwakeAtLeast = 15;  // frames after a wake: the event that woke i
 void sleep_if_idle(Game& g, bool warming) {
     Engine& e = g.host().engine();
     if (++g.awake < kAwakeAtLeast) return;
-    if (warming || !e.still() || g.window->needs_draw() || web_picture_stats().pending > 0) return;
-    const double due = e.next_call_in();
+    const TextureCache* pictures = g.window->textures();
+    if (warming || !e.still() || g.window->needs_draw() || (pictures && pictures->asked() > 0)) return;
+    double due = e.next_call_in();
+    if (pictures && pictures->next_retry() >= 0) {  // a picture that did not arrive is asked again
+        const double retry = std::max(0.0, pictures->next_retry() - e.clock());
+        if (due < 0 || retry < due) due = retry;
+    }
     if (due >= 0 && due < 2 * kFrameSeconds) return;
     g.asleep = true;
     g_status[kAsleep] = 1;
@@ -130,8 +136,9 @@ void frame() {
     // now, so they are there when it goes; nothing to do on most frames.
     bool warming = g.window->warm();
     ++g_status[kFrames];
-    g_status[kPending] = web_picture_stats().pending;
-    g_status[kShown] = web_picture_stats().textures;
+    const TextureCache* pictures = g.window->textures();
+    g_status[kPending] = pictures ? pictures->pending() : 0;
+    g_status[kShown] = pictures ? pictures->rasterisations() : 0;
     g_status[kClock] = g.host().engine().clock();
     show_access_list(g);
     if (g.loop->taps() > 0) {  // the canvas pixel of the last press the game took as a tap
@@ -139,7 +146,7 @@ void frame() {
         g_status[kLastX] = g.loop->last_tap().x + kCanvasW / 2.0 - 0.5;
         g_status[kLastY] = kCanvasH / 2.0 - g.loop->last_tap().y - 0.5;
     }
-    if (g.window->draws() != draws) g_status[kWhole] = web_picture_stats().pending == 0 ? 1 : 0;
+    if (g.window->draws() != draws) g_status[kWhole] = g_status[kPending] == 0 ? 1 : 0;
     sleep_if_idle(g, warming);
 }
 

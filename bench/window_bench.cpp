@@ -33,7 +33,8 @@
 #include "bench_game.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/draw.h"
-#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/svg_rasteriser.h"
+#include "platform/sdl/texture_cache.h"
 #include "platform/sdl/window.h"
 
 extern char** environ;
@@ -201,7 +202,8 @@ void frames(benchmark::State& state, bool software) {
     {
         MemoryStore store;
         bench::BenchGame g(store);
-        PictureCache cache(r);
+        SvgRasteriser svg;
+        TextureCache cache(r, svg);
         std::vector<std::string> errors;
         cache.check(g.engine->pictures(), errors);
         int ow = 0, oh = 0;

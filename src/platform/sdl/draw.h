@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/scene/engine.h"
-#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace tatami {
 
 class SceneDrawer {
   public:
-    SceneDrawer(SDL_Renderer* renderer, PictureCache& cache) : r_(renderer), cache_(cache) {
+    SceneDrawer(SDL_Renderer* renderer, TextureCache& cache) : r_(renderer), cache_(cache) {
         controls_.reserve(256);
     }
 
@@ -33,7 +33,7 @@ class SceneDrawer {
     std::size_t first_visible(const std::vector<DrawItem>& list);
 
     SDL_Renderer* r_;
-    PictureCache& cache_;
+    TextureCache& cache_;
     std::vector<DrawItem> controls_;
     bool clip_on_ = false;
     SDL_Rect clip_{};

@@ -17,8 +17,9 @@
 #include "platform/sdl/caption_band.h"
 #include "platform/sdl/draw.h"
 #include "platform/sdl/input.h"
-#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/rasteriser.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/texture_cache.h"
 #include "platform/sdl/window_ripple.h"
 
 namespace tatami {
@@ -214,7 +215,8 @@ bool resized(const SDL_Event& ev) {
 // What the window keeps per engine: the picture textures and the drawer.
 struct Window::Stage {
     Engine& e;
-    PictureCache cache;
+    std::unique_ptr<Rasteriser> rasteriser;
+    TextureCache cache;
     SceneDrawer drawer;
     TapRipple ripple;
 #ifndef __EMSCRIPTEN__
@@ -227,9 +229,19 @@ struct Window::Stage {
 
 #ifndef __EMSCRIPTEN__
     Stage(Engine& engine, SDL_Renderer* r)
-        : e(engine), cache(r), drawer(r, cache), ripple(engine), caption(r) {}
+        : e(engine),
+          rasteriser(platform_rasteriser()),
+          cache(r, *rasteriser),
+          drawer(r, cache),
+          ripple(engine),
+          caption(r) {}
 #else
-    Stage(Engine& engine, SDL_Renderer* r) : e(engine), cache(r), drawer(r, cache), ripple(engine) {}
+    Stage(Engine& engine, SDL_Renderer* r)
+        : e(engine),
+          rasteriser(platform_rasteriser()),
+          cache(r, *rasteriser),
+          drawer(r, cache),
+          ripple(engine) {}
 #endif
 };
 
@@ -359,6 +371,8 @@ void Window::begin_frame() {
 const WindowInput& Window::poll() {
     WindowInput& in = input_;
     in = WindowInput{};
+    // Pictures that arrived (the browser's) or may be asked for again: the frame is due again.
+    if (stage_ && stage_->cache.receive(stage_->e.clock())) stale_ = true;
     SDL_Event ev;
     while (in.press_count < WindowInput::kMostPresses && SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) {
@@ -409,9 +423,14 @@ void Window::discard_events() {
 
 bool Window::needs_draw() const {
     // The tap's ripple (the window's own) is drawn while it runs, and once more after, without
-    // it; pictures on their way (the browser's) are drawn the frame they arrive.
+    // it. (Pictures on their way, the browser's, are drawn the frame they arrive: poll() marks it
+    // stale.)
     return stale_ || !stage_ || stage_->e.revision() != stage_->drawn_revision || stage_->ripple.running() ||
-           stage_->mark_drawn || stage_->cache.waiting();
+           stage_->mark_drawn;
+}
+
+const TextureCache* Window::textures() const {
+    return stage_ ? &stage_->cache : nullptr;
 }
 
 void Window::draw() {

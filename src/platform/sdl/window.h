@@ -35,6 +35,8 @@ struct SDL_Surface;
 
 namespace tatami {
 
+class TextureCache;
+
 struct WindowConfig {
     // Hidden, at canvas size (720 x 1280 pixels), drawn off screen: SDL's offscreen video driver,
     // else its dummy one, unless SDL_VIDEODRIVER names another. For `tatami shot`.
@@ -92,15 +94,15 @@ class Window {
     void begin_frame();
     // Takes the events that arrived and says what the player did: presses, key actions, a close,
     // Ctrl+S; F11 fullscreen and H the outline are the window's own. The answer is the window's,
-    // valid until the next poll().
+    // valid until the next poll(). Pictures that arrived since (the browser's) become textures.
     const WindowInput& poll();
     // Takes and drops the events (a script plays, not the mouse); a resize still rescales.
     void discard_events();
     // Whether the picture would differ from the one drawn last: the engine's revision moved (an
     // object shown, hidden, moved or given a picture, a colour or alpha changed, a fade running, a
     // scene loaded), or the window's own state did (a resize, a new pixel scale and so new textures,
-    // an uncovered window, the H outline toggled, another engine attached), or pictures asked for
-    // are on their way (the browser's, PictureCache::waiting).
+    // an uncovered window, the H outline toggled, another engine attached), or pictures a draw
+    // wanted arrived or may be asked for again (the browser's, TextureCache::receive).
     bool needs_draw() const;
     // Clears the output and draws the attached engine's scene (after its frame). Does not present.
     void draw();
@@ -142,6 +144,8 @@ class Window {
     // Frames drawn and presented so far (for the idle benchmarks and the loop's tests).
     unsigned long long draws() const { return draws_; }
     unsigned long long presents() const { return presents_; }
+    // The attached engine's textures (pictures asked for, failed, made); nullptr before attach().
+    const TextureCache* textures() const;
 
   private:
     Window() = default;

@@ -13,7 +13,7 @@ double TapRipple::progress() const {
     return (e_.clock() - m.at) / e_.services().tap_look.ripple_seconds();
 }
 
-void TapRipple::draw(SDL_Renderer* r, PictureCache& cache) const {
+void TapRipple::draw(SDL_Renderer* r, TextureCache& cache) const {
     if (!running()) return;
     const double t = progress();
     SDL_Texture* tex = cache.texture(*picture_, kSize, kSize);

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "platform/scene/engine.h"
-#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace tatami {
 
@@ -20,7 +20,7 @@ class TapRipple {
         double t = progress();
         return t >= 0 && t < 1;
     }
-    void draw(SDL_Renderer* r, PictureCache& cache) const;
+    void draw(SDL_Renderer* r, TextureCache& cache) const;
 
     static constexpr float kSize = 120;  // canvas units across, at its largest
 

@@ -1,6 +1,6 @@
 // The browser's side of tatami's web backends (linked with --js-library): the save in IndexedDB,
 // the pictures drawn by the browser, and links in a new tab. The C++ callers are
-// platform/web/web_store.cpp, web_picture_cache.cpp and web_browser.cpp; the start-up that reads
+// platform/web/web_store.cpp, web_rasteriser.cpp and web_browser.cpp; the start-up that reads
 // the save before the game starts and the methods the page calls are in tatami_pre.js.
 
 // The compiler evaluates this file inside its loader of JS libraries, where `this` is that loader
@@ -96,7 +96,7 @@ mergeInto(this.library, {
 
   $TatamiPictures: {
     svgs: {},      // name -> Promise of the SVG's text
-    arrived: [],   // {id, w, h, pixels | error}, taken by tatami_picture_take
+    arrived: [],   // {id, w, h, ptr, outcome, error}, taken by tatami_picture_take
     asked: 0,      // requests not answered yet
     ahead: false,  // the fetch-ahead of every picture has started
     canvas: null,
@@ -106,8 +106,13 @@ mergeInto(this.library, {
         p = fetch('pictures/' + name + '.svg').then(function (r) {
           if (!r.ok) throw new Error('HTTP ' + r.status);
           return r.text();
+        }).catch(function (e) {
+          const failed = new Error(String((e && e.message) || e));
+          failed.download = true;  // the game asks again later (platform/sdl/texture_cache.h)
+          throw failed;
         });
-        p.catch(function () { delete TatamiPictures.svgs[name]; });  // asked again next time
+        // A failed download is fetched anew when the game asks for the picture again.
+        p.catch(function () { delete TatamiPictures.svgs[name]; });
         TatamiPictures.svgs[name] = p;
       }
       return p;
@@ -181,11 +186,16 @@ mergeInto(this.library, {
     P.svg(name).then(function (text) { return P.draw(text, w, h); }).then(function (data) {
       const ptr = _malloc(data.length);
       HEAPU8.set(data, ptr);
-      P.arrived.push({id: id, w: w, h: h, ptr: ptr, error: null});
+      P.arrived.push({id: id, w: w, h: h, ptr: ptr, outcome: 0, error: null});
     }, function (e) {
+      // A download that failed is asked again (1) and said only on the console; a file the
+      // browser cannot draw (2) never will be, and the page says so.
+      const file = 'pictures/' + name + '.svg';
       const why = String((e && e.message) || e);
-      P.arrived.push({id: id, w: 0, h: 0, ptr: 0, error: why});
-      if (Module['onTrouble']) Module['onTrouble']('pictures/' + name + '.svg: ' + why);
+      const again = !!(e && e.download);
+      P.arrived.push({id: id, w: w, h: h, ptr: 0, outcome: again ? 1 : 2,
+                      error: file + (again ? ': did not arrive: ' : ': cannot be drawn: ') + why});
+      if (!again && Module['onTrouble']) Module['onTrouble'](file + ': ' + why);
     }).then(function () {
       TatamiSleep.wake();  // a frame makes it a texture and draws it
       if (--P.asked === 0) P.fetchAhead();
@@ -193,12 +203,13 @@ mergeInto(this.library, {
   },
 
   tatami_picture_take__deps: ['$TatamiPictures', 'malloc', '$stringToNewUTF8'],
-  tatami_picture_take: function (id, w, h, error) {
+  tatami_picture_take: function (id, w, h, outcome, error) {
     const a = TatamiPictures.arrived.shift();
     if (!a) return 0;
     HEAP32[id >> 2] = a.id;
     HEAP32[w >> 2] = a.w;
     HEAP32[h >> 2] = a.h;
+    HEAP32[outcome >> 2] = a.outcome;
     HEAP32[error >> 2] = a.error === null ? 0 : stringToNewUTF8(a.error);
     return a.ptr || _malloc(1);  // never null for an arrival, even a failed one
   },

@@ -20,9 +20,10 @@ target_link_options(tatami_replay PRIVATE ${TATAMI_WEB_LINK_COMMON} -sNODERAWFS=
 find_package(SDL2 CONFIG REQUIRED PATHS ${TATAMI_WEB_PREFIX} NO_DEFAULT_PATH)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 tatami_sources(WEB_SRC src/platform/web/*.cpp)
-# The desktop's window backend but for its two librsvg/cairo files, whose places the browser's
-# picture cache and screenshot take.
+# The desktop's window backend, the texture cache included, but for its librsvg/cairo files, whose
+# places the browser's rasteriser and screenshot take.
 set(WEB_SDL_SRC src/platform/sdl/window.cpp src/platform/sdl/window_ripple.cpp src/platform/sdl/draw.cpp
+  src/platform/sdl/texture_cache.cpp
   src/platform/sdl/mixer_audio.cpp)
 add_executable(tatami app/web_main.cpp app/window_loop.cpp ${WEB_SRC} ${WEB_SDL_SRC})
 target_include_directories(tatami PRIVATE app)

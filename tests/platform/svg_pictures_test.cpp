@@ -1,12 +1,13 @@
-// Pictures as textures: parsed when their scene loads, rasterised once per pixel size on first draw,
-// never again on later frames; broken files named; images drawn with clamped alpha and their clip.
+// The desktop's pictures as textures, through librsvg: parsed when their scene loads, rasterised once
+// per pixel size on first draw, never again on later frames; broken files named; images drawn with
+// clamped alpha and their clip.
 #ifdef TATAMI_HAVE_WINDOW
-#include "platform/sdl/picture_cache.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/dummy_video.h"
 #include "platform/sdl/draw.h"
+#include "platform/sdl/svg_rasteriser.h"
+#include "platform/sdl/texture_cache.h"
 #include "support/test_game.h"
 
 namespace tatami {
@@ -16,13 +17,14 @@ std::filesystem::path data() {
     return std::filesystem::path(TATAMI_TEST_DATA).parent_path() / "platform" / "data";
 }
 
-TEST(PictureCache, RasterisesEachPictureOncePerPixelSize) {
+TEST(SvgPictures, RasterisesEachPictureOncePerPixelSize) {
     test::DummyVideo v;
     ASSERT_TRUE(v.ok());
     PictureTable table(data() / "pictures", ".svg");
     const Picture* a = table.get("a");
     const Picture* b = table.get("b");
-    PictureCache cache(v.renderer);
+    SvgRasteriser svg;
+    TextureCache cache(v.renderer, svg);
     std::vector<std::string> errors;
     ASSERT_TRUE(cache.check(table, errors));
     cache.set_scale(0.625f);
@@ -63,13 +65,14 @@ TEST(PictureCache, RasterisesEachPictureOncePerPixelSize) {
     EXPECT_EQ(cache.texture_bytes(), 125u * 125 * 4);
 }
 
-TEST(PictureCache, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
+TEST(SvgPictures, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
     test::DummyVideo v;
     ASSERT_TRUE(v.ok());
     PictureTable table(data() / "pictures", ".svg");
     const Picture* a = table.get("a");
     const Picture* b = table.get("b");
-    PictureCache cache(v.renderer);
+    SvgRasteriser svg;
+    TextureCache cache(v.renderer, svg);
     std::vector<std::string> errors;
     ASSERT_TRUE(cache.check(table, errors));
     cache.set_scale(1);
@@ -98,14 +101,15 @@ TEST(PictureCache, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
     EXPECT_EQ(cache.rasterisations(), 4);
 }
 
-TEST(PictureCache, ABrokenPictureIsNamedAndNeverDrawn) {
+TEST(SvgPictures, ABrokenPictureIsNamedAndNeverDrawn) {
     test::DummyVideo v;
     ASSERT_TRUE(v.ok());
     PictureTable table(data() / "pictures", ".svg");
     table.get("a");
     const Picture* broken = table.get("broken");
     ASSERT_NE(broken, nullptr);
-    PictureCache cache(v.renderer);
+    SvgRasteriser svg;
+    TextureCache cache(v.renderer, svg);
     std::vector<std::string> errors;
     EXPECT_FALSE(cache.check(table, errors));
     ASSERT_EQ(errors.size(), 1u);
@@ -123,7 +127,8 @@ TEST(PictureCache, ABrokenPictureIsNamedAndNeverDrawn) {
 struct Drawing : ::testing::Test {
     test::DummyVideo v;
     test::TestGame g{data()};
-    PictureCache cache{v.renderer};
+    SvgRasteriser svg;
+    TextureCache cache{v.renderer, svg};
     SceneDrawer drawer{v.renderer, cache};
     Drawing() {
         g.load("Pictures");
@@ -172,7 +177,8 @@ TEST_F(Drawing, ColourClampedAlphaAndClip) {
 TEST(Covered, TheFirstFrameRasterisesOnlyTheCoverAndIdleTimeTheRest) {
     test::DummyVideo v;
     test::TestGame g{data()};
-    PictureCache cache{v.renderer};
+    SvgRasteriser svg;
+    TextureCache cache{v.renderer, svg};
     SceneDrawer drawer{v.renderer, cache};
     g.load("Covered");
     std::vector<std::string> errors;
