@@ -39,8 +39,8 @@ describe('pictures over a failing network', () => {
     let asked = 0;
     await page.setRequestInterception(true);
     page.on('request', (r) => {
-      if (new URL(r.url()).pathname.endsWith(failing) && asked < answers.length) {
-        answers[asked++](r);
+      if (new URL(r.url()).pathname.endsWith(failing) && asked++ < answers.length) {
+        answers[asked - 1](r);
         return;
       }
       r.continue();
@@ -48,7 +48,8 @@ describe('pictures over a failing network', () => {
     await page.goto(server.url);
     // Drawn whole: nothing pending, the failed picture included (timed out otherwise).
     const s = await waitForTitle(page, 30000);
-    assert.equal(asked, answers.length, 'both failures were served');
+    // Fetched once more after each failure, at its turn, and no more (never once a frame).
+    assert.equal(asked, answers.length + 1, 'the picture\'s requests');
     const retried = page.messages.filter((m) => m.includes('loading.svg') && m.includes('did not arrive'));
     assert.ok(retried.length >= 1, `the console names the failed download: ${JSON.stringify(page.messages)}`);
     t.diagnostic(`drawn whole at ${s.time.toFixed(2)} s of the game's clock; ${retried.join('; ')}`);
