@@ -33,22 +33,6 @@ constexpr NamedFlag kRecordFlags[] = {
     {"kugi1_In", &ItemManager::kugi1_In},       {"kugi2_In", &ItemManager::kugi2_In},
 };
 
-Flag flag_by_name(std::string_view name) {
-    for (const NamedFlag& f : kRecordFlags)
-        if (name == f.name) return f.field;
-    return &ItemManager::isu_In;  // the one object flag stored outside the run above
-}
-
-// The object flags in store order, resolved once.
-const std::array<Flag, 33>& store_order() {
-    static const std::array<Flag, 33> order = [] {
-        std::array<Flag, 33> o{};
-        for (std::size_t i = 0; i < o.size(); ++i) o[i] = flag_by_name(progress::kItemObjectFlags[i].field);
-        return o;
-    }();
-    return order;
-}
-
 }  // namespace
 
 ItemManager::ItemManager() {
@@ -107,14 +91,9 @@ void ItemManager::describe(TypeBuilder<ItemManager>& t) {
 // exists: an operation run before the first frame (a script's call, a binding, a timed call) finds
 // its keys and neighbours, and a Save then never writes the scene's zeros over a stored game.
 void ItemManager::awake() {
-    Store& s = services().store;
-    for (int n = 1; n <= progress::kItems; ++n) keys_[n - 1] = s.key(progress::have_item_key(n));
-    for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
-        keys_[30 + i] = s.key(progress::kItemObjectFlags[i].key);
-    // 1. restore the 63 flags in store order.
-    for (int n = 1; n <= progress::kItems; ++n) progress::load_flag(s, keys_[n - 1], haveItem[n]);
-    for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
-        progress::load_flag(s, keys_[30 + i], this->*store_order()[i]);
+    // 1. restore the 63 flags in store order: only a stored 1 raises one.
+    record_.bind(progress::item_record(), *this, services().store);
+    record_.load(services().store);
     // 3. sound source and neighbours.
     audioSource = own_audio_source();
     conect = ObjRef(find_object("MoveManager"));
@@ -133,16 +112,11 @@ void ItemManager::update(float dt) {
 }
 
 void ItemManager::Save() {
-    Store& s = services().store;
-    for (int n = 1; n <= progress::kItems; ++n) s.set(keys_[n - 1], haveItem[n]);
-    for (std::size_t i = 0; i < progress::kItemObjectFlags.size(); ++i)
-        s.set(keys_[30 + i], this->*store_order()[i]);
+    record_.save(services().store);
 }
 
 void ItemManager::All() {
-    for (int n = 1; n <= progress::kItems; ++n) haveItem[n] = 0;
-    for (const NamedFlag& f : kRecordFlags) this->*f.field = 0;
-    isu_In = 0;
+    record_.clear();  // every item and object flag, isu_In too
     Save();
 }
 

@@ -10,6 +10,8 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
 #include "platform/store/store.h"
+#include "progress/keys.h"
+#include "progress/record.h"
 
 namespace tatami {
 
@@ -61,9 +63,9 @@ class ItemManager : public Behaviour {
     static constexpr Vec3 kPanelClosed{-500, 0, 0};
 
     // --- the record, in declaration order ---
-    ObjectList Kokesi_Go = ObjectList(3);  // images of the three doll stands
-    ObjRef flag_go[55];                    // Isu_Go ... SaidanOk_Go
-    std::int32_t haveItem[31] = {};        // haveItem1 ... haveItem30, index = item number; saved
+    ObjectList Kokesi_Go = ObjectList(3);              // images of the three doll stands
+    ObjRef flag_go[55];                                // Isu_Go ... SaidanOk_Go
+    std::int32_t haveItem[progress::kItems + 1] = {};  // haveItem1 ... haveItem30, index = item number; saved
     // The object flags; saved.
     std::int32_t tanaopen_In = 0, tanaopen2_In = 0, key_In = 0, key2_In = 0, candle_In = 0, fire_In = 0,
                  fire2_In = 0, water_In = 0, water2_In = 0, yogore_In = 0, totte_In = 0, totte2_In = 0,
@@ -170,7 +172,7 @@ class ItemManager : public Behaviour {
     void show_about(std::size_t entry);  // the close-up shows about_Item entry `entry`
     void play(const Clip* c) const { audioSource.play(c); }
     BehaviourRef<MoveManager> moves_;
-    KeyId keys_[63] = {};
+    progress::BoundRecord record_;  // the 63 saved flags (progress::item_record)
     // The last redraw: its inputs, the navigation manager it read and the engine's revision right
     // after it. While all three are the same the redraw would set every state to what it has.
     UpkeepInputs upkeep_in_{};

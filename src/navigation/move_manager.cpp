@@ -6,12 +6,13 @@
 #include "navigation/atlas.h"
 #include "platform/scene/engine.h"
 #include "progress/keys.h"
+#include "progress/record.h"
 #include "puzzles/button_pass_manager.h"
 
 namespace tatami {
 
 void MoveManager::describe(TypeBuilder<MoveManager>& t) {
-    for (int i = 1; i <= progress::kLocks; ++i)
+    for (int i = 1; i <= progress::kLockFlags; ++i)
         t.field("t" + std::to_string(i) + "open", &MoveManager::topen, static_cast<std::size_t>(i));
     t.field("hune_In", &MoveManager::hune_In)
         .field("huneOk_In", &MoveManager::huneOk_In)
@@ -73,14 +74,9 @@ void MoveManager::describe(TypeBuilder<MoveManager>& t) {
 void MoveManager::awake() {
     wallNo.reserve(32);
     cached_wall_.reserve(32);
-    Store& s = services().store;
-    for (int i = 1; i <= progress::kLocks; ++i) keys_[i - 1] = s.key(progress::lock_key(i));
-    keys_[25] = s.key(progress::kKakureKey);
-    keys_[26] = s.key(progress::kHuneOkKey);
     // 1. restore the saved flags: only a stored 1 raises one.
-    for (int i = 1; i <= progress::kLocks; ++i) progress::load_flag(s, keys_[i - 1], topen[i]);
-    progress::load_flag(s, keys_[25], kakure_In);
-    progress::load_flag(s, keys_[26], huneOk_In);
+    record_.bind(progress::move_record(), *this, services().store);
+    record_.load(services().store);
     // 2. own sound source; 3. neighbours by name.
     audioSource = own_audio_source();
     find_neighbours();
@@ -118,10 +114,7 @@ void MoveManager::Display() {
 }
 
 void MoveManager::save_record() {
-    Store& s = services().store;
-    for (int i = 1; i <= progress::kLocks; ++i) s.set(keys_[i - 1], topen[i]);
-    s.set(keys_[25], kakure_In);
-    s.set(keys_[26], huneOk_In);
+    record_.save(services().store);
 }
 
 namespace {
@@ -162,9 +155,7 @@ std::vector<MoveManager::ShownObject> MoveManager::shown_objects() {
 }
 
 void MoveManager::All() {
-    huneOk_In = 0;
-    kakure_In = 0;
-    for (int i = 1; i <= progress::kLocks; ++i) topen[i] = 0;
+    record_.clear();  // the locks, the hidden room and the boat
 }
 
 }  // namespace tatami

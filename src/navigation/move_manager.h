@@ -10,6 +10,8 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
 #include "platform/store/store.h"
+#include "progress/keys.h"
+#include "progress/record.h"
 
 namespace tatami {
 
@@ -24,18 +26,18 @@ class MoveManager : public Behaviour {
     static void describe_sequences(TypeBuilder<MoveManager>& t);   // sequences/
 
     // --- the record, in declaration order ---
-    std::int32_t topen[26] = {};  // t1open ... t25open, index = lock number; saved
-    std::int32_t hune_In = 0;     // boat progress 0, 1, 2; not saved
-    std::int32_t huneOk_In = 0;   // boat prepared; saved
-    std::int32_t kakure_In = 0;   // saved; nothing else reads it
-    std::int32_t BGM_In = 0;      // music choice
-    std::int32_t NoBack_In = 0;   // 1 while a fade chain runs
-    std::int32_t Back2_In = 0;    // set by AAABack2, read by nothing
-    AudioSource audioSource;      // taken when the scene is built
-    std::int32_t door = 0;        // given by the scene; read by the review step
-    std::string wallNo;           // the view on screen; set only by the code
-    ObjRef move;                  // carries the view atlas
-    ObjRef LeftRightBack;         // bar of the turn and back controls
+    std::int32_t topen[progress::kLockFlags + 1] = {};  // t1open ... t25open, index = lock number; saved
+    std::int32_t hune_In = 0;                           // boat progress 0, 1, 2; not saved
+    std::int32_t huneOk_In = 0;                         // boat prepared; saved
+    std::int32_t kakure_In = 0;                         // saved; nothing else reads it
+    std::int32_t BGM_In = 0;                            // music choice
+    std::int32_t NoBack_In = 0;                         // 1 while a fade chain runs
+    std::int32_t Back2_In = 0;                          // set by AAABack2, read by nothing
+    AudioSource audioSource;                            // taken when the scene is built
+    std::int32_t door = 0;                              // given by the scene; read by the review step
+    std::string wallNo;                                 // the view on screen; set only by the code
+    ObjRef move;                                        // carries the view atlas
+    ObjRef LeftRightBack;                               // bar of the turn and back controls
     // Where the upkeep puts LeftRightBack: x on a wall view, x on a close-up, y.
     static constexpr float kBarWallX = 0, kBarCloseX = -500, kBarY = -170;
     ObjRef conect, conect2, conect3;  // "SikakeManager", "ItemManager", "ButtonPassManager"
@@ -126,7 +128,7 @@ class MoveManager : public Behaviour {
     void save_record();
     BehaviourRef<ItemManager> items_;
     BehaviourRef<ButtonPassManager> board_;
-    KeyId keys_[27] = {};  // KEY_T1OPEN ... KEY_T25OPEN, KEY_KAKURE, KEY_HUNEOK
+    progress::BoundRecord record_;  // the lock flags, the hidden room and the boat (progress::move_record)
     // Cached index of wallNo in the atlas, so the frame does no string comparison: recomputed
     // only when wallNo changes.
     std::string cached_wall_;

@@ -27,7 +27,9 @@ inline constexpr std::array<ObjectFlagKey, 33> kItemObjectFlags{{
 }};
 
 inline constexpr int kItems = 30;
-inline constexpr int kLocks = 25;
+// The record keeps a flag for 25 locks (KEY_T1OPEN ... KEY_T25OPEN); the game has 17 (1 ... 17),
+// and the flags of 18 ... 25 are written as they are, 0, so the record keeps its shape.
+inline constexpr int kLockFlags = 25;
 
 inline std::string have_item_key(int n) {
     return "KEY_HAVEITEM" + std::to_string(n);
@@ -38,11 +40,5 @@ inline std::string lock_key(int n) {
 inline constexpr const char* kKakureKey = "KEY_KAKURE";
 inline constexpr const char* kHuneOkKey = "KEY_HUNEOK";
 inline constexpr const char* kDate2Key = "KEY_DATE2";
-
-// Loading a flag: only a stored 1 sets it; anything else leaves the field as it was.
-template <class S, class K>
-inline void load_flag(S& store, K key, std::int32_t& field) {
-    if (store.get(key, 0) == 1) field = 1;
-}
 
 }  // namespace tatami::progress

@@ -58,6 +58,7 @@ constexpr std::array<Lock, 17> kLocks{{
     // the last lock returns to the far shore; the exit door answers from then on
     {6, nullptr, "MUKOU"},
 }};
+static_assert(kLocks.size() <= progress::kLockFlags, "every lock has its flag in the record");
 
 // --- timed chains ---
 

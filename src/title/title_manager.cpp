@@ -1,7 +1,7 @@
 #include "title/title_manager.h"
 
 #include "platform/scene/engine.h"
-#include "progress/keys.h"
+#include "progress/record.h"
 
 namespace tatami {
 
@@ -35,8 +35,8 @@ void TitleManager::describe(TypeBuilder<TitleManager>& t) {
 // a game is stored (and asks first), and has its key and sound source.
 void TitleManager::awake() {
     // Only a stored 1 raises Date2; anything else leaves the scene's value.
-    date2_key_ = services().store.key(progress::kDate2Key);
-    progress::load_flag(services().store, date2_key_, Date2);
+    record_.bind(progress::title_record(), *this, services().store);
+    record_.load(services().store);
     audioSource = own_audio_source();
 }
 
@@ -62,7 +62,7 @@ void TitleManager::start_new_game() {
     invoke(&TitleManager::GAMESCENE, kLeavingSeconds);
     show(Fadewall, true);
     Date2 = 1;
-    services().store.set(date2_key_, 1);
+    record_.save(services().store);
 }
 
 void TitleManager::PushNewGame() {

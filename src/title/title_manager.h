@@ -7,6 +7,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
 #include "platform/store/store.h"
+#include "progress/record.h"
 
 namespace tatami {
 
@@ -47,7 +48,7 @@ class TitleManager : public Behaviour {
   private:
     void start_new_game();
     void leave_for_game();
-    KeyId date2_key_ = 0;
+    progress::BoundRecord record_;  // Date2 (progress::title_record)
 };
 
 }  // namespace tatami

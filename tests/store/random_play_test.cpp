@@ -14,6 +14,7 @@
 #include "navigation/atlas.h"
 #include "navigation/move_manager.h"
 #include "progress/keys.h"
+#include "progress/record.h"
 #include "support/test_game.h"
 
 namespace tatami {
@@ -32,9 +33,7 @@ std::vector<Flag> item_flags(ItemManager& im) {
         if (!f) throw std::runtime_error("no field " + field);
         out.push_back({key, static_cast<std::int32_t*>(f->ptr(im))});
     };
-    for (int n = 1; n <= progress::kItems; ++n)
-        add("haveItem" + std::to_string(n), progress::have_item_key(n));
-    for (auto& f : progress::kItemObjectFlags) add(f.field, f.key);
+    for (const progress::StoredField& f : progress::item_record()) add(f.field, f.key);
     return out;
 }
 
@@ -85,7 +84,7 @@ void monkey(const std::string& first_scene, unsigned seed, Floor floor) {
                 << "tap " << t << ": wallNo \"" << mm->wallNo << "\" is no view";
             views.insert(mm->wallNo);
             std::vector<std::int32_t> flags;
-            for (int i = 1; i <= progress::kLocks; ++i) {
+            for (int i = 1; i <= progress::kLockFlags; ++i) {
                 flags.push_back(mm->topen[i]);
                 if (mm->topen[i] == 1) locks.insert(i);
                 ASSERT_EQ(g.store->get(progress::lock_key(i), -1), mm->topen[i])
