@@ -371,8 +371,8 @@ int main() {
     // not chosen (the settings' Calm motion row, kept in the settings record, always wins).
     player::set_system_calm_motion(
         EM_ASM_INT({
-            return typeof matchMedia ==
-                   = 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+            var w = window;
+            return w.matchMedia && w.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
         }) != 0);
     if (start() != 0) {
         tell_page_stopped("it could not start; the console says why");

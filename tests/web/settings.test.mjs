@@ -1,6 +1,7 @@
-// The player's settings in the browser are kept as durably as the save: language and music
-// changed on the title come back after a reload (a new page on the same profile), also with the
-// network off once the service worker holds the game; and the save's notices show in the browser
+// The player's settings in the browser are kept as durably as the save: language, music and
+// text size changed on the title come back after a reload (a new page on the same profile), also
+// with the network off once the service worker holds the game; reduce motion follows the page's
+// prefers-reduced-motion until the player chooses; and the save's notices show in the browser
 // as on the desktop (a damaged record: the notice over the view, from the same code).
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -54,6 +55,41 @@ describe('settings', () => {
     assert.equal(await setting(page, 'SET_LANGUAGE'), 1, 'Japanese offline');
     assert.equal(await setting(page, 'SET_MUSIC'), 0, 'music off offline');
     await page.setOfflineMode(false);
+  });
+
+  test('reduce motion starts on where the page asks for less motion, until the player chooses; the text size is kept', async (t) => {
+    const server = await serveSite();
+    const browser = await launch();
+    t.after(async () => { await browser.close(); removeProfile(browser.profile); await closeServer(server); });
+    const page = await phonePage(browser);
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    // What the settings' rows say in the accessible list: "reduce motion: On".
+    const rows = () => page.evaluate(() => [...document.querySelectorAll('#access button')].map((b) => b.textContent));
+    const hasRow = async (name) => {
+      await page.waitForFunction((n) => [...document.querySelectorAll('#access button')].some((b) => b.textContent === n),
+        { timeout: 10000 }, name).catch(() => {});
+      return (await rows()).includes(name);
+    };
+    await page.goto(server.url);
+    await title(page);
+    await tapControl(page, 'Settings_Button');
+    assert.equal(await setting(page, 'SET_CALM_MOTION'), -1, 'no choice yet');
+    assert.ok(await hasRow('reduce motion: On'), 'on by the page\'s wish: ' + (await rows()).join(' / '));
+    await tapControl(page, 'Settings_Row_Motion');
+    await tapControl(page, 'Settings_Row_Text_Size');
+    await tapControl(page, 'Settings_Row_Text_Size');
+    await tapControl(page, 'Settings_Close');
+    assert.equal(await setting(page, 'SET_CALM_MOTION'), 0, 'the player turned it off');
+    assert.equal(await setting(page, 'SET_TEXT_SIZE'), 2, '160 %');
+    await waitForStatus(page, (s) => s.settingsWrites > 0 && s.settingsDurable === s.settingsWrites,
+      'the settings written');
+
+    await page.reload();
+    await title(page);
+    await tapControl(page, 'Settings_Button');
+    assert.ok(await hasRow('reduce motion: Off'), 'the player\'s choice wins over the page\'s wish');
+    assert.ok(await hasRow('text size: 160%'), 'the text size after a reload');
+    assert.equal(await setting(page, 'SET_TEXT_SIZE'), 2);
   });
 
   test('a damaged save shows its notice over the view, as on the desktop', async (t) => {
