@@ -28,13 +28,16 @@ const engines = named || ALL;
 const shots = process.env.TATAMI_WEB_SHOTS || null;
 const settings = JSON.parse(readFileSync(join(ROOT, 'data', 'settings.json'), 'utf8'));
 
-// The native title (its loading screen, the first frame), drawn once.
+// The native title after its opening (the loading screen gone at 5 s, the fade-in wall at 7.5 s),
+// drawn once.
 let nativeTitle;
 before(() => {
   const dir = mkdtempSync(join(tmpdir(), 'tatami-native-'));
   try {
     const out = join(dir, 'title.png');
-    execFileSync(nativeBinary(), ['shot', '--data', join(ROOT, 'data'), 'TitleScene', out], { stdio: ['ignore', 'ignore', 'pipe'] });
+    writeFileSync(join(dir, 'opening.replay'), 'wait 8\n');
+    execFileSync(nativeBinary(), ['shot', '--data', join(ROOT, 'data'), 'TitleScene', out, '--setup', join(dir, 'opening.replay')],
+      { stdio: ['ignore', 'ignore', 'pipe'], timeout: 60000 });
     nativeTitle = PNG.sync.read(readFileSync(out));
   } finally {
     rmSync(dir, { recursive: true, force: true });
@@ -74,6 +77,24 @@ function titleError(shot, box) {
     }
   }
   return sum / (box.w * box.h * 3 * 255);
+}
+
+// How far each engine's title may lie from the native one (mean absolute error), just above what
+// it measures. At 720 x 1280 device pixels (the phone's 360 x 640 at pixel ratio 2) Chromium and
+// Firefox, with WebGL and without, measure 0.0007 to 0.0011, the rounding of colours; WebKitGTK's
+// window draws the picture at 429 x 762 device pixels, where every image lands on a whole pixel of
+// its own and the fine lines are drawn anew, so it measures 0.0108 against the native picture
+// averaged down. A 96 x 96 block of magenta on the house adds about 0.006 on each.
+const TITLE_LIMIT = { chromium: 0.002, 'chromium-nowebgl': 0.002, webkit: 0.013, firefox: 0.002, 'firefox-nowebgl': 0.002 };
+
+// A copy of the screenshot with a magenta block of 96 x 96 canvas pixels on the house.
+function planted(shot, box) {
+  const out = { width: shot.width, height: shot.height, data: Buffer.from(shot.data) };
+  const s = box.w / 720;
+  for (let y = Math.round(box.y + 440 * s); y < Math.round(box.y + 536 * s); y++) {
+    for (let x = Math.round(box.x + 312 * s); x < Math.round(box.x + 408 * s); x++) out.data.set([255, 0, 255, 255], (y * shot.width + x) * 4);
+  }
+  return out;
 }
 
 function storedSave(tab) {
@@ -140,17 +161,20 @@ for (const engine of engines) {
       await waitFor(tab, (f) => window.tatamiGame.tatamiStatus().frame > f + 2, 'frames after the title', { args: [ready.frame] });
       const renderer = await tab.eval(() => window.tatamiGame.tatamiStatus().renderer);
       t.diagnostic(`${engine}: renderer ${renderer}`);
-      // the first screen: its loading picture stays for the first five seconds of the game's clock
+      // the title once its opening is over and the page rests
+      await waitFor(tab, () => { const s = window.tatamiGame.tatamiStatus(); return s.time > 7.5 && s.asleep && s.picturesPending === 0; },
+        'the title at rest after its opening', { timeout: 60000 });
       const shot = PNG.sync.read(await tab.screenshot());
-      const clock = await tab.eval(() => window.tatamiGame.tatamiStatus().time);
-      assert.ok(clock < 4.9, `the screenshot was taken on the loading screen (at ${clock} s)`);
       if (shots) writeFileSync(join(shots, `engine-${engine}-title.png`), PNG.sync.write(shot));
       const box = await pictureBox(tab);
       assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.w <= shot.width && box.y + box.h <= shot.height,
         `the picture ${JSON.stringify(box)} lies in the screenshot ${shot.width}x${shot.height}`);
-      const mae = titleError(shot, box);
-      t.diagnostic(`${engine}: title ${box.w}x${box.h} device pixels, mean absolute error ${mae.toFixed(5)}`);
-      assert.ok(mae < 0.02, `${engine}: the title differs from the native one by ${mae.toFixed(4)}`);
+      const mae = titleError(shot, box), wrong = titleError(planted(shot, box), box);
+      const limit = TITLE_LIMIT[engine];
+      t.diagnostic(`${engine}: title ${box.w}x${box.h} device pixels, mean absolute error ${mae.toFixed(5)} ` +
+        `(limit ${limit}; with a planted block ${wrong.toFixed(5)})`);
+      assert.ok(mae < limit, `${engine}: the title differs from the native one by ${mae.toFixed(4)}`);
+      assert.ok(wrong >= limit, `${engine}: a planted 96 x 96 block passes (${wrong.toFixed(4)})`);
     });
 
     check('a tap lands at the canvas point under it, and sound runs after it', {}, async () => {
