@@ -80,8 +80,9 @@ TEST(ScreenReader, SaysWhatChanged) {
          "0.25\ntap Button1_Key1\nwait 0.25\ntap Button1_Key2\nwait 0.25\ntap Button1_Key2\nwait 0.25\ntap "
          "PassOpen2\nwait 0.3\n",
          "the painting opens"},
-        {"", "tap Hint_Button\n", "Hint · where to look: The painting on the front wall"},
-        {"tap Hint_Button\n", "tap Hint_More\n", "Hint · what it needs: Six go stones"},
+        {"", "tap Hint_Button\n", "Hint · where to look: The painting of a mountain on the front wall"},
+        {"tap Hint_Button\n", "tap Hint_More\n",
+         "Hint · what it needs: Up close: a white and a black button"},
         {"", "tap AAYukae_Spot\n", "six go stones, from the left: black, white, white, white, black, black"},
         {"", "set ItemManager.haveItem7 1\nframes 1\n", "found: Matches"},
         {"tap Settings_Button\n", "tap Settings_Row_Music\n", "music: Off"},

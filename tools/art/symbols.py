@@ -37,7 +37,10 @@ def dots(c, n, cx, cy, r, fill="ink"):
 
 def symbol(c, name, cx, cy, r, fill="ink", sw=3):
     """Draw symbol `name` centred at (cx, cy) inside a circle of radius r."""
-    if name == "circle":
+    if name == "blank":
+        # a dial's blank face: nothing on it but the pin it turns on
+        c.circle(cx, cy, r * 0.12, "ink", stroke=None)
+    elif name == "circle":
         c.circle(cx, cy, r * 0.62, fill, sw=sw)
     elif name == "triangle":
         c.ngon(cx, cy + r * 0.12, r * 0.75, 3, fill, sw=sw)
@@ -101,9 +104,9 @@ def symbol(c, name, cx, cy, r, fill="ink", sw=3):
 
 # The faces of every dial puzzle, in list order; the clue of each lock draws its target faces.
 DIAL_FACES = {
-    "change1": ["circle", "triangle", "square", "star", "diamond", "cross"],
+    "change1": ["blank", "triangle", "square", "star", "diamond", "cross"],
     "change2": ["wave", "mountain", "flower", "moon", "sun", "star"],
-    "change3": ["circle", "diamond", "cross", "triangle", "square", "star"],
+    "change3": ["blank", "diamond", "cross", "triangle", "square", "star"],
     "change5": ["sun", "moon", "star", "cloud", "wave", "mountain"],
     "change6": ["crescent", "wave", "cross", "star"],
     "change7": ["digit0", "digit1", "digit2", "digit3", "digit4", "digit5"],

@@ -449,10 +449,13 @@ def husumaopen(c):
 def zabuton_view(c, k):
     T.close_bg(c, "closet")
     mark = ["diamond", "cross", "diamond", "diamond", "cross"][k]
-    with c.at(350, 300, 2.3):
-        T.cushion(c, 240, 160, "cushion" if k % 2 == 0 else "indigo", mark)
+    with c.at(350, 280, 2.3):
+        # no tassels here: the gold dots on the tag below are the only dots of the view
+        T.cushion(c, 240, 160, "cushion" if k % 2 == 0 else "indigo", mark, tassel=False)
+    # the cushion's place in the order: k + 1 large gold dots on a paper tag
+    c.crect(350, 520, 60 + 56 * (k + 1), 76, "paper", sw=3, r=10)
     for i in range(k + 1):
-        c.circle(130 + i * 26, 500, 9, "gold", sw=2)
+        c.circle(350 - 28 * k + 56 * i, 520, 20, "gold", "ink", sw=3)
 
 
 for _k in range(5):
