@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/sdl/screenshot.h"
+#include "player/language.h"
 
 namespace tatami {
 
@@ -18,6 +19,7 @@ std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, PlayOpti
     l->host_ = &host;
     l->first_frame_ = options.first_frame;
     l->play_ = options;
+    l->text_size_key_ = host.engine().services().prefs.key(player::kTextSizeKey);
     if (options.keyboard_list) {
         if (std::string why; l->words_.load(host.engine().data_dir(), why))
             l->keys_ = std::make_unique<access::KeyboardList>(l->words_);
@@ -100,8 +102,12 @@ bool WindowLoop::play_frame() {
     }
     Engine& e = host_->engine();
     // Tab and Enter move through the accessible list and tap its current button (a queued tap,
-    // so this frame steps).
-    if (keys_ && keys_->frame(e, in.focus_move, in.activate)) w_.set_caption(keys_->caption());
+    // so this frame steps). The band's words are as large as the player's text size.
+    if (keys_) {
+        bool moved = keys_->frame(e, in.focus_move, in.activate);
+        int percent = player::kTextPercent[player::text_size(e.services().prefs, text_size_key_)];
+        if (moved || percent != w_.caption_percent()) w_.set_caption(keys_->caption(), percent);
+    }
     // Nothing can change this frame: the engine is still, no call falls due within it, and the
     // window shows what it would draw. Only the clock moves.
     const double due = e.next_call_in();

@@ -101,6 +101,7 @@ class WindowLoop {
     std::filesystem::path png_;
     access::Words words_;                         // play with keyboard_list: the list's words
     std::unique_ptr<access::KeyboardList> keys_;  // and the list the keys move through
+    KeyId text_size_key_ = 0;                     // the player's text size, for the band
     float dt_ = 1.0f / 60.0f;
     bool started_ = false;
     bool done_ = false;

@@ -37,23 +37,28 @@ CaptionBand::~CaptionBand() {
     if (tex_) SDL_DestroyTexture(tex_);
 }
 
-bool CaptionBand::set(const std::string& text) {
-    if (text == text_) return false;
+bool CaptionBand::set(const std::string& text, int percent) {
+    if (text == text_ && percent == percent_) return false;
     text_ = text;
+    percent_ = percent;
+    // The band grows less than its words: at 160 % it still ends below the bar's Hint and
+    // Settings buttons (118 units up from the bottom).
+    height_ = kHeight + (percent - 100) * (kMaxHeight - kHeight) / 60;
     if (tex_) SDL_DestroyTexture(tex_);
     tex_ = nullptr;
     if (text_.empty()) return true;
     // The band, and the text centred in it, shrunk to fit a long name.
     std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(kWidth) + "' height='" +
-        std::to_string(kHeight) +
+        std::to_string(height_) +
         "'><rect width='100%' height='100%' fill='#1b1410' fill-opacity='0.9'/>"
         "<rect y='0' width='100%' height='3' fill='#d4a94a'/>"
         "<text x='50%' y='62%' text-anchor='middle' font-family='DejaVu Sans, IPAPGothic, IPAGothic, "
-        "sans-serif' font-size='34' fill='#f3ecd9' textLength='" +
-        std::to_string(kWidth - 40) + "' lengthAdjust='spacingAndGlyphs'>" + escaped(text_) + "</text></svg>";
+        "sans-serif' font-size='" +
+        std::to_string(34 * percent / 100) + "' fill='#f3ecd9' textLength='" + std::to_string(kWidth - 40) +
+        "' lengthAdjust='spacingAndGlyphs'>" + escaped(text_) + "</text></svg>";
     // Only a long text is squeezed into the band; a short one keeps its own width.
-    if (text_.size() < 36) {
+    if (text_.size() * percent < 36 * 100) {
         std::size_t at = svg.find(" textLength=");
         svg.erase(at, svg.find(" lengthAdjust") - at);
         at = svg.find(" lengthAdjust=");
@@ -65,11 +70,11 @@ bool CaptionBand::set(const std::string& text) {
         if (err) g_error_free(err);
         return true;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * height_, 0);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kWidth, kHeight, kWidth * 4);
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kWidth, height_, kWidth * 4);
     cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, kWidth, kHeight};
+    RsvgRectangle viewport{0, 0, kWidth, static_cast<double>(height_)};
     bool drawn = rsvg_handle_render_document(h, cr, &viewport, &err);
     g_object_unref(h);
     cairo_destroy(cr);
@@ -86,7 +91,7 @@ bool CaptionBand::set(const std::string& text) {
         auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
         px = (a << 24) | (un((px >> 16) & 255) << 16) | (un((px >> 8) & 255) << 8) | un(px & 255);
     }
-    tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, height_);
     if (!tex_) return true;
     SDL_UpdateTexture(tex_, nullptr, pixels.data(), kWidth * 4);
     SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
@@ -95,7 +100,7 @@ bool CaptionBand::set(const std::string& text) {
 
 void CaptionBand::draw() {
     if (!tex_) return;
-    SDL_Rect to{0, static_cast<int>(kCanvasH) - kHeight, kWidth, kHeight};
+    SDL_Rect to{0, static_cast<int>(kCanvasH) - height_, kWidth, height_};
     SDL_RenderCopy(renderer_, tex_, nullptr, &to);
 }
 

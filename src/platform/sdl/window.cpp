@@ -315,7 +315,7 @@ bool Window::attach(Engine& e) {
     stage_.reset();
     stage_ = std::make_unique<Stage>(e, renderer_);
 #ifndef __EMSCRIPTEN__
-    stage_->caption.set(caption_);
+    stage_->caption.set(caption_, caption_percent_);
 #endif
     rescale();
     return sync();
@@ -405,11 +405,12 @@ const WindowInput& Window::poll() {
     return in;
 }
 
-void Window::set_caption(const std::string& text) {
-    if (text == caption_) return;
+void Window::set_caption(const std::string& text, int percent) {
+    if (text == caption_ && percent == caption_percent_) return;
     caption_ = text;
+    caption_percent_ = percent;
 #ifndef __EMSCRIPTEN__
-    if (stage_) stage_->caption.set(text);
+    if (stage_) stage_->caption.set(text, percent);
 #endif
     stale_ = true;
 }

@@ -109,9 +109,10 @@ class Window {
     void present();
     // One line in a band along the bottom of the canvas, over the scene (the accessible list's
     // current button); empty: none. Rasterised when it changes (desktop only; the browser has its
-    // HTML layer).
-    void set_caption(const std::string& text);
+    // HTML layer). `percent`: the text size (100, 130, 160), which the band grows with.
+    void set_caption(const std::string& text, int percent = 100);
     const std::string& caption() const { return caption_; }
+    int caption_percent() const { return caption_percent_; }
     // The renderer the window chose: SDL's name for it ("software", "opengl", ...), or "canvas2d"
     // (the browser's canvas without WebGL).
     const std::string& renderer_name() const { return renderer_name_; }
@@ -159,6 +160,7 @@ class Window {
     bool paced_outside_ = false;
     std::string renderer_name_;
     std::string caption_;
+    int caption_percent_ = 100;
     std::unique_ptr<Stage> stage_;
     WindowInput input_;
     // The browser without WebGL: SDL's software renderer draws here, at the canvas's own pixel
