@@ -138,7 +138,7 @@ for (const engine of engines) {
         unavailable = e.message;
         progress(`${engine}: skipped: ${e.message}`);
       }
-    }, { timeout: 240000 });
+    }, { timeout: 300000 });
     after(async () => {
       if (tab) await tab.close();
       if (server) await closeServer(server);

@@ -308,9 +308,9 @@ async function openWebKit() {
     return new EngineUnavailable(`${why}\nWebKitWebDriver's log ends:\n${tail}`);
   };
   let driver = null;
-  const until = Date.now() + 60000;
+  const until = Date.now() + 120000;
   while (!driver) {
-    if (Date.now() > until) throw fail('WebKitWebDriver made no session in 60 s');
+    if (Date.now() > until) throw fail('WebKitWebDriver made no session in 120 s');
     try {
       driver = await bounded(new Builder().usingServer(url).withCapabilities({
         browserName: 'MiniBrowser',
@@ -318,7 +318,7 @@ async function openWebKit() {
         proxy: { proxyType: 'manual', httpProxy: DEAD_PROXY, sslProxy: DEAD_PROXY, noProxy: ['127.0.0.1', 'localhost'] },
       }).build(), Math.max(1000, until - Date.now()), 'a WebKit session');
     } catch (e) {
-      if (/no answer in/.test(e.message)) throw fail('WebKitWebDriver made no session in 60 s');
+      if (/no answer in/.test(e.message)) throw fail('WebKitWebDriver made no session in 120 s');
       if (!/ECONNREFUSED/.test(String(e))) throw fail(`WebKitWebDriver refused a session: ${e.message}`);
       await new Promise((r) => setTimeout(r, 50));  // the driver is still starting
     }
