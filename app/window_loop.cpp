@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "access/speech.h"
 #include "platform/sdl/screenshot.h"
 #include "player/language.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<WindowLoop> WindowLoop::play(Window& w, GameHost& host, PlayOpti
     l->play_ = options;
     l->text_size_key_ = host.engine().services().prefs.key(player::kTextSizeKey);
     if (options.keyboard_list) {
+        l->speech_ = std::make_unique<access::Speech>();
         if (std::string why; l->words_.load(host.engine().data_dir(), why))
             l->keys_ = std::make_unique<access::KeyboardList>(l->words_);
         else
@@ -107,6 +109,7 @@ bool WindowLoop::play_frame() {
         bool moved = keys_->frame(e, in.focus_move, in.activate);
         int percent = player::kTextPercent[player::text_size(e.services().prefs, text_size_key_)];
         if (moved || percent != w_.caption_percent()) w_.set_caption(keys_->caption(), percent);
+        if (moved && speech_) speech_->say(keys_->caption());
     }
     // Nothing can change this frame: the engine is still, no call falls due within it, and the
     // window shows what it would draw. Only the clock moves.

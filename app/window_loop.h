@@ -31,6 +31,7 @@
 #include <string>
 
 #include "access/keyboard_list.h"
+#include "access/speech.h"
 #include "host/game_host.h"
 #include "platform/sdl/window.h"
 
@@ -102,6 +103,7 @@ class WindowLoop {
     access::Words words_;                         // play with keyboard_list: the list's words
     std::unique_ptr<access::KeyboardList> keys_;  // and the list the keys move through
     KeyId text_size_key_ = 0;                     // the player's text size, for the band
+    std::unique_ptr<access::Speech> speech_;      // the band's name said aloud, where spd-say is
     float dt_ = 1.0f / 60.0f;
     bool started_ = false;
     bool done_ = false;
