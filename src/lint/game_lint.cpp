@@ -34,6 +34,7 @@
 #include "platform/ads/local_ad_client.h"
 #include "platform/scene/data_file.h"
 #include "player/language.h"
+#include "player/room_look.h"
 #include "player/text_label.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/puzzle_table.h"
@@ -229,6 +230,64 @@ class SceneLint {
             g.slot = &im->item_Flame_Set;
         }
         return g;
+    }
+
+    // Every item-use target a hint's solution taps shows a sign there in the state the hint applies
+    // in (its needs 1, the rest 0): a look of the player's layer (a glint, the pulls' arrows) that
+    // overlaps the target's control and is shown then. The target itself draws nothing.
+    void check_signs(const player::HintData& hints, std::vector<LoadIssue>& out) const {
+        std::map<std::string, SceneObject*> by_name;
+        std::vector<std::pair<const SceneObject*, const RoomLook*>> looks;
+        for (SceneObject* o : objects_) {
+            by_name.emplace(o->name, o);
+            for (const auto& b : o->behaviours)
+                if (auto* rl = dynamic_cast<const RoomLook*>(b.get()))
+                    for (const ObjRef& r : rl->Look_Go)
+                        if (r.get()) looks.push_back({r.get(), rl});
+        }
+        std::set<std::pair<std::string, std::string>> told;  // hint, target
+        for (const player::Hint& h : hints.hints) {
+            std::set<std::string> on(h.needs.begin(), h.needs.end());
+            auto is = [&](const std::string& f) { return on.count(f) != 0; };
+            for (const std::string& line : h.solution) {
+                if (line.rfind("tap ", 0) != 0) continue;
+                auto it = by_name.find(line.substr(4));
+                if (it == by_name.end() || !it->second->control || it->second->image.picture) continue;
+                const SceneObject& t = *it->second;
+                bool use = false;
+                for (const Binding& b : t.control->bindings)
+                    use |= dynamic_cast<ItemManager*>(b.target) && op_of(b).size() > 4 &&
+                           op_of(b).substr(op_of(b).size() - 4) == "_ari";
+                SceneObject* cell = cell_of(&t);
+                if (!use || !cell) continue;
+                Box tb = box_of(t, cell);
+                bool signed_ = false;
+                for (auto& [o, rl] : looks) {
+                    if (cell_of(o) != cell) continue;
+                    if ((!rl->flag.empty() && !is(rl->flag)) || (!rl->also.empty() && !is(rl->also)) ||
+                        (!rl->unless.empty() && is(rl->unless)))
+                        continue;
+                    float x = 0, y = 0;
+                    for (const SceneObject* p = o; p && p != cell; p = p->parent)
+                        x += p->pos.x, y += p->pos.y;
+                    Box lb{x - o->image.w / 2, y - o->image.h / 2, x + o->image.w / 2, y + o->image.h / 2};
+                    signed_ |= lb.overlaps(tb);
+                }
+                if (!signed_ && told.insert({h.id, t.name}).second)
+                    out.push_back({player::kHintsFile, h.path + "/solution",
+                                    "hint " + qt(h.id) + " sends the player to tap " + qt(t.name) + " on " +
+                                        qt(cell->name) +
+                                        ", where nothing is drawn to show that it takes a tap once these flags "
+                                        "are 1: " +
+                                        (h.needs.empty() ? std::string("none") : [&] {
+                                            std::string r;
+                                            for (const auto& f : h.needs) r += (r.empty() ? "" : ", ") + f;
+                                            return r;
+                                        }()) +
+                                        " (add a sign over it: a look of tools/art/looks.py)",
+                                    false});
+            }
+        }
     }
 
     // Public operations bound by some control of the scene, as "Type.Operation"; types present.
@@ -738,14 +797,15 @@ void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
 
 }  // namespace
 
-std::vector<LoadIssue> lint_hints(Engine& e, const player::HintData& hints, std::size_t* states) {
+std::vector<LoadIssue> lint_hints(Engine& e, const player::HintData& hints, std::size_t* states, bool walk) {
     std::vector<LoadIssue> out, load;
     Allowances allow;
     if (!e.build_scene_for_check("GameScene", load)) return load;
     std::vector<LoadIssue> scene;  // the scene's own checks: lint_game reports them
     SceneLint s(e, allow, scene);
     s.run();
-    std::size_t n = check_hints(hints, s.view_graph(), e.registry(), out);
+    std::size_t n = walk ? check_hints(hints, s.view_graph(), e.registry(), out) : 0;
+    s.check_signs(hints, out);
     if (states) *states = n;
     return out;
 }
@@ -775,7 +835,10 @@ std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scen
         // The hints, against the game scene's views and tests, while its record is there to ask.
         if (ViewGraph g = s.view_graph(); !g.walls.empty()) {
             player::HintData hints;
-            if (player::read_hints(e.data_dir(), hints, out)) check_hints(hints, g, e.registry(), out);
+            if (player::read_hints(e.data_dir(), hints, out)) {
+                check_hints(hints, g, e.registry(), out);
+                s.check_signs(hints, out);
+            }
         }
         bound.insert(s.bound.begin(), s.bound.end());
         for (auto& [t, where] : s.types) {

@@ -18,8 +18,9 @@ namespace tatami {
 // Ends whatever `e` was running.
 std::vector<LoadIssue> lint_game(Engine& e, const std::vector<std::string>& scenes);
 
-// The hint check of lint_game alone, on the game scene and the hints given; `states` (when given)
-// receives how many states its walk visited.
-std::vector<LoadIssue> lint_hints(Engine& e, const player::HintData& hints, std::size_t* states = nullptr);
+// The hint checks of lint_game alone, on the game scene and the hints given: the walk (unless
+// `walk` is false; `states`, when given, receives how many states it visited) and the signs.
+std::vector<LoadIssue> lint_hints(Engine& e, const player::HintData& hints, std::size_t* states = nullptr,
+                                  bool walk = true);
 
 }  // namespace tatami

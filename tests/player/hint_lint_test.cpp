@@ -178,7 +178,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The hint check on the game scene, with the shipped hints edited: its errors.
-std::string lint_edited(void (*edit)(json& hints)) {
+std::string lint_edited(void (*edit)(json& hints), bool walk = true) {
     json j = json::parse(std::ifstream(fs::path(test::game_data()) / player::kHintsFile));
     edit(j["hints"]);
     fs::path dir = fs::temp_directory_path() / ("tatami_hint_gap_" + std::to_string(::getpid()));
@@ -190,7 +190,7 @@ std::string lint_edited(void (*edit)(json& hints)) {
     fs::remove_all(dir);
     std::string s;
     test::TestGame g(test::game_data());
-    for (auto& i : lint_hints(*g.engine, d))
+    for (auto& i : lint_hints(*g.engine, d, nullptr, walk))
         if (!i.warning) s += i.text() + "\n";
     return s;
 }
@@ -239,6 +239,30 @@ TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
         EXPECT_EQ(line.find(std::string(c.missing) + ","), std::string::npos) << line;
     }
     EXPECT_EQ(lint_without({}), "") << "the shipped hints cover every state";
+}
+
+// Every item-use target a hint sends the player to tap shows a sign (a glint) while the hint
+// applies: a hint that taps the garden's nail, which has none, or the little shrine's lock once
+// the key is in (its glint gone), is reported.
+TEST(HintLint, FindsATargetThatShowsNoSignOfATap) {
+    struct Case {
+        const char* what;
+        void (*edit)(json&);
+        const char* expect;
+    } cases[] = {
+        {"the nail by the outdoor shelf",
+         [](json& hints) { (*find_hint(hints, "boat"))["solution"].push_back("tap Use_Kugi2"); },
+         "hint \"boat\" sends the player to tap \"Use_Kugi2\" on \"SOTOTIGAI\", where nothing is drawn"},
+        {"the shrine's lock once the key is in",
+         [](json& hints) { (*find_hint(hints, "altar"))["needs"].push_back("ItemManager.key_In"); },
+         "hint \"altar\" sends the player to tap \"Use_Key\" on \"SAIDAN\", where nothing is drawn"},
+    };
+    for (const Case& c : cases) {
+        static void (*edit)(json&);
+        edit = c.edit;
+        std::string e = lint_edited([](json& hints) { edit(hints); }, false);  // the signs alone
+        EXPECT_NE(e.find(c.expect), std::string::npos) << c.what << ":\n" << e;
+    }
 }
 
 // A hint whose needs say less than the game's lock: the iron safe's hint, put before the red

@@ -237,6 +237,33 @@ def pulls_loose(c):
     glint(c, 450, 420, 14)
 
 
+# Where an item is used the view draws the thing (the screw hole, the wick, the sockets); a glint
+# over it says the tap is wanted there, until the item is in. Each: the look's name, its view, the
+# glint's centre in the view's pixels, and the flag the use raises.
+ITEM_USE_SIGNS = [
+    ("SignScrewHole", "HUSUMAUP", (394, 374), "ItemManager.nezi_In"),
+    ("SignBoardScrew", "YUKAENEZI", (414, 236), "ItemManager.nezi2_In"),
+    ("SignWick", "SENRYOUUP", (404, 356), "ItemManager.fire_In"),
+    ("SignSocketLeft", "MARUTANAUP", (231, 261), "ItemManager.totte_In"),
+    ("SignSocketRight", "MARUTANAUP", (309, 261), "ItemManager.totte2_In"),
+    ("SignChairNail", "ISUHAKO", (578, 268), "ItemManager.kugi1_In"),
+    ("SignStoolPlace", "WALL_LEFT", (654, 301), "ItemManager.isu_In"),
+    ("SignPondWater", "HUNE", (544, 330), "ItemManager.water_In"),
+    ("SignDirtyCard", "HANAHUDA", (590, 229), "ItemManager.yogore_In"),
+    ("SignShrineLock", "SAIDAN", (389, 286), "ItemManager.key_In"),
+    ("SignFuseLeft", "DENKI", (186, 361), "ItemManager.panel1_In"),
+    ("SignFuseRight", "DENKI", (514, 361), "ItemManager.panel2_In"),
+]
+
+
+def _item_use_sign(x, y):
+    return lambda c: glint(c, x, y, 15)
+
+
+for _name, _view, (_x, _y), _flag in ITEM_USE_SIGNS:
+    look(_name, _view, (_x - 20, _y - 20, 40, 40), None, unless=_flag)(_item_use_sign(_x, _y))
+
+
 # ---- the garden -------------------------------------------------------------------------------
 
 @look("StoneBoxOpen", "SOTODESK", (100, 135, 200, 190), lock(10))
