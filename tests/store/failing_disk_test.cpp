@@ -25,9 +25,12 @@ Record contents(const Store& s) {
     return r;
 }
 
-std::unique_ptr<SqliteStore> open_faulty(const fs::path& file, std::vector<std::string>& said) {
+// The save at `file` on the failing disk, every fault off; `space`: the disk's size (0: no limit).
+std::unique_ptr<SqliteStore> open_faulty(const fs::path& file, std::vector<std::string>& said,
+                                         std::uintmax_t space = 0) {
     test::install_fault_vfs();
     faults().off();
+    faults().space = space;
     SqliteStore::Options o;
     o.vfs = "fault";
     o.backup_thread = false;  // the backup's writes fail in turn with the flush's, in a fixed order
@@ -146,17 +149,9 @@ TEST(FailingDisk, AFailedWriteOrSyncNeverSpoilsTheSaveOrItsBackup) {
 TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
     test::TempDir dir("fulldisk");
     std::vector<std::string> said;
-    test::install_fault_vfs();
-    faults().off();
-    faults().space = 200 * 1024;
-    SqliteStore::Options o;
-    o.vfs = "fault";
-    o.backup_thread = false;
-    o.writer_thread = false;
-    auto r = SqliteStore::open(dir / "save.db", o);
-    ASSERT_TRUE(r.store) << r.message;
-    SqliteStore& s = *r.store;
-    s.on_message = [&said](const std::string& m) { said.push_back(m); };
+    auto store = open_faulty(dir / "save.db", said, 200 * 1024);
+    ASSERT_TRUE(store);
+    SqliteStore& s = *store;
     for (int k = 1; k <= 91; ++k) s.set("KEY_FLAG" + std::to_string(k), 0);
     for (int frame = 0; frame < 3000; ++frame) {
         s.set("KEY_KAKURE", frame % 2 ? 2 : 0);  // a change that is no milestone
@@ -167,7 +162,7 @@ TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
     EXPECT_GT(faults().full_refusals, 0) << "the log must have filled the disk";
     EXPECT_EQ(said, std::vector<std::string>{});
     const Record meant = contents(s);
-    r.store.reset();
+    store.reset();
     faults().off();
     auto again = SqliteStore::open(dir / "save.db");
     ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
@@ -179,19 +174,11 @@ TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
 TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
     test::TempDir dir("fulldisk");
     std::vector<std::string> said;
-    test::install_fault_vfs();
-    faults().off();
-    faults().space = 2 * 1024 * 1024;
-    SqliteStore::Options o;
-    o.vfs = "fault";
-    o.backup_thread = false;
-    o.writer_thread = false;
-    auto r = SqliteStore::open(dir / "save.db", o);
-    ASSERT_TRUE(r.store) << r.message;
-    SqliteStore& s = *r.store;
+    auto store = open_faulty(dir / "save.db", said, 2 * 1024 * 1024);
+    ASSERT_TRUE(store);
+    SqliteStore& s = *store;
     std::vector<SaveNotice> shown;  // what the game shows of it
     s.on_notice = [&shown](SaveNotice n) { shown.push_back(n); };
-    s.on_message = [&said](const std::string& m) { said.push_back(m); };
     int frame = 0;
     auto play = [&](int frames) {
         for (int i = 0; i < frames; ++i, ++frame) {
@@ -217,7 +204,7 @@ TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
     EXPECT_EQ(said[1], "progress is being saved again");
     EXPECT_EQ(shown, (std::vector<SaveNotice>{SaveNotice::CannotSave, SaveNotice::SavingAgain}));
     const Record meant = contents(s);
-    r.store.reset();
+    store.reset();
     faults().off();
     auto again = SqliteStore::open(dir / "save.db");
     ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
