@@ -16,8 +16,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 import {
-  EngineUnavailable, available, canvasToPage, engineVersion, openTab, pictureBox, progress, status, tapControl, waitFor,
-  waitForTitle,
+  EngineUnavailable, available, canvasToPage, engineVersion, openTab, pictureBox, progress, status, storedSave, tapControl,
+  waitFor, waitForTitle,
 } from './lib/engines.mjs';
 import { ROOT, closeServer, nativeBinary, siteDir } from './lib/site.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
@@ -95,20 +95,6 @@ function planted(shot, box) {
     for (let x = Math.round(box.x + 312 * s); x < Math.round(box.x + 408 * s); x++) out.data.set([255, 0, 255, 255], (y * shot.width + x) * 4);
   }
   return out;
-}
-
-function storedSave(tab) {
-  return tab.eval(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('tatami');
-    open.onerror = () => reject(new Error('indexedDB.open: ' + open.error));
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('save')) { db.close(); resolve(null); return; }
-      const get = db.transaction('save', 'readonly').objectStore('save').get('progress');
-      get.onsuccess = () => { db.close(); resolve(get.result === undefined ? null : get.result); };
-      get.onerror = () => { db.close(); reject(new Error('get: ' + get.error)); };
-    };
-  }));
 }
 
 // What the page said went wrong: its notice when shown, and for the engines whose console the

@@ -45,6 +45,24 @@ export function removeProfile(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
 
+// puppeteer's launch options every browser of the tests shares (Chromium here, Firefox in
+// lib/engines.mjs): the page's own window size, no signal handlers of puppeteer's (the test runner
+// ends the run), and a bound on every call over the protocol.
+export const PUPPETEER_OPTIONS = {
+  defaultViewport: null,
+  handleSIGINT: false,
+  handleSIGTERM: false,
+  handleSIGHUP: false,
+  protocolTimeout: 120000,
+};
+
+// Keeps what the page says on its console and every uncaught error in page.messages.
+export function keepMessages(page) {
+  page.messages = [];
+  page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.messages.push(`pageerror: ${e.message}`));
+}
+
 // Launches Chromium on `profile` (a fresh one by default). Every host name but the loopback one
 // resolves to nothing, so a link the game opens (the store page) never leaves this machine.
 export async function launch({ profile = freshProfile(), args = [] } = {}) {
@@ -61,11 +79,7 @@ export async function launch({ profile = freshProfile(), args = [] } = {}) {
     headless: true,
     userDataDir: profile,
     args: flags,
-    defaultViewport: null,
-    handleSIGINT: false,
-    handleSIGTERM: false,
-    handleSIGHUP: false,
-    protocolTimeout: 120000,
+    ...PUPPETEER_OPTIONS,
     // The game must open its links past a real popup blocker, and a hidden tab must be throttled
     // as on a phone.
     ignoreDefaultArgs: ['--disable-popup-blocking', '--disable-background-timer-throttling',
@@ -90,9 +104,7 @@ export async function phonePage(browser, viewport = PHONE) {
     if (origin.startsWith('http')) await browser.defaultBrowserContext().overridePermissions(origin, ['persistent-storage']);
     return goto(url, options);
   };
-  page.messages = [];
-  page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => page.messages.push(`pageerror: ${e.message}`));
+  keepMessages(page);
   return page;
 }
 
@@ -156,14 +168,38 @@ export function field(page, path) {
   return page.evaluate((p) => window.tatamiGame.tatamiField(p), path);
 }
 
-// The CSS point of the page under canvas point (x, y) (canvas pixels from the top left): the
-// canvas's box, and inside it the letterboxed 720 x 1280 picture, scaled to fit and centred.
-export function canvasToPage(page, x, y) {
-  return page.evaluate((x, y, W, H) => {
+// Functions run in the page (page.evaluate here, a tab's eval in lib/engines.mjs), each whole in
+// itself: what the tests ask every engine alike.
+export const IN_PAGE = {
+  // The CSS point of the page under canvas point (x, y) (canvas pixels from the top left) of a
+  // W x H canvas: the canvas's box, and inside it the letterboxed picture, scaled to fit and centred.
+  canvasToPage: (x, y, W, H) => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     const s = Math.min(r.width / W, r.height / H);
     return { x: r.left + (r.width - W * s) / 2 + x * s, y: r.top + (r.height - H * s) / 2 + y * s };
-  }, x, y, CANVAS_W, CANVAS_H);
+  },
+  // Every value the save holds, read from the page's IndexedDB (web/CONTRACT.md: database tatami,
+  // object store save, key "progress"). null when there is none yet.
+  storedSave: async () => {
+    // Opening a database that does not exist would create it, empty, under the game's name.
+    const names = (await indexedDB.databases()).map((d) => d.name);
+    if (!names.includes('tatami')) return null;
+    return new Promise((resolve, reject) => {
+      const open = indexedDB.open('tatami');
+      open.onerror = () => reject(new Error('indexedDB.open: ' + open.error));
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('save')) { db.close(); resolve(null); return; }
+        const get = db.transaction('save', 'readonly').objectStore('save').get('progress');
+        get.onsuccess = () => { db.close(); resolve(get.result === undefined ? null : get.result); };
+        get.onerror = () => { db.close(); reject(new Error('get: ' + get.error)); };
+      };
+    });
+  },
+};
+
+export function canvasToPage(page, x, y) {
+  return page.evaluate(IN_PAGE.canvasToPage, x, y, CANVAS_W, CANVAS_H);
 }
 
 export async function touchDown(page, points) {
@@ -231,23 +267,6 @@ export async function tapControl(page, name, timeout = 15000) {
   return at;
 }
 
-// Every value the save holds, read from the page's IndexedDB (web/CONTRACT.md: database tatami,
-// object store save, key "progress"). null when there is none yet.
 export function storedSave(page) {
-  return page.evaluate(async () => {
-    // Opening a database that does not exist would create it, empty, under the game's name.
-    const names = (await indexedDB.databases()).map((d) => d.name);
-    if (!names.includes('tatami')) return null;
-    return new Promise((resolve, reject) => {
-      const open = indexedDB.open('tatami');
-      open.onerror = () => reject(new Error('indexedDB.open: ' + open.error));
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('save')) { db.close(); resolve(null); return; }
-        const get = db.transaction('save', 'readonly').objectStore('save').get('progress');
-        get.onsuccess = () => { db.close(); resolve(get.result === undefined ? null : get.result); };
-        get.onerror = () => { db.close(); reject(new Error('get: ' + get.error)); };
-      };
-    });
-  });
+  return page.evaluate(IN_PAGE.storedSave);
 }

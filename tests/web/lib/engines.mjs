@@ -17,10 +17,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { Builder, Origin } from 'selenium-webdriver';
-import { PHONE, chromiumPath, launch as launchChromium, phonePage } from './browser.mjs';
-
-export const CANVAS_W = 720;
-export const CANVAS_H = 1280;
+import {
+  CANVAS_H, CANVAS_W, IN_PAGE, PHONE, PUPPETEER_OPTIONS, chromiumPath, keepMessages, launch as launchChromium, phonePage,
+  touchDown, touchUp,
+} from './browser.mjs';
 
 // A loopback port that nothing listens on: the proxy every other address is sent to.
 const DEAD_PROXY = '127.0.0.1:9';
@@ -134,8 +134,8 @@ class PuppeteerTab {
   // more input, so the end is not waited for.
   async tap(x, y, { opensTab = false } = {}) {
     if (this.page.cdp) {
-      await this.page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0, radiusX: 4, radiusY: 4, force: 1 }] });
-      const end = this.page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await touchDown(this.page, [{ x, y }]);
+      const end = touchUp(this.page);
       if (opensTab) end.catch(() => {}); else await end;
     } else {
       await this.page.touchscreen.tap(x, y);
@@ -173,9 +173,7 @@ async function openFirefox(variant) {
     executablePath: onPath('firefox-esr') || onPath('firefox'),
     headless: false, dumpio: !!process.env.TATAMI_DUMPIO,
     userDataDir: profile,
-    defaultViewport: null,
-    handleSIGINT: false, handleSIGTERM: false, handleSIGHUP: false,
-    protocolTimeout: 120000,
+    ...PUPPETEER_OPTIONS,
     extraPrefsFirefox: {
       // WebGL where the window has it: Mesa's software rasteriser on a machine without a GPU
       'webgl.force-enabled': variant !== 'firefox-nowebgl',
@@ -195,9 +193,7 @@ async function openFirefox(variant) {
   const [first] = await browser.pages();
   const page = first || await browser.newPage();
   await page.setViewport(PHONE);
-  page.messages = [];
-  page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => page.messages.push(`pageerror: ${e.message}`));
+  keepMessages(page);
   return new PuppeteerTab(variant, browser, page, profile);
 }
 
@@ -366,11 +362,12 @@ export function waitForTitle(tab, timeout = 45000) {
 
 // The CSS point under canvas point (x, y), from the canvas's box and the letterbox.
 export function canvasToPage(tab, x, y) {
-  return tab.eval((x, y, W, H) => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const s = Math.min(r.width / W, r.height / H);
-    return { x: r.left + (r.width - W * s) / 2 + x * s, y: r.top + (r.height - H * s) / 2 + y * s };
-  }, x, y, CANVAS_W, CANVAS_H);
+  return tab.eval(IN_PAGE.canvasToPage, x, y, CANVAS_W, CANVAS_H);
+}
+
+// The save's record as the page's IndexedDB holds it, or null.
+export function storedSave(tab) {
+  return tab.eval(IN_PAGE.storedSave);
 }
 
 // The letterboxed picture on screen in device pixels of a screenshot: {x, y, w, h}.
