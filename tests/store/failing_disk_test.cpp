@@ -41,6 +41,16 @@ std::unique_ptr<SqliteStore> open_faulty(const fs::path& file, std::vector<std::
     return std::move(r.store);
 }
 
+// Closes `store` and opens its save again with every fault off: it holds what the store held.
+void expect_kept_on_a_sound_disk(std::unique_ptr<SqliteStore>& store, const fs::path& file) {
+    const Record meant = contents(*store);
+    store.reset();
+    faults().off();
+    auto again = SqliteStore::open(file);
+    ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
+    EXPECT_EQ(contents(*again.store), meant);
+}
+
 TEST(FailingDisk, TheGameGoesOnFromMemorySaysSoOnceAndSavesWhenTheDiskIsBack) {
     test::TempDir dir("faildisk");
     std::vector<std::string> said;
@@ -161,12 +171,7 @@ TEST(FullDisk, ASmallDiskKeepsSavingWhenTheLogFillsIt) {
     }
     EXPECT_GT(faults().full_refusals, 0) << "the log must have filled the disk";
     EXPECT_EQ(said, std::vector<std::string>{});
-    const Record meant = contents(s);
-    store.reset();
-    faults().off();
-    auto again = SqliteStore::open(dir / "save.db");
-    ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
-    EXPECT_EQ(contents(*again.store), meant);
+    expect_kept_on_a_sound_disk(store, dir / "save.db");
 }
 
 // A disk of 2 MB that another program fills to the last byte, then frees: the message gives the
@@ -203,12 +208,7 @@ TEST(FullDisk, AFilledDiskSaysSoAndSavesAgainAsSoonAsRoomIsMade) {
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[1], "progress is being saved again");
     EXPECT_EQ(shown, (std::vector<SaveNotice>{SaveNotice::CannotSave, SaveNotice::SavingAgain}));
-    const Record meant = contents(s);
-    store.reset();
-    faults().off();
-    auto again = SqliteStore::open(dir / "save.db");
-    ASSERT_EQ(again.status, SqliteStore::Status::Opened) << again.message;
-    EXPECT_EQ(contents(*again.store), meant);
+    expect_kept_on_a_sound_disk(store, dir / "save.db");
 }
 
 }  // namespace
