@@ -51,8 +51,10 @@ struct Game {
     access::Words words;
     std::unique_ptr<access::ScreenReader> reader;  // the accessible list the page mirrors
     bool asleep = false;
-    double slept_at = 0;  // emscripten_get_now() when it fell asleep
-    int awake = 0;        // frames since the last wake
+    double slept_at = 0;          // emscripten_get_now() when it fell asleep
+    int awake = 0;                // frames since the last wake
+    bool shown_whole = false;     // a frame has been drawn with every picture it shows
+    MixerAudio* audio = nullptr;  // the host's: its device opens once the first frame is whole
 };
 Game* g_game = nullptr;
 
@@ -62,8 +64,9 @@ Game* g_game = nullptr;
 // `kWhole`: 1 once a frame has been drawn with every picture it shows (none still on its way), 0
 // while the last frame drawn lacked one (or none has been drawn yet); `kAsleep`: 1 while the page
 // asks for no frames (nothing can change until an event or the next due call).
-enum { kFrames, kPending, kShown, kClock, kTaps, kLastX, kLastY, kWhole, kAsleep, kStatusSize };
-double g_status[kStatusSize] = {0, 0, 0, 0, 0, -1, -1, 0, 0};
+// `kFirstWhole`: the moment (performance.now(), ms) the first such frame was drawn; 0 before.
+enum { kFrames, kPending, kShown, kClock, kTaps, kLastX, kLastY, kWhole, kAsleep, kFirstWhole, kStatusSize };
+double g_status[kStatusSize] = {0, 0, 0, 0, 0, -1, -1, 0, 0, 0};
 
 // The reader knows from a few compares that most frames changed nothing; only the others build
 // and send the list.
@@ -133,8 +136,9 @@ void frame() {
         return;
     }
     // The pictures an opaque cover hides now (the title under its loading screen) are asked for
-    // now, so they are there when it goes; nothing to do on most frames.
-    bool warming = g.window->warm();
+    // once the first frame is on screen whole, so they are there when it goes and never delay
+    // it; nothing to do on most frames.
+    bool warming = g.shown_whole && g.window->warm();
     ++g_status[kFrames];
     const TextureCache* pictures = g.window->textures();
     g_status[kPending] = pictures ? pictures->pending() : 0;
@@ -147,6 +151,11 @@ void frame() {
         g_status[kLastY] = kCanvasH / 2.0 - g.loop->last_tap().y - 0.5;
     }
     if (g.window->draws() != draws) g_status[kWhole] = g_status[kPending] == 0 ? 1 : 0;
+    if (!g.shown_whole && g_status[kWhole] == 1) {
+        g.shown_whole = true;
+        g_status[kFirstWhole] = emscripten_get_now();
+        g.audio->start_device();  // the page's audio, after the first frame rather than before it
+    }
     sleep_if_idle(g, warming);
 }
 
@@ -170,20 +179,24 @@ int start() {
     if (!settings_opened.message.empty())
         std::fprintf(stderr, "tatami: %s\n", settings_opened.message.c_str());
     parts.backends.prefs = std::move(settings_opened.store);
-    parts.backends.audio = std::make_unique<MixerAudio>();
+    auto audio = std::make_unique<MixerAudio>();
+    MixerAudio* mixer = audio.get();
+    parts.backends.audio = std::move(audio);
     parts.backends.browser = std::make_unique<WebBrowser>();
     parts.backends.save_files = std::make_unique<WebSaveFiles>();
     auto play = build_play_host(kData, settings, std::move(parts), std::cerr);
     if (!play || !play->host().load(play->host().first_scene(), std::cerr)) return 1;
     g_game = new Game{std::move(window), std::move(play), nullptr, {}, nullptr};
+    g_game->audio = mixer;
     if (std::string why; g_game->words.load(kData, why))
         g_game->reader = std::make_unique<access::ScreenReader>(g_game->words);
     else
         std::fprintf(stderr, "tatami: the accessible list has no words: %s\n", why.c_str());
     // The browser paces the frames: the loop never waits, and a frame where nothing can change
     // only moves the clock.
-    g_game->loop = WindowLoop::play(*g_game->window, g_game->host(),
-                                    WindowLoop::PlayOptions{.wait_when_idle = false, .keyboard_list = false});
+    g_game->loop = WindowLoop::play(
+        *g_game->window, g_game->host(),
+        WindowLoop::PlayOptions{.wait_when_idle = false, .keyboard_list = false, .warm_when_idle = false});
     return 0;
 }
 

@@ -148,7 +148,7 @@ bool WindowLoop::play_frame() {
     // Idle time prepares pictures, one a frame (a late one makes the next frame draw); with
     // nothing left to prepare, the desktop waits.
     const bool idle = e.still() && !w_.needs_draw();
-    if (idle && !w_.warm() && play_.wait_when_idle && !w_.paced_outside()) {
+    if (idle && play_.warm_when_idle && !w_.warm() && play_.wait_when_idle && !w_.paced_outside()) {
         // Wait for an event, or until the frame before the next timed call.
         const double next = e.next_call_in();
         double wait = next < 0 ? kLongestWait : std::min(kLongestWait, next - kFrame);

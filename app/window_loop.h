@@ -50,6 +50,9 @@ class WindowLoop {
         // cannot be saved); the next close ends the loop whatever it says.
         std::function<bool()> hold_quit = {};
         bool keyboard_list = true;  // Tab / Enter through the accessible list, its name in a band
+        // Idle frames prepare pictures (Window::warm); false: the caller does, when it chooses (the
+        // browser, once its first frame is on screen whole).
+        bool warm_when_idle = true;
     };
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, PlayOptions options);
     static std::unique_ptr<WindowLoop> play(Window& w, GameHost& host, bool first_frame) {

@@ -9,9 +9,12 @@
 // (SITE: TATAMI_WEB_SITE or build-web/site; the floor is compiled with emcc against
 // build-web/prefix's SDL2 on each run.) Figures:
 // - first visit: from the navigation's start to the first frame drawn with its pictures (the
-//   floor: its one frame; tatami: the first animation frame at which a texture is made and no
-//   picture is pending, the same rule for old and new builds), and to New game taking a tap
-//   (tatamiControl('NewGame').takes), on a fresh profile with the cache off, at localhost and
+//   floor: its one frame; tatami: the moment the game notes its first frame drawn whole,
+//   tatamiStatus().firstWhole, or for a build that notes none the first animation frame at which
+//   a texture is made and no picture is pending), and to New game taking a tap
+//   (tatamiControl('NewGame').takes), and for tatami the first frame on screen too (the page's own
+//   copy of the game's first screen, web/first.js, where it came before the game's, window.tatamiFirstFrame),
+//   on a fresh profile with the cache off, at localhost and
 //   throttled through the DevTools protocol to 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip;
 //   the median of N runs (default 3) and the ratio to the floor's median;
 //   bytes over the wire until the first frame (DevTools' encoded lengths);
@@ -122,9 +125,15 @@ async function visit(url, kind, network, { idle = 0 } = {}) {
     const g = window.tatamiGame;
     if (!g) return false;
     const s = g.tatamiStatus();
+    // The moment the game noted, where it notes one; else (an older build) the first animation
+    // frame at which a texture is made and no picture is pending.
+    if (s.firstWhole > 0) return s.firstWhole;
     return s.picturesShown > 0 && s.picturesPending === 0 ? performance.now() : false;
   }, { polling: 'raf', timeout: 120000 }, kind).then((h) => h.jsonValue());
   const v = await coldVisit(url, network, firstFrame, async (page, browser) => {
+    // The page's own copy of the game's first screen, drawn before the module is ready (web/first.js;
+    // none in an older build, nor where the game drew first).
+    const onScreen = await page.evaluate(() => window.tatamiFirstFrame || null);
     let menu = null;
     if (kind !== 'floor') {
       menu = await page.waitForFunction(() => {
@@ -143,9 +152,10 @@ async function visit(url, kind, network, { idle = 0 } = {}) {
       await new Promise((r) => setTimeout(r, 3000));
       cpu = await idleCpu(browser, idle);
     }
-    return { menu, cpu };
+    return { onScreen, menu, cpu };
   });
-  return { first: v.at, menu: v.menu, bytes: v.bytes, cpu: v.cpu };
+  const screen = v.onScreen !== null && v.onScreen < v.at ? v.onScreen : v.at;
+  return { first: v.at, screen, menu: v.menu, bytes: v.bytes, cpu: v.cpu };
 }
 
 async function main() {
@@ -181,6 +191,10 @@ async function main() {
       const menu = s.kind === 'floor' ? '' : `, New game takes a tap at ${f(s[key], 'menu').toFixed(0)} ms`;
       console.log(`${s.name.padEnd(12)} first frame ${first.toFixed(0).padStart(5)} ms (${ratio.toFixed(2)}x the floor), ` +
         `${(f(s[key], 'bytes') / 1024).toFixed(0)} KB before it${menu}`);
+      if (s.kind === 'floor') continue;
+      // First frame on screen: the page's copy of the loading screen where it came first.
+      const screen = f(s[key], 'screen');
+      console.log(`${''.padEnd(12)} first frame on screen ${screen.toFixed(0).padStart(5)} ms (${(screen / f(floor[key], 'first')).toFixed(2)}x the floor)`);
     }
   }
   console.log(`-- idle over ${idleSeconds} s (the floor after its frame; tatami at the title, New game taking a tap): every process of the browser`);

@@ -89,15 +89,19 @@ def shown_pictures(scene: Path) -> list:
 
 
 # The first screen's files, asked for while the page is still being read, so they come in
-# parallel with the module instead of after it: the module, its data and the title's pictures
-# (their words in the page's language: text/ja/ for Japanese, the scene's own text/en/ else).
-# The game's own fetches then find them in the browser's preload cache.
+# parallel with the module instead of after it: the pictures of the game's first frame first (the
+# page draws that frame from them, web/first.js), then the module, its data and the title's other
+# pictures, their words in the language the game last showed here (page.js keeps it; else the
+# game's own default, the scene's text/en/). The game's own fetches then find them in the
+# browser's preload cache.
 PRELOAD = """<script>
 (function () {
-  var ja = /^ja/i.test(navigator.language || '');
-  var files = ['tatami.wasm', 'data.json'].concat(%s.map(function (p) {
-    return 'pictures/' + (ja ? p.replace(/^text\\/en\\//, 'text/ja/') : p) + '.svg';
-  }));
+  var lang = 'en';
+  try { if (localStorage.getItem('tatami-lang') === 'ja') lang = 'ja'; } catch (e) {}
+  var pictures = %s.map(function (p) {
+    return 'pictures/' + p.replace(/^text\\/en\\//, 'text/' + lang + '/') + '.svg';
+  });
+  var files = pictures.slice(0, %d).concat(['tatami.wasm', 'data.json'], pictures.slice(%d));
   for (var i = 0; i < files.length; i++) {
     var l = document.createElement('link');
     l.rel = 'preload';
@@ -109,6 +113,52 @@ PRELOAD = """<script>
 })();
 </script>
 """
+
+
+def first_screen(scene: Path) -> list:
+    """The pictures of the scene's first frame where an image covers the whole canvas when it
+    starts (the title's loading screen): that image and the shown images under it in the scene's
+    tree, each with its box in canvas units from the top left, in drawing order. Empty when no image
+    covers the canvas."""
+    found = []
+
+    def covers(o, x, y):
+        im = o.get("image") or {}
+        size = im.get("size") or [0, 0]
+        alpha = (im.get("color") or [1, 1, 1, 1])[3]
+        return (isinstance(im.get("picture"), str) and x == 0 and y == 0 and size[0] >= 720 and
+                size[1] >= 1280 and alpha >= 1 and not o.get("clip"))
+
+    def boxes(o, x, y, out):
+        im = o.get("image") or {}
+        if isinstance(im.get("picture"), str):
+            w, h = im.get("size") or [0, 0]
+            out.append({"picture": im["picture"], "left": 360 + x - w / 2, "top": 640 - y - h / 2,
+                        "width": w, "height": h})
+        for c in o.get("children", []):
+            if isinstance(c, dict) and c.get("shown", True) is not False:
+                px, py = (c.get("pos") or [0, 0])[:2]
+                boxes(c, x + px, y + py, out)
+
+    def walk(objects, x, y):
+        for o in objects:
+            if not isinstance(o, dict) or o.get("shown", True) is False:
+                continue
+            px, py = (o.get("pos") or [0, 0])[:2]
+            if covers(o, x + px, y + py):
+                found.clear()
+                boxes(o, x + px, y + py, found)
+            else:
+                walk(o.get("children", []), x + px, y + py)
+
+    walk(json.loads(scene.read_text(encoding="utf-8")).get("objects", []), 0, 0)
+    return found
+
+
+# The first screen's pictures and their boxes, and web/first.js, which draws them, right after
+# the canvas: it runs while the page is still being read.
+FIRST = """<script>window.tatamiFirst = %s;
+%s</script>"""
 
 
 def main() -> int:
@@ -139,10 +189,17 @@ def main() -> int:
 
     title = DATA / "scenes" / "TitleScene.json"
     if title.exists():
-        first = [n for n in shown_pictures(title) if (DATA / "pictures" / (n + ".svg")).exists()]
+        screen = [b for b in first_screen(title) if (DATA / "pictures" / (b["picture"] + ".svg")).exists()]
+        shown = [n for n in shown_pictures(title) if (DATA / "pictures" / (n + ".svg")).exists()]
+        # the first screen's own pictures first: on a slow line they come before the rest
+        first = [b["picture"] for b in screen] + [n for n in shown if n not in [b["picture"] for b in screen]]
         page = (out / "index.html").read_text(encoding="utf-8")
         if "</head>" in page:
-            page = page.replace("</head>", PRELOAD % json.dumps(first) + "</head>", 1)
+            page = page.replace("</head>", PRELOAD % (json.dumps(first), len(screen), len(screen)) + "</head>", 1)
+            marker = '<div id="first" aria-hidden="true" hidden></div>'
+            if marker in page and (WEB / "first.js").exists():
+                script = (WEB / "first.js").read_text(encoding="utf-8")
+                page = page.replace(marker, marker + FIRST % (json.dumps(screen), script), 1)
             (out / "index.html").write_text(page, encoding="utf-8")
 
     # The data but its pictures, and the pictures' names.

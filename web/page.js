@@ -14,9 +14,31 @@
   const noticeText = document.getElementById('notice-text');
 
   function say(text) {
+    notice.dataset.said = '1';  // the page's copy of the first screen never hides it (first.js)
     noticeText.textContent = text;
     notice.hidden = false;
   }
+
+  // ---- The first screen ----------------------------------------------------------------------
+  // The page draws the game's first screen itself while the module loads (first.js); once the
+  // game has drawn its own first frame whole, the page's copy goes. The language the game shows
+  // is kept for the next visit's copy.
+  const first = document.getElementById('first');
+  function followGame() {
+    const s = game ? game.tatamiStatus() : null;
+    if (s && s.firstWhole > 0) {
+      window.tatamiGameDrew = true;
+      if (first) { first.hidden = true; first.textContent = ''; }
+      return;
+    }
+    if (game) requestAnimationFrame(followGame);
+  }
+  window.addEventListener('tatami-access', (e) => {
+    const lang = e.detail && e.detail.lang;
+    try {
+      if ((lang === 'ja' || lang === 'en') && localStorage.getItem('tatami-lang') !== lang) localStorage.setItem('tatami-lang', lang);
+    } catch (_) { /* no storage: the next visit's copy is in English */ }
+  });
 
   // ---- Turn your phone ----------------------------------------------------------------------
   // The game is one portrait canvas (720 x 1280 units) letterboxed into the stage. Held sideways,
@@ -188,6 +210,7 @@
     // For the browser tests and the console: the game's status and its test hooks.
     window.tatamiGame = game;
     notice.hidden = true;
+    followGame();
     canvas.focus({ preventScroll: true });
     if (document.visibilityState === 'hidden') hide();
     keepOffline();

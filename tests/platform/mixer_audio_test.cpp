@@ -1,6 +1,6 @@
 // The sound backend on SDL's dummy audio driver: every recipe synthesised (in the background, or on
-// first use), one-shot clips on the free voices, the music looping on its own voice until it is
-// taken away or changed, silence without a device, and a bad recipe named.
+// first use, the device opened at once or when told), one-shot clips on the free voices, the music looping on
+// its own voice until it is taken away or changed, silence without a device, and a bad recipe named.
 #ifdef TATAMI_HAVE_WINDOW
 #include "platform/sdl/mixer_audio.h"
 
@@ -71,6 +71,28 @@ TEST_F(Mixer, OnFirstUseMakesEachClipWhenItIsFirstPlayed) {
     EXPECT_GT(more, 0);
     EXPECT_EQ(audio.prepared(), 2 + more);
     EXPECT_FALSE(audio.prepare_one());
+}
+
+// The browser opens its audio once its first frame is on screen: until then no device is open, a
+// clip asked for is dropped and the music asked for waits; the device then starts that music.
+TEST_F(Mixer, LaterOpensTheDeviceWhenToldAndStartsTheMusicAskedForMeanwhile) {
+    std::vector<std::string> errors;
+    MixerAudio audio;
+    ASSERT_TRUE(audio.open(clips, errors, MixerAudio::Synthesis::Later));
+    EXPECT_TRUE(audio.silent());  // not open yet (and no wait for it)
+    audio.play(clips.find("tick"));
+    audio.set_music(clips.find("tune"));
+    EXPECT_EQ(audio.playing(), 0);
+    EXPECT_EQ(audio.music_playing(), nullptr);
+    EXPECT_EQ(audio.prepared(), 0);
+    audio.start_device();
+    ASSERT_FALSE(audio.silent()) << SDL_GetError();
+    EXPECT_EQ(audio.music_playing(), clips.find("tune"));
+    audio.play(clips.find("tick"));
+    EXPECT_GE(audio.playing(), 1);
+    audio.start_device();  // once only: what plays goes on
+    EXPECT_EQ(audio.music_playing(), clips.find("tune"));
+    EXPECT_GE(audio.playing(), 1);
 }
 
 // The game scene asks for its music in its first frame and then rests, so music asked for while

@@ -1,10 +1,12 @@
 // The page around the game, in Debian's Chromium as a phone: gestures kept off the page, taps
 // exact at any size, one copy of the game per browser, sound and the save when the page is hidden,
-// links in a new tab, installable.
+// links in a new tab, installable; the first frame the loading screen's alone.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import pixelmatch from 'pixelmatch';
+import { PNG } from 'pngjs';
 import {
   CANVAS_H, CANVAS_W, PHONE, canvasToPage, launch, phonePage, removeProfile, status, tapCanvas, tapControl,
   touchDown, touchUp, waitForStatus, waitForTitle, waitFrames, waitGameTime,
@@ -253,6 +255,57 @@ describe('the page', () => {
     });
     await page.goto(server.url + 'files.json');
     assert.equal(await page.evaluate(() => localStorage.getItem('flushed-on-the-way-out')), '1');
+  });
+
+  test('the first frame is the loading screen alone: the title under it and the sound come after it', async (t) => {
+    // Every animation frame of the page, what the game says it has (from before the module starts).
+    const { page } = await openGame(t, {
+      setup: (p) => p.evaluateOnNewDocument(() => {
+        window.seen = [];
+        const look = () => {
+          const g = window.tatamiGame;
+          if (g) {
+            const s = g.tatamiStatus();
+            window.seen.push({ firstWhole: s.firstWhole, shown: s.picturesShown, audio: s.audio });
+          }
+          if (window.seen.length < 2000) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }),
+    });
+    const seen = await page.evaluate(() => window.seen);
+    const at = seen.findIndex((s) => s.firstWhole > 0);
+    assert.ok(at >= 0, 'the first whole frame is noted');
+    assert.ok(seen[at].firstWhole <= await page.evaluate(() => performance.now()));
+    // The loading screen and its words, nothing of the title it hides yet.
+    assert.equal(seen[at].shown, 2, JSON.stringify(seen.slice(0, at + 1)));
+    assert.ok(seen.slice(0, at).every((s) => s.audio === 'none'), 'no sound opened before the first frame');
+    const s = await status(page);
+    assert.ok(s.picturesShown > 2, 'the title\'s pictures, asked for after the first frame');
+    assert.notEqual(s.audio, 'none', 'the sound, opened after the first frame');
+  });
+
+  test('on a slow line the page draws the loading screen before the module has come, as the game then draws it', async (t) => {
+    const browser = await launch();
+    t.after(async () => { await browser.close(); removeProfile(browser.profile); });
+    const page = await phonePage(browser);
+    await page.cdp.send('Network.enable');
+    await page.cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => window.tatamiFirstFrame > 0, { polling: 'raf', timeout: 60000 });
+    const early = await page.evaluate(() => ({ game: !!window.tatamiGame, first: !document.getElementById('first').hidden,
+      notice: !document.getElementById('notice').hidden }));
+    assert.deepEqual(early, { game: false, first: true, notice: false }, 'the page\'s copy, before the module');
+    const pageShot = PNG.sync.read(await page.screenshot({ type: 'png' }));
+    await page.waitForFunction(() => window.tatamiGame && window.tatamiGame.tatamiStatus().firstWhole > 0,
+      { polling: 'raf', timeout: 90000 });
+    await page.waitForFunction(() => document.getElementById('first').hidden, { timeout: 5000 });
+    const s = await status(page);
+    assert.ok(s.scene === 'TitleScene' && s.time < 5, 'the game on its loading screen');
+    const gameShot = PNG.sync.read(await page.screenshot({ type: 'png' }));
+    const bad = pixelmatch(pageShot.data, gameShot.data, null, gameShot.width, gameShot.height, { threshold: 0.15 });
+    assert.ok(bad < 100, `the page's loading screen is the game's: ${bad} pixels differ`);
   });
 
   test('the privacy link opens a new tab without a way back to the game', async (t) => {

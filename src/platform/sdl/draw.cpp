@@ -51,7 +51,8 @@ void SceneDrawer::set_clip(bool clipped, const Rect& clip) {
 // An image that covers the whole canvas, unclipped, at full alpha and full colour hides all that
 // lies beneath it once its picture has no transparent pixel (the title's loading screen over the
 // title): drawing starts from the front-most such image, so what it hides is not rasterised for the
-// first frame (warm() prepares it later, while nothing else happens).
+// first frame (warm() prepares it later, while nothing else happens), nor asked for while the
+// cover's own picture is on its way.
 bool SceneDrawer::covers_canvas(const DrawItem& d) {
     const Image& im = d.obj->image;
     if (channel(im.color.a) != 255 || d.clipped) return false;
@@ -59,7 +60,11 @@ bool SceneDrawer::covers_canvas(const DrawItem& d) {
     if (box.l > kWholeCanvas.l || box.r < kWholeCanvas.r || box.d > kWholeCanvas.d || box.u < kWholeCanvas.u)
         return false;
     bool opaque = false;
-    return cache_.texture(*im.picture, im.w, im.h, &opaque) && opaque;
+    if (cache_.texture(*im.picture, im.w, im.h, &opaque)) return opaque;
+    // Not here yet (the browser draws it; the desktop never waits): while pictures are on their
+    // way it hides what lies beneath, so the first frame asks for the cover alone; once it has
+    // come, a cover that lets anything through has the rest asked for by the next draw.
+    return cache_.asked() > 0;
 }
 
 std::size_t SceneDrawer::first_visible(const std::vector<DrawItem>& list) {

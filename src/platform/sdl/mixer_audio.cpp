@@ -69,9 +69,21 @@ bool MixerAudio::open(ClipTable& clips, std::vector<std::string>& errors, Synthe
 
     if (how == Synthesis::Background && kAudioThreads)
         thread_ = std::thread([this] { background(); });
+    else if (how == Synthesis::Later)
+        later_ = true;
     else
         open_device();
     return ok;
+}
+
+void MixerAudio::start_device() {
+    if (!later_) return;
+    later_ = false;
+    open_device();
+    if (!up()) return;
+    // The music the game asked for while the device was closed (a still scene asks only once).
+    std::lock_guard<std::mutex> hold(music_lock_);
+    if (!music_live_.load(std::memory_order_relaxed)) start_music(music_.load(std::memory_order_relaxed));
 }
 
 void MixerAudio::open_device() {
@@ -168,6 +180,7 @@ void MixerAudio::start_music(const Clip* clip) {
 }
 
 bool MixerAudio::silent() const {
+    if (later_) return true;  // not opened yet
     device_.wait(kOpening, std::memory_order_acquire);
     return device_.load(std::memory_order_acquire) != kUp;
 }

@@ -7,8 +7,9 @@
 // synthesises every clip in the device's own rate and channels, while the window draws its first
 // frame. A clip asked for before that thread reached it is synthesised at once on the caller's
 // thread (a few milliseconds for the game's short clips), so a first play never waits for the
-// whole set. Without threads (the browser build) the device opens at once and each clip is
-// synthesised on first use, or ahead of it by prepare_one() in the loop's idle time.
+// whole set. Without threads (the browser build) the device opens once the page's first frame is
+// on screen (start_device(): opening the page's audio takes a tenth of a second there) and each
+// clip is synthesised on first use, or ahead of it by prepare_one() in the loop's idle time.
 //
 // One-shot clips play on the free voices (all busy: the new one is dropped), the music loops on
 // its own voice. Without an audio device the game runs silently and says so once. Sounds asked for
@@ -45,6 +46,8 @@ class MixerAudio : public Audio {
     enum class Synthesis {
         Background,  // a thread opens the device and synthesises every clip (where threads exist)
         OnFirstUse,  // the device opens in open(); each clip is made the first time it plays
+        Later,       // as OnFirstUse, but the device opens at start_device() (the browser, once its
+                     // first frame is on screen); until then sounds are dropped and the music waits
     };
     static constexpr int kVoices = 16;  // the music's and fifteen for one-shot clips
 
@@ -58,8 +61,10 @@ class MixerAudio : public Audio {
     // ...") and makes it return false; no device is not an error (silent() then says so).
     bool open(ClipTable& clips, std::vector<std::string>& errors, Synthesis how);
     bool open(ClipTable& clips, std::vector<std::string>& errors) override {
-        return open(clips, errors, kAudioThreads ? Synthesis::Background : Synthesis::OnFirstUse);
+        return open(clips, errors, kAudioThreads ? Synthesis::Background : Synthesis::Later);
     }
+    // Later: opens the device now (once), and starts the music asked for meanwhile.
+    void start_device();
     // Whether there is no device; waits for the device to open first.
     bool silent() const;
     // Synthesises one clip not made yet, on this thread; false once every clip is made (or there is
@@ -123,6 +128,7 @@ class MixerAudio : public Audio {
     std::mutex music_lock_;                    // the music voice: the game thread and the audio's
     std::atomic<const Clip*> music_{nullptr};  // what the game asked for last
     std::atomic<bool> music_live_{false};      // music_ plays (or is silence) on the open device
+    bool later_ = false;                       // Later: start_device() has the device to open
 };
 
 }  // namespace tatami

@@ -103,7 +103,10 @@ mergeInto(this.library, {
     svg: function (name) {
       let p = TatamiPictures.svgs[name];
       if (!p) {
-        p = fetch('pictures/' + name + '.svg').then(function (r) {
+        // The page's own copy of the first screen fetched some already (web/first.js).
+        const early = typeof window !== 'undefined' && window.tatamiFirstPictures && window.tatamiFirstPictures[name];
+        if (early) delete window.tatamiFirstPictures[name];  // taken once: a failure asks again
+        p = early || fetch('pictures/' + name + '.svg').then(function (r) {
           if (!r.ok) throw new Error('HTTP ' + r.status);
           return r.text();
         }).catch(function (e) {

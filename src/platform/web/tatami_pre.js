@@ -279,6 +279,7 @@
       lastTap: HEAPF64[p + 5] < 0 ? null : [HEAPF64[p + 5], HEAPF64[p + 6]],
       whole: HEAPF64[p + 7] === 1,
       asleep: HEAPF64[p + 8] === 1,
+      firstWhole: HEAPF64[p + 9],  // performance.now() of the first frame drawn whole; 0 before
       scene: UTF8ToString(Module['_tatami_scene']()),
       renderer: UTF8ToString(Module['_tatami_renderer']()),
       notice: UTF8ToString(Module['_tatami_notice']()),
