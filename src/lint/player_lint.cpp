@@ -331,21 +331,18 @@ class HintCheck {
 
     void way(int from, int to, std::vector<int> tests) { ways_[from].push_back({to, std::move(tests)}); }
 
-    // The flags the hints' steps raise, each on its own once the step's needs hold; an item the
-    // step picks up once the step's other flags are 1 too (it lies behind the step's lock or item
-    // use). A flag the game raises that no step names rises on the game's conditions alone.
+    // The flags the hints' steps raise, each on its own once the step's needs hold (an item the
+    // step picks up, too, wherever the game lets it be taken then: the beads under the floor board
+    // before its screw is out). A flag the game raises that no step names rises on the game's
+    // conditions alone.
     void hint_rises() {
         State stepped = 0;
         for (std::size_t i = 0; i < steps_.size(); ++i) {
             const player::Hint& h = data_.hints[i];
             std::vector<std::string> raised = h.sets;
             if (!h.done.empty()) raised.insert(raised.begin(), h.done);
-            auto pickup = [](const std::string& f) { return f.rfind("ItemManager.haveItem", 0) == 0; };
-            State behind = 0;
-            for (const std::string& f : raised)
-                if (!pickup(f)) behind |= m_.mask({f});
             for (const std::string& f : raised) {
-                rises_.push_back({m_.bit(f), steps_[i].needs | (pickup(f) ? behind : 0), steps_[i].unless});
+                rises_.push_back({m_.bit(f), steps_[i].needs, steps_[i].unless});
                 stepped |= State{1} << rises_.back().bit;
             }
         }

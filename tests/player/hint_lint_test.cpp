@@ -213,7 +213,8 @@ std::string lint_without(const std::vector<std::string>& ids) {
 
 // Gaps planted in the shipped hints: each hint taken out leaves states a player reaches by taking
 // things in another order than the hints' (the plank without the stool and the nails, one bead
-// of the floor board, the doll box's last item, one handle of the round shelf, one panel piece),
+// of the floor board, the beads before the board's screw is out, the doll box's last item, one
+// handle of the round shelf, one panel piece),
 // and the walk finds each such state with the flags that say it.
 TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
     struct Case {
@@ -224,6 +225,9 @@ TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
         {{"chair_box_stool", "chair_box_nails"}, {"ItemManager.haveItem21"}, "ItemManager.haveItem20"},
         {{"chair_box_nails"}, {"ItemManager.haveItem21", "ItemManager.haveItem19"}, "ItemManager.haveItem20"},
         {{"doll_box_left2"}, {"MoveManager.t15open", "ItemManager.haveItem7"}, "ItemManager.haveItem12"},
+        {{"floor_board_screw_rice_cake", "floor_board_screw"},
+         {"ItemManager.haveItem6", "ItemManager.haveItem8"},
+         "ItemManager.nezi2_In"},
         {{"round_shelf_handle", "round_shelf_handle_nails"},
          {"ItemManager.totte2_In"},
          "ItemManager.totte_In"},
