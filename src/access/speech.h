@@ -40,7 +40,8 @@ class Speech {
     std::condition_variable cv_;
     std::string next_;
     bool pending_ = false, busy_ = false, stop_ = false;
-    int child_ = 0;  // the spd-say running now, ended when the game closes
+    [[maybe_unused]] int child_ =
+        0;  // the spd-say running now, ended when the game closes (not in the browser)
     std::thread worker_;
 };
 
