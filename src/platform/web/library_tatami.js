@@ -105,11 +105,15 @@ mergeInto(this.library, {
       if (!p) {
         // The page's own copy of the first screen fetched some already (web/first.js).
         const early = typeof window !== 'undefined' && window.tatamiFirstPictures && window.tatamiFirstPictures[name];
-        if (early) delete window.tatamiFirstPictures[name];  // taken once: a failure asks again
-        p = early || fetch('pictures/' + name + '.svg').then(function (r) {
-          if (!r.ok) throw new Error('HTTP ' + r.status);
-          return r.text();
-        }).catch(function (e) {
+        if (early) delete window.tatamiFirstPictures[name];  // taken once
+        const own = function () {
+          return fetch('pictures/' + name + '.svg').then(function (r) {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.text();
+          });
+        };
+        // Where the page's fetch failed, the game's own goes at once.
+        p = (early ? early.catch(own) : own()).catch(function (e) {
           const failed = new Error(String((e && e.message) || e));
           failed.download = true;  // the game asks again later (platform/sdl/texture_cache.h)
           throw failed;
