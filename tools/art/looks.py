@@ -10,6 +10,7 @@ at the start of a game.
 import contextlib
 from collections import namedtuple
 
+import gen_common as G
 import things as T
 from views_garden import round_shelf_opened
 
@@ -342,6 +343,14 @@ for _n in (19, 20, 21):
 
 
 # ---- the paper lamp in the alcove, lit with the matches ---------------------------------------
+
+# the lamp's own close-up: once lit it shows its lit and dark windows, the money chest's clue, as the
+# view inside it does (SENRYOUOPEN), rather than the unlit paper it showed before
+@look("LampLit_Close", "SENRYOU", (218, 60, 264, 464), "ItemManager.fire_In")
+def lamp_close(c):
+    with c.at(350, 520, 2.6):
+        T.andon(c, lit=True, pattern=G.targets("kTentou1", "puzzles/toggles.cpp"))
+
 
 @look("LampLit_Wall", "WALL_RIGHT", (304, 314, 36, 59), "ItemManager.fire_In")
 def lamp_wall(c):
