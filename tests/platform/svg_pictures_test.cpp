@@ -17,15 +17,19 @@ std::filesystem::path data() {
     return std::filesystem::path(TATAMI_TEST_DATA).parent_path() / "platform" / "data";
 }
 
-TEST(SvgPictures, RasterisesEachPictureOncePerPixelSize) {
+// Two pictures of the test data, "a" and "b", checked into a cache drawing through librsvg.
+struct SvgPictures : ::testing::Test {
     test::DummyVideo v;
-    ASSERT_TRUE(v.ok());
-    PictureTable table(data() / "pictures", ".svg");
+    PictureTable table{data() / "pictures", ".svg"};
     const Picture* a = table.get("a");
     const Picture* b = table.get("b");
     SvgRasteriser svg;
-    TextureCache cache(v.renderer, svg);
+    TextureCache cache{v.renderer, svg};
     std::vector<std::string> errors;
+};
+
+TEST_F(SvgPictures, RasterisesEachPictureOncePerPixelSize) {
+    ASSERT_TRUE(v.ok());
     ASSERT_TRUE(cache.check(table, errors));
     cache.set_scale(0.625f);
     EXPECT_EQ(cache.rasterisations(), 0);  // parsing is not rasterising
@@ -65,15 +69,8 @@ TEST(SvgPictures, RasterisesEachPictureOncePerPixelSize) {
     EXPECT_EQ(cache.texture_bytes(), 125u * 125 * 4);
 }
 
-TEST(SvgPictures, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
-    test::DummyVideo v;
+TEST_F(SvgPictures, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
     ASSERT_TRUE(v.ok());
-    PictureTable table(data() / "pictures", ".svg");
-    const Picture* a = table.get("a");
-    const Picture* b = table.get("b");
-    SvgRasteriser svg;
-    TextureCache cache(v.renderer, svg);
-    std::vector<std::string> errors;
     ASSERT_TRUE(cache.check(table, errors));
     cache.set_scale(1);
     cache.set_budget(100 * 100 * 4);  // room for one 100 x 100 texture
@@ -101,16 +98,10 @@ TEST(SvgPictures, PastItsBudgetThePictureDrawnLongestAgoGivesItsTextureBack) {
     EXPECT_EQ(cache.rasterisations(), 4);
 }
 
-TEST(SvgPictures, ABrokenPictureIsNamedAndNeverDrawn) {
-    test::DummyVideo v;
+TEST_F(SvgPictures, ABrokenPictureIsNamedAndNeverDrawn) {
     ASSERT_TRUE(v.ok());
-    PictureTable table(data() / "pictures", ".svg");
-    table.get("a");
     const Picture* broken = table.get("broken");
     ASSERT_NE(broken, nullptr);
-    SvgRasteriser svg;
-    TextureCache cache(v.renderer, svg);
-    std::vector<std::string> errors;
     EXPECT_FALSE(cache.check(table, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(broken->file.string() + ": not a readable SVG picture", 0), 0u) << errors[0];

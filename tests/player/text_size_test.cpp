@@ -113,13 +113,18 @@ std::string named(const Case& c) {
     return std::to_string(player::kTextPercent[c.size]) + " % " + player::kLanguageCode[c.lang];
 }
 
+// The player's stored choices of text size and language, as the settings panel keeps them.
+void choose(test::TestGame& g, const Case& c) {
+    Store& prefs = g.engine->services().prefs;
+    prefs.set(prefs.key(player::kTextSizeKey), c.size);
+    prefs.set(prefs.key(player::kLanguageKey), c.lang);
+}
+
 TEST(TextSize, EveryPanelFitsItsTextsAtEverySize) {
     for (const Case& c : every_case()) {
         SCOPED_TRACE(named(c));
         test::TestGame g;
-        Store& prefs = g.engine->services().prefs;
-        prefs.set(prefs.key(player::kTextSizeKey), c.size);
-        prefs.set(prefs.key(player::kLanguageKey), c.lang);
+        choose(g, c);
         g.load("GameScene");
         g.frames(2);
         ASSERT_TRUE(g.replay("tap Settings_Button\nframes 1\n").ok()) << g.output;
@@ -161,9 +166,7 @@ TEST(TextSize, TheSaveNoticeGrowsWithItsText) {
     for (const Case& c : every_case()) {
         SCOPED_TRACE(named(c));
         test::TestGame g;
-        Store& prefs = g.engine->services().prefs;
-        prefs.set(prefs.key(player::kTextSizeKey), c.size);
-        prefs.set(prefs.key(player::kLanguageKey), c.lang);
+        choose(g, c);
         SaveNotices notices(*g.engine);
         g.load("GameScene");
         g.frames(1);
