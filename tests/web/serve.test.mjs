@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import {
-  chmodSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync,
+  chmodSync, copyFileSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync,
 } from 'node:fs';
 import { get } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -32,10 +32,12 @@ function fetchOnce(url) {
 
 // The server as its own process, as `node tools/web-serve.mjs SITE --port 0` starts it; as root
 // it runs as "nobody", so that a file without read permission is unreadable to it.
-function startServe(site) {
+// (`server` is a copy of tools/web-serve.mjs beside the site, which "nobody" can read even where
+// the checkout lies in a folder only its owner may enter, as `mktemp -d` makes it.)
+function startServe(site, server) {
   return new Promise((done, fail) => {
     const asRoot = process.getuid && process.getuid() === 0;
-    const child = spawn(process.execPath, [SERVE, site, '--port', '0'], {
+    const child = spawn(process.execPath, [server, site, '--port', '0'], {
       stdio: ['ignore', 'pipe', 'pipe'],
       ...(asRoot ? { uid: NOBODY, gid: NOBODY } : {}),
     });
@@ -55,11 +57,15 @@ describe('web-serve', () => {
   let site;
   let outside;
   const servers = [];
-  const serve = async () => { const s = await startServe(site); servers.push(s); return s; };
+  let server;
+  const serve = async () => { const s = await startServe(site, server); servers.push(s); return s; };
   before(async () => {
     const top = mkdtempSync(join(tmpdir(), 'tatami-serve-'));
     chmodSync(top, 0o755);
     site = join(top, 'site');
+    server = join(top, 'web-serve.mjs');
+    copyFileSync(SERVE, server);
+    chmodSync(server, 0o644);
     outside = join(top, 'outside');
     mkdirSync(site);
     mkdirSync(outside);
