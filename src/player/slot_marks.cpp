@@ -5,7 +5,7 @@
 namespace tatami {
 
 void SlotMarks::describe(TypeBuilder<SlotMarks>& t) {
-    t.field("Marks_Go", &SlotMarks::Marks_Go);
+    t.field("Marks_Go", &SlotMarks::Marks_Go).field("Watered_Go", &SlotMarks::Watered_Go);
 }
 
 // Each mark shows its item's own bar picture: entry 1 or 2 of its slot's list.
@@ -26,10 +26,22 @@ bool SlotMarks::marked(int n) const {
     return under && !im->used_up(n);
 }
 
+bool SlotMarks::watered() const {
+    const ItemManager* im = items_.get();
+    return im && im->haveItem[11] == 1 && im->water_In == 1;
+}
+
 void SlotMarks::update(float) {
     for (int n = 1; n <= 20; ++n)
         if (SceneObject* m = list_at(Marks_Go, static_cast<std::size_t>(n - 1) % 10 * 2 + (n > 10)).get())
             m->set_shown(marked(n));
+    const ItemManager* im = items_.get();
+    SceneObject* water = Watered_Go.get();
+    if (!im || !water) return;
+    // As the close-up chooses entry 37: slot 1 shows the ladle (item 11 found, item 21 not).
+    water->set_shown(watered() && im->haveItem[21] != 1);
+    if (SceneObject* m = list_at(Marks_Go, 1).get())
+        m->set_picture(watered() ? water->image.picture : list_at(im->item[1], 2));
 }
 
 }  // namespace tatami

@@ -157,6 +157,14 @@ for _n in range(1, 31):
     add("art/items/lying/item%d" % _n, 100, 100, (lambda n: lambda c: item_art(c, n))(_n))
 
 
+# the ladle's slot once it has been filled, as its close-up (entry 37) draws it
+@piece("art/items/item11_water", 64, 64)
+def ladle_watered_icon(c):
+    item_icon(11)(c)
+    with c.at(0, 0, 0.64):
+        c.ellipse(72, 54, 13, 4, "water_light", sw=2)
+
+
 @piece("art/items/empty", 64, 64)
 def empty_slot(c):
     c.rect(2, 2, 60, 60, "#4a3a2c", sw=2, r=8)
