@@ -6,6 +6,7 @@
 #include "player/hint_manager.h"
 #include "player/item_caption.h"
 #include "player/nothing_cue.h"
+#include "player/ok_cue.h"
 #include "player/room_look.h"
 #include "player/save_file_panel.h"
 #include "player/settings_panel.h"
@@ -26,6 +27,7 @@ void register_player(Registry& r) {
     r.add<RoomLook>("RoomLook");
     r.add<CluePanel>("CluePanel");
     r.add<NothingCue>("NothingCue");
+    r.add<OkCue>("OkCue");
     r.add<SlotMarks>("SlotMarks");
 }
 
