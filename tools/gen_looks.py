@@ -21,12 +21,18 @@ def covers(a, b):
     return abs(ax - bx) * 2 < aw + bw and abs(ay - by) * 2 < ah + bh
 
 
+def shown_once_taken(lk, key):
+    """A look shown once item N is taken (its flag haveItemN) cannot hide item N lying in its view."""
+    item = key.split("_Ari")[0]
+    return item.startswith("Item") and lk["flag"] == "ItemManager.have" + item
+
+
 def build(layout):
     objects, behaviours, problems = [], [], []
     for name, lk in sorted(layout["looks"].items()):
         x, y, w, h = lk["rect"]
         for key, rect in layout["views"].get(lk["view"], {}).items():
-            if "_Ari" in key and covers(lk["rect"], rect):
+            if "_Ari" in key and covers(lk["rect"], rect) and not shown_once_taken(lk, key):
                 problems.append("the look %s covers %s on %s" % (name, key, lk["view"]))
         obj = "Look_" + name
         parent = lk.get("on", lk["view"])

@@ -8,10 +8,12 @@ at the start of a game.
     LOOKS: name -> Look(view, (x, y, w, h) in the view's pixels, top-left origin, flag, also, unless, draw)
 """
 import contextlib
+import math
 from collections import namedtuple
 
 import gen_common as G
 import things as T
+import views_room as V
 from views_garden import round_shelf_opened
 
 Look = namedtuple("Look", "view rect flag also unless on draw")
@@ -101,36 +103,69 @@ def lacquer_box_wall(c):
 
 # ---- the closet (the screw out of the sliding door's pull) -------------------------------------
 
-def closet_inside(c, x0, y0, w, h):
-    """The dark inside of the closet with its stacked cushions, in the rectangle given."""
-    c.rect(x0, y0, w, h, "#1f1410", sw=3)
-    c.rect(x0, y0 + h * 0.55, w, h * 0.05, "wood", sw=2)
-    for i in range(4):
-        with c.at(x0 + w * 0.5, y0 + h * (0.2 + 0.08 * i)):
-            T.cushion(c, w * 0.8, h * 0.07, "cushion" if i % 2 == 0 else "indigo", tassel=False)
+# The doorway left open by the slid door shows what the closet's close-up shows, in the same places
+# (views_room.closet_doorway): the cushions, the crane box and the money chest, each box drawn open over
+# its shut one once its lock is open (a look laid on another look is named after it, so drawn after it).
+CLOSET_DOORWAYS = {"WALL_RIGHT": (395, 90, 135, 340), "HUSUMA": (8, 8, 342, 584)}
+
+
+def closet_inside(c, view):
+    x0, y0, w, h = CLOSET_DOORWAYS[view]
+    place = V.closet_doorway(x0, y0, w, h)
+    c.rect(x0, y0, w, h, "#3d2618", sw=3)
+    c.rect(x0, place(0, V.CLOSET_SHELF)[1], w, 18 * place(0, 0)[2], "wood", sw=2)
+    V.closet_things(c, place)
 
 
 @look("ClosetOpen_Wall", "WALL_RIGHT", (393, 88, 140, 344), "ItemManager.nezi_In")
 def closet_wall(c):
     # the left door slid behind the right one: the left half of the doorway stands open
-    closet_inside(c, 395, 90, 135, 340)
+    closet_inside(c, "WALL_RIGHT")
 
 
 @look("ClosetOpen", "HUSUMA", (0, 0, 350, 600), "ItemManager.nezi_In")
 def closet(c):
-    closet_inside(c, 8, 8, 342, 584)
+    closet_inside(c, "HUSUMA")
 
 
-# ---- the boxes in the closet (locks 5 and 7) ---------------------------------------------------
+def crane_box_open(c, place):
+    x, y, k = V.CLOSET_CRANE_BOX
+    open_box(c, [place(x, y), (0, 0, k)], open_chest, 280, 200, "wood_pale", "red")
 
-@look("CraneBoxOpen", "HUSUMAOPEN", (395, 60, 170, 160), lock(5))
+
+def money_chest_open(c, place):
+    x, y, k = V.CLOSET_MONEY_CHEST
+    open_box(c, [place(x, y), (0, 0, k)], open_chest, 300, 200, "wood", "iron_light")
+
+
+def in_doorway(view, rect, box):
+    """The close-up's rectangle `rect` around the box at (x, y) as it lies in the doorway of `view`."""
+    x, y = box[:2]
+    gx, gy, s = V.closet_doorway(*CLOSET_DOORWAYS[view])(x, y)
+    rx, ry, rw, rh = rect
+    left, top = math.floor(gx + (rx - x) * s), math.floor(gy + (ry - y) * s)
+    return (left, top, math.ceil(gx + (rx + rw - x) * s) - left, math.ceil(gy + (ry + rh - y) * s) - top)
+
+
+CRANE_BOX_RECT, MONEY_CHEST_RECT = (395, 60, 170, 160), (390, 290, 220, 225)
+
+
+@look("CraneBoxOpen", "HUSUMAOPEN", CRANE_BOX_RECT, lock(5))
 def crane_box(c):
-    open_box(c, [(480, 160, 0.55)], open_chest, 280, 200, "wood_pale", "red")
+    crane_box_open(c, V.in_closet)
 
 
-@look("MoneyChestOpen", "HUSUMAOPEN", (390, 290, 220, 225), lock(7))
+@look("MoneyChestOpen", "HUSUMAOPEN", MONEY_CHEST_RECT, lock(7))
 def money_chest(c):
-    open_box(c, [(500, 440, 0.7)], open_chest, 300, 200, "wood", "iron_light")
+    money_chest_open(c, V.in_closet)
+
+
+for _view, _name in (("WALL_RIGHT", "ClosetOpen_Wall"), ("HUSUMA", "ClosetOpen")):
+    _place = V.closet_doorway(*CLOSET_DOORWAYS[_view])
+    look(_name + "_CraneBox", _view, in_doorway(_view, CRANE_BOX_RECT, V.CLOSET_CRANE_BOX), lock(5),
+         also="ItemManager.nezi_In")((lambda p: lambda c: crane_box_open(c, p))(_place))
+    look(_name + "_MoneyChest", _view, in_doorway(_view, MONEY_CHEST_RECT, V.CLOSET_MONEY_CHEST), lock(7),
+         also="ItemManager.nezi_In")((lambda p: lambda c: money_chest_open(c, p))(_place))
 
 
 # ---- the fan box on the staggered shelves (lock 3) ---------------------------------------------
@@ -204,6 +239,25 @@ def shoji_open(c):
         T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
     with c.at(290, 260):
         T.shoji(c, 150, 340, glow=True, rows=6, cols=3)
+
+
+# ---- the red doll's cord, cut (the doll taken with the knife) -----------------------------------
+
+def cord_cut(c, x, top, bottom, background):
+    """The cord of views_room.red_doll_hanging() from `top` down to the doll's head painted over by the
+    view's own background, the cut end frayed."""
+    background(c)
+    c.line(x, top - 2, x - 3, top + 5, "red", sw=2)
+    c.line(x, top - 2, x + 3, top + 4, "red", sw=2)
+
+
+def _cut(view, x, top, head, background):
+    look("CordCut" + ("" if view == "KOKESI" else "_Wall"), view, (x - 6, top - 4, 12, math.ceil(head) - top + 8),
+         "ItemManager.haveItem3")(lambda c: cord_cut(c, x, top, head, background))
+
+
+_cut("KOKESI", 200, V.KOKESI_SHELF + 16, V.red_doll_head(500, 110), lambda c: T.close_bg(c, "plaster", V.KOKESI_FLOOR))
+_cut("WALL_LEFT", 545, 382 + 8, V.red_doll_head(420, 64), lambda c: (T.room_wall(c), T.dusk(c)))
 
 
 # ---- signs where a tap is wanted ---------------------------------------------------------------

@@ -56,15 +56,16 @@ def tatami_floor(c, y0=430):
         c.line(i, y0 + 16, i, y0 + 14 + h * 0.42, "tatami_dark", sw=1)
 
 
-def close_bg(c, kind="plaster"):
-    """Background of a close-up: a wall behind a surface."""
+def close_bg(c, kind="plaster", floor_y=470):
+    """Background of a close-up: a wall behind a surface (for plaster, the floor's edge at floor_y)."""
     if kind == "plaster":
         c.rect(0, 0, 700, 600, "plaster", stroke=None)
         c.poly([(0, 0), (240, 0), (80, 600), (0, 600)], "plaster_dark", stroke=None)
-        c.rect(0, 470, 700, 130, "wood", stroke=None)
-        c.rect(0, 470, 700, 12, "wood_light", stroke=None)
-        for y in (510, 550):
-            c.line(0, y, 700, y, "wood_dark", sw=2)
+        c.rect(0, floor_y, 700, 600 - floor_y, "wood", stroke=None)
+        c.rect(0, floor_y, 700, 12, "wood_light", stroke=None)
+        for y in (floor_y + 40, floor_y + 80):
+            if y < 600:
+                c.line(0, y, 700, y, "wood_dark", sw=2)
     elif kind == "tatami":
         c.rect(0, 0, 700, 600, "tatami", stroke=None)
         for i in range(0, 700, 16):

@@ -19,6 +19,12 @@ def niwa(c):
     c.mark("AAAHune", 350, 510, 240, 90)
     T.gravel_path(c, [(0, 380), (120, 360), (130, 600), (0, 600)])
     T.gravel_path(c, [(580, 360), (700, 380), (700, 600), (570, 600)])
+    # stepping stones on each path, leading off to its side: the way to the lanterns (left) and to the
+    # bamboo and the shrine (right)
+    for sx, x0 in ((-1, 88), (1, 612)):
+        for i, (dx, y, rx, ry) in enumerate([(0, 568, 32, 13), (26, 518, 27, 11), (48, 474, 23, 9),
+                                             (66, 436, 19, 8), (80, 404, 15, 6)]):
+            c.ellipse(x0 + sx * dx, y, rx, ry, "stone_light", "stone_dark", sw=2)
     with c.at(70, 370, 0.6):
         T.tourou(c)
     c.mark("AANiwa1", 65, 470, 120, 200)

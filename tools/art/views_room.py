@@ -426,23 +426,59 @@ def husumaup(c):
                                                        o.circle(35, 35, 12, "#1c140e", sw=2)))
 
 
+# The closet's inside, as its close-up draws it: the five numbered cushions, the crane box (lock 5)
+# upper right, the money chest (lock 7) lower right, the flat cushion on the floor. The open doorway in
+# the room and in the door's close-up repeat it (looks.py, through closet_doorway()).
+CLOSET_SHELF, CLOSET_FLOOR = 300, 570      # the close-up's shelf (18 thick) and floor
+CLOSET_CUSHIONS = [(190, 90 + i * 66) for i in range(5)]
+CLOSET_CRANE_BOX = (480, 160, 0.55)        # x, y, scale of T.chest(280, 200)
+CLOSET_MONEY_CHEST = (500, 440, 0.7)       # x, y, scale of T.chest(300, 200)
+CLOSET_FLAT_CUSHION = (190, 520)
+
+
+def in_closet(x, y):
+    return x, y, 1.0
+
+
+def closet_doorway(x0, y0, w, h):
+    """place(x, y) -> (x, y, scale): where the close-up's point lies in a doorway (x0, y0, w, h) that
+    shows the closet's inside. One scale, from the width; what stands above the shelf or just under it
+    keeps its place to the doorway's shelf (at 55 % of the height), what lies lower its height over the
+    floor."""
+    s = w / 600
+
+    def place(x, y):
+        if y < CLOSET_SHELF + 18 + 60:
+            gy = y0 + h * 0.55 - (CLOSET_SHELF - y) * s
+        else:
+            gy = y0 + h - (CLOSET_FLOOR - y) * s
+        return x0 + w / 2 + (x - 325) * s, gy, s
+    return place
+
+
+def closet_things(c, place=in_closet):
+    """The things in the closet, each where place() puts its close-up position."""
+    for i, (x, y) in enumerate(CLOSET_CUSHIONS):
+        with c.at(*place(x, y)):
+            T.cushion(c, 260, 58, "cushion" if i % 2 == 0 else "indigo")
+    x, y, k = CLOSET_CRANE_BOX
+    with c.at(*place(x, y)), c.at(0, 0, k):
+        T.chest(c, 280, 200, "wood_pale", "red", "triangle")
+    x, y, k = CLOSET_MONEY_CHEST
+    with c.at(*place(x, y)), c.at(0, 0, k):
+        T.chest(c, 300, 200, "wood", "iron_light", "sun")
+    with c.at(*place(*CLOSET_FLAT_CUSHION)):
+        T.cushion(c, 280, 40, "cushion_dark", tassel=False)
+
+
 @view("HUSUMAOPEN")
 def husumaopen(c):
     T.close_bg(c, "closet")
-    marks = ["diamond", "cross", "diamond", "diamond", "cross"]
-    for i in range(5):
-        y = 90 + i * 66
-        with c.at(190, y):
-            T.cushion(c, 260, 58, "cushion" if i % 2 == 0 else "indigo")
-        c.mark("AZabuton%d" % (i + 1), 190, y, 260, 64)
-    with c.at(480, 160, 0.55):
-        T.chest(c, 280, 200, "wood_pale", "red", "triangle")
+    closet_things(c)
+    for i, (x, y) in enumerate(CLOSET_CUSHIONS):
+        c.mark("AZabuton%d" % (i + 1), x, y, 260, 64)
     c.mark("AATurupass", 480, 160, 160, 120)
-    with c.at(500, 440, 0.7):
-        T.chest(c, 300, 200, "wood", "iron_light", "sun")
     c.mark("AASenryopass", 500, 440, 210, 140)
-    with c.at(190, 520):
-        T.cushion(c, 280, 40, "cushion_dark", tassel=False)
     c.mark("AAAZabutonura", 190, 520, 280, 64)
 
 
@@ -792,10 +828,9 @@ def wall_left(c):
     with c.at(595, 370):
         c.rect(-70, 0, 140, 12, "wood", sw=3)
         c.crect(20, -40, 30, 34, "paper", sw=1.5)
-        c.line(-50, 12, -50, 30, "red", sw=2)
+    red_doll_hanging(c, 545, 382, 420, 64, 2, suffix="2")
     c.mark("AAAkokesi", 610, 335, 120, 100)
     c.mark("AIsu_ari", 610, 335, 120, 100)
-    item(c, 3, 545, 420, 64, 64, suffix="2")
     T.dusk(c)
     overlay(c, "Isu_Go", 595, 470, 120, 100, stool)
 
@@ -866,17 +901,32 @@ def zenipassopen(c):
     item(c, 15, 350, 330, 90, 130)
 
 
+KOKESI_SHELF, KOKESI_FLOOR = 430, 560   # the underside of the little shelf in the doll's close-up, the floor
+
+
+def red_doll_hanging(c, x, shelf_y, y, size, sw, suffix=""):
+    """The red doll (item 3) hanging from the shelf's underside at shelf_y on a red cord: its picture
+    (items/lying/item3, size × size centred at (x, y)) draws the doll's head from 35 % of its height
+    down (pieces.item_art), so the cord runs from the shelf to there. The look CordCut…
+    (looks.py) leaves a stub once the doll is cut down."""
+    c.line(x, shelf_y, x, red_doll_head(y, size), "red", sw=sw)
+    item(c, 3, x, y, min(size, 90), size, suffix=suffix)
+
+
+def red_doll_head(y, size):
+    return y - size / 2 + size * (94 - 1.03 * 0.65 * T.DOLLS[3][1]) / 100
+
+
 @view("KOKESI")
 def kokesi_view(c):
-    T.close_bg(c, "plaster")
-    c.rect(60, 380, 580, 24, "wood", sw=3)
-    # the little picture of the three dolls in their right order: green, red, blue
-    c.crect(470, 220, 240, 200, "wood_dark", sw=3)
-    c.crect(470, 220, 210, 170, "paper", sw=2)
+    T.close_bg(c, "plaster", KOKESI_FLOOR)
+    c.rect(60, KOKESI_SHELF - 24, 580, 24, "wood", sw=3)
+    # the little picture of the three dolls in their right order (green, red, blue), on the shelf
+    c.crect(470, KOKESI_SHELF - 124, 240, 200, "wood_dark", sw=3)
+    c.crect(470, KOKESI_SHELF - 124, 210, 170, "paper", sw=2)
     for i, it in enumerate(G.doll_order()):
         body, h = T.DOLLS[it]
-        with c.at(400 + i * 70, 300, 0.8):
+        with c.at(400 + i * 70, KOKESI_SHELF - 44, 0.8):
             T.kokeshi(c, h, body)
-    # the red doll hangs from a cord tied to the shelf
-    c.line(200, 404, 200, 460, "red", sw=3)
-    item(c, 3, 200, 500, 90, 110)
+    # the red doll hangs from a cord tied under the shelf, above the floor
+    red_doll_hanging(c, 200, KOKESI_SHELF, 500, 110, 3)
