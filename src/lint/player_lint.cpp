@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
+#include <memory>
 
+#include "lint/decision_diagram.h"
 #include "navigation/atlas.h"
 #include "player/dim_until.h"
 #include "player/hint_manager.h"
@@ -114,7 +114,8 @@ namespace {
 
 using State = std::uint64_t;
 constexpr int kMaxFlags = 64;
-constexpr std::size_t kMaxStates = 4'000'000;  // far above the game's; a bound on a runaway file
+using Ref = DecisionDiagram::Ref;
+constexpr std::size_t kMaxNodes = 20'000'000;  // far above the game's; a bound on a runaway file
 constexpr int kMaxReports = 3;                 // uncovered states reported, of each kind
 
 struct Model {
@@ -270,27 +271,94 @@ class HintCheck {
             }
         }
         bind_record();
-        for (auto& [v, g] : gate_) key_bits_ |= g;
         ever_.assign(steps_.size(), false);
         return true;
     }
 
-    // Every state the game's controls reach from the empty record, flag by flag in any order;
-    // false when they are too many to walk.
+    // Every record the game's controls reach from the empty one, flag by flag in any order, held
+    // at once as one set (a decision diagram over the flags); then the records of that set where
+    // the hints fall short, each read again on its own for the report. False when the game's
+    // tests read the record in a way the set cannot follow, or the set grows past its bound.
     bool walk() {
-        while (!todo_.empty()) {
-            State s = todo_.back();
-            todo_.pop_back();
-            visit(s);
-            if (seen_.size() > kMaxStates) {
-                error("/hints", "more than " + std::to_string(kMaxStates) + " states; the check stops");
+        dd_ = std::make_unique<DecisionDiagram>(static_cast<int>(m_.names.size()));
+        DecisionDiagram& d = *dd_;
+        const std::size_t n = m_.names.size();
+        // The views the player has a way into, each as the set of records where they have.
+        std::vector<std::vector<std::pair<int, Ref>>> into(view_names_.size());
+        for (std::size_t from = 0; from < ways_.size(); ++from)
+            for (const Way& w : ways_[from])
+                into[static_cast<std::size_t>(w.to)].push_back({static_cast<int>(from), hold_set(w.tests)});
+        if (!tests_ok_) return false;
+        std::vector<bool> wall(view_names_.size(), false);
+        for (int v : walls_) wall[static_cast<std::size_t>(v)] = true;
+        in_.assign(view_names_.size(), DecisionDiagram::kNone);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t v = 0; v < view_names_.size(); ++v) {
+                Ref r = wall[v] ? DecisionDiagram::kAll : DecisionDiagram::kNone;
+                for (const auto& [from, h] : into[v])
+                    r = d.either(r, d.both(in_[static_cast<std::size_t>(from)], h));
+                if (auto g = gate_.find(static_cast<int>(v)); g != gate_.end())
+                    r = d.both(r, all_of(g->second));
+                if (r != in_[v]) in_[v] = r, grew = true;
+            }
+        }
+        // Where each flag's controls raise it, and where it can rise now (0, and its rise's own
+        // conditions: the hints' needs only on a graph of views without the game's controls).
+        std::vector<Ref> raised(n, raises_.empty() ? DecisionDiagram::kAll : DecisionDiagram::kNone);
+        for (const Raise& r : raises_) {
+            Ref f = d.both(in_[static_cast<std::size_t>(r.view)], hold_set(r.tests));
+            for (int v : r.also) f = d.both(f, in_[static_cast<std::size_t>(v)]);
+            for (State h : r.held) f = d.both(f, any_of(h));
+            raised[static_cast<std::size_t>(r.bit)] = d.either(raised[static_cast<std::size_t>(r.bit)], f);
+        }
+        if (!tests_ok_) return false;
+        can_.assign(n, DecisionDiagram::kNone);
+        for (const Rise& r : rises_) {
+            if (r.bit >= kMaxFlags) continue;
+            Ref f = d.both(d.no(d.bit(r.bit)), d.both(all_of(r.needs), d.no(any_of(r.unless))));
+            f = d.both(f, raised[static_cast<std::size_t>(r.bit)]);
+            can_[static_cast<std::size_t>(r.bit)] = d.either(can_[static_cast<std::size_t>(r.bit)], f);
+        }
+        // Which step applies, and which is offered (the first that applies).
+        applies_.clear();
+        first_.clear();
+        Ref before = DecisionDiagram::kNone, at_end = DecisionDiagram::kNone;
+        for (const Step& st : steps_) {
+            Ref a = d.both(all_of(st.needs), d.no(any_of(st.unless | st.done)));
+            applies_.push_back(a);
+            first_.push_back(d.both(a, d.no(before)));
+            if (st.ending) at_end = d.either(at_end, first_.back());
+            before = d.either(before, a);
+        }
+        // Past the ending's hint the player walks out: nothing rises any more. An item wanted
+        // only by controls whose flags are all 1 changes nothing: it is left where it lies.
+        std::vector<Ref> step(n, DecisionDiagram::kNone);
+        for (std::size_t b = 0; b < n; ++b) {
+            Ref allow = named_ >> b & 1 ? DecisionDiagram::kAll : d.no(all_of(wanted_by_[b]));
+            step[b] = d.both(can_[b], d.both(allow, d.no(at_end)));
+        }
+        reach_ = d.one(0);
+        for (Ref was = DecisionDiagram::kNone; was != reach_;) {
+            was = reach_;
+            for (std::size_t b = 0; b < n; ++b) {
+                if (step[b] == DecisionDiagram::kNone) continue;
+                Ref from = d.both(reach_, step[b]);
+                if (from == DecisionDiagram::kNone) continue;
+                reach_ = d.either(
+                    reach_, d.both(d.bit(static_cast<int>(b)), d.fixed(from, static_cast<int>(b), false)));
+            }
+            if (d.nodes() > kMaxNodes) {
+                error("/hints", "the set of reachable records outgrew " + std::to_string(kMaxNodes) +
+                                    " nodes; the check stops");
                 return false;
             }
         }
+        report();
         return true;
     }
 
-    std::size_t states() const { return seen_.size(); }
+    std::size_t states() { return static_cast<std::size_t>(dd_->count(reach_)); }
 
     // A warning for each hint that applied in no state of the walk.
     void unused() {
@@ -331,10 +399,10 @@ class HintCheck {
 
     void way(int from, int to, std::vector<int> tests) { ways_[from].push_back({to, std::move(tests)}); }
 
-    // The flags the hints' steps raise, each on its own once the step's needs hold (an item the
-    // step picks up, too, wherever the game lets it be taken then: the beads under the floor board
-    // before its screw is out). A flag the game raises that no step names rises on the game's
-    // conditions alone.
+    // The flags the game's controls raise, each whenever its control's own tests let it (the
+    // hints' order plays no part: a player takes things in any order the game allows). On a graph
+    // of views alone, without the game's controls, a flag a step raises rises once the step's
+    // needs hold.
     void hint_rises() {
         State stepped = 0;
         for (std::size_t i = 0; i < steps_.size(); ++i) {
@@ -342,7 +410,10 @@ class HintCheck {
             std::vector<std::string> raised = h.sets;
             if (!h.done.empty()) raised.insert(raised.begin(), h.done);
             for (const std::string& f : raised) {
-                rises_.push_back({m_.bit(f), steps_[i].needs, steps_[i].unless});
+                if (raises_.empty())
+                    rises_.push_back({m_.bit(f), steps_[i].needs, steps_[i].unless});
+                else
+                    rises_.push_back({m_.bit(f), 0, 0});
                 stepped |= State{1} << rises_.back().bit;
             }
         }
@@ -418,30 +489,7 @@ class HintCheck {
             for (int n = k; n <= 30; n += 10)
                 if (auto it = m_.index.find("ItemManager.haveItem" + std::to_string(n)); it != m_.index.end())
                     slot_items_[k] |= State{1} << it->second;
-            key_bits_ |= slot_items_[k];
         }
-        // Bits the ways read, found as model_read_flags finds them, key the cache of reachable views.
-        std::set<int> way_tests;
-        for (const auto& ws : ways_)
-            for (const Way& w : ws) way_tests.insert(w.tests.begin(), w.tests.end());
-        if (way_tests.empty() || !graph_.slot) return;
-        for (State base : {State{0}, ~State{0}}) {
-            write(base);
-            std::vector<bool> before = answers(way_tests);
-            for (std::size_t b = 0; b < m_.names.size(); ++b) {
-                write(base ^ State{1} << b);
-                if (answers(way_tests) != before) key_bits_ |= State{1} << b;
-            }
-        }
-    }
-
-    std::vector<bool> answers(const std::set<int>& tests) {
-        std::vector<bool> a;
-        for (int slot = 0; slot <= 10; ++slot) {
-            *graph_.slot = slot;
-            for (int t : tests) a.push_back(graph_.tests[static_cast<std::size_t>(t)]());
-        }
-        return a;
     }
 
     void write(State s) {
@@ -468,11 +516,133 @@ class HintCheck {
         return ok;
     }
 
+    // --- the same tests, as sets of records ---
+
+    Ref all_of(State m) {
+        Ref f = DecisionDiagram::kAll;
+        for (int b = 0; b < kMaxFlags; ++b)
+            if (m >> b & 1) f = dd_->both(f, dd_->bit(b));
+        return f;
+    }
+
+    Ref any_of(State m) {
+        Ref f = DecisionDiagram::kNone;
+        for (int b = 0; b < kMaxFlags; ++b)
+            if (m >> b & 1) f = dd_->either(f, dd_->bit(b));
+        return f;
+    }
+
+    // The records where the game's test `t` holds with slot `slot` selected. The flags it reads
+    // are those whose change alone changes its answer, from the empty record, the full one or a
+    // few others; the set built on them must then agree with the test on many more records, or
+    // the check stops (a test the set would get wrong).
+    Ref test_set(int t, int slot) {
+        auto [it, fresh] = test_sets_.try_emplace({t, slot}, DecisionDiagram::kNone);
+        if (!fresh) return it->second;
+        const State every = m_.names.size() >= 64 ? ~State{0} : (State{1} << m_.names.size()) - 1;
+        auto ask = [&](State s) {
+            write(s);
+            if (graph_.slot) *graph_.slot = slot;
+            bool r = graph_.tests[static_cast<std::size_t>(t)]();
+            if (graph_.slot) *graph_.slot = 0;
+            return r;
+        };
+        State mix = 0x9e3779b97f4a7c15ULL;
+        auto next = [&mix, every] {
+            mix ^= mix << 13, mix ^= mix >> 7, mix ^= mix << 17;
+            return mix & every;
+        };
+        std::vector<State> bases{0, every};
+        for (int i = 0; i < 8; ++i) bases.push_back(next());
+        State reads = 0;
+        for (State base : bases) {
+            bool a = ask(base);
+            for (std::size_t b = 0; b < m_.names.size(); ++b)
+                if (ask(base ^ State{1} << b) != a) reads |= State{1} << b;
+        }
+        std::vector<int> bits;
+        for (std::size_t b = 0; b < m_.names.size(); ++b)
+            if (reads >> b & 1) bits.push_back(static_cast<int>(b));
+        if (bits.size() > 16) {
+            error("/hints", "one of the game's tests reads " + std::to_string(bits.size()) +
+                                " flags; the check follows at most 16");
+            tests_ok_ = false;
+            return it->second;
+        }
+        Ref f = dd_->build(bits, ask);
+        for (int i = 0; i < 256; ++i)
+            if (State s = next(); ask(s) != dd_->holds(f, s)) {
+                error("/hints",
+                      "one of the game's tests answers on these flags otherwise than on the flags "
+                      "it was seen to read: " +
+                          m_.describe(s));
+                tests_ok_ = false;
+                break;
+            }
+        return it->second = f;
+    }
+
+    // The records where every test of `tests` holds with some slot the player can select:
+    // nothing, or one holding an item.
+    Ref hold_set(const std::vector<int>& tests) {
+        if (tests.empty()) return DecisionDiagram::kAll;
+        auto [it, fresh] = hold_sets_.try_emplace(tests, DecisionDiagram::kNone);
+        if (!fresh) return it->second;
+        Ref any = DecisionDiagram::kNone;
+        for (int slot = 0; slot <= (graph_.slot ? 10 : 0); ++slot) {
+            Ref f = slot ? any_of(slot_items_[slot]) : DecisionDiagram::kAll;
+            for (int t : tests) f = dd_->both(f, test_set(t, slot));
+            any = dd_->either(any, f);
+        }
+        return it->second = any;
+    }
+
+    // The records of the walk where the hints fall short, a few of each kind, each read again
+    // on its own (`check`), which says what is wrong there; and the hints that apply nowhere.
+    void report() {
+        DecisionDiagram& d = *dd_;
+        Ref covered = DecisionDiagram::kNone, some = DecisionDiagram::kNone, stuck = DecisionDiagram::kNone;
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const Step& st = steps_[i];
+            Ref placed = applies_[i];
+            for (int v : st.places) placed = d.both(placed, in_[static_cast<std::size_t>(v)]);
+            covered = d.either(covered, placed);
+            some = d.either(some, applies_[i]);
+            ever_[i] = d.both(reach_, applies_[i]) != DecisionDiagram::kNone;
+            if (!st.ending) {
+                Ref moves = DecisionDiagram::kNone;
+                for (int b = 0; b < kMaxFlags; ++b)
+                    if ((st.done | st.sets) >> b & 1)
+                        moves = d.either(moves, can_[static_cast<std::size_t>(b)]);
+                stuck = d.either(stuck, d.both(first_[i], d.no(moves)));
+            }
+        }
+        Ref bare = d.both(reach_, d.no(covered));
+        std::vector<Ref> faults{d.both(bare, d.no(some)), d.both(bare, some), d.both(reach_, stuck)};
+        std::vector<int> most{kMaxReports, kMaxReports, kMaxReports};
+        // An item the offered hint names, while its slot shows a later one: once for each.
+        for (std::size_t i = 0; i < steps_.size(); ++i)
+            for (const Step::Shown& sh : steps_[i].shows)
+                for (std::size_t k = 0; k < sh.later.size(); ++k) {
+                    Ref f = d.both(d.both(reach_, first_[i]), all_of(sh.later[k].second));
+                    for (std::size_t j = k + 1; j < sh.later.size(); ++j)
+                        f = d.both(f, d.no(all_of(sh.later[j].second)));
+                    faults.push_back(f);
+                    most.push_back(1);
+                }
+        for (std::size_t k = 0; k < faults.size(); ++k)
+            for (int m = 0; m < most[k]; ++m) {
+                State s = 0;
+                if (!d.first(faults[k], s)) break;
+                if (!check(s))
+                    error("/hints", "the walk's set of records and its check of one record disagree on " +
+                                        m_.describe(s));
+                faults[k] = d.both(faults[k], d.no(d.one(s)));
+            }
+    }
+
     // The views a player has a way into in state `s` (the record written for it).
-    const Views& reachable(State s) {
-        State key = s & key_bits_;
-        auto it = reach_cache_.find(key);
-        if (it != reach_cache_.end()) return it->second;
+    Views reachable(State s) {
         Views r(view_names_.size(), false);
         std::vector<int> todo(walls_.begin(), walls_.end());
         while (!todo.empty()) {
@@ -485,7 +655,7 @@ class HintCheck {
             for (const Way& w : ways_[static_cast<std::size_t>(v)])
                 if (!r[static_cast<std::size_t>(w.to)] && hold(w.tests, s)) todo.push_back(w.to);
         }
-        return reach_cache_.emplace(key, std::move(r)).first->second;
+        return r;
     }
 
     // A later item whose flag no step raises is never found in the walk, so it gets no bit.
@@ -503,11 +673,13 @@ class HintCheck {
 
     // The hint the control offers in state `s` (the first that applies) sends the player only to
     // items the bar shows then: an item whose slot shows a later one is named by that slot.
-    void shown_check(std::size_t offered, State s) {
+    bool shown_check(std::size_t offered, State s) {
+        bool wrong = false;
         for (const Step::Shown& sh : steps_[offered].shows) {
             int showing = 0;
             for (const auto& [later, bit] : sh.later)
                 if (s & bit) showing = later;
+            wrong |= showing != 0;
             if (!showing || !shown_reported_.insert({offered, sh.item * 100 + showing}).second) continue;
             error(data_.hints[offered].path + "/shows",
                   "hint " + qt(data_.hints[offered].id) + " sends the player to item " +
@@ -516,55 +688,48 @@ class HintCheck {
                       std::to_string(showing) + ": " + m_.describe(s) +
                       " (offer first a hint that names the slot by the item it shows)");
         }
+        return wrong;
     }
 
     static bool applies(const Step& st, State s) {
         return (st.needs & ~s) == 0 && (st.unless & s) == 0 && (st.done == 0 || (st.done & s) == 0);
     }
 
-    // One state: the flags the game lets rise in it, the steps that apply, and whether some hint
-    // that applies points only to places the player has a way into, the offered one to something
-    // the player can do now.
-    void visit(State s) {
+    // One record on its own: the flags the game lets rise in it, the steps that apply, and whether
+    // some hint that applies points only to places the player has a way into, the offered one to
+    // something the player can do now and to items the bar shows. True when something is wrong
+    // there (reported, up to a few of each kind).
+    bool check(State s) {
         write(s);
-        const Views& reach = reachable(s);
+        const Views reach = reachable(s);
         auto in = [&](int v) { return reach[static_cast<std::size_t>(v)]; };
-        // Past the ending's hint the player walks out: the walk goes no further.
-        bool at_end = false;
-        for (const Step& st : steps_)
-            if (applies(st, s)) {
-                at_end = st.ending;
-                break;
-            }
-        // Every flag that can rise now, each on its own: the player takes what they like first.
         State can = 0;
         for (const Rise& r : rises_) {
             if (r.bit >= kMaxFlags || (s >> r.bit & 1) || (can >> r.bit & 1) || (r.needs & ~s) ||
                 (r.unless & s))
                 continue;
-            if (!game_raises(r.bit, s, reach)) continue;
-            can |= State{1} << r.bit;
-            // An item wanted only by controls whose flags are all 1 changes nothing any more.
-            if (at_end || (!(named_ >> r.bit & 1) && (wanted_by_[r.bit] & ~s) == 0)) continue;
-            State n = s | State{1} << r.bit;
-            if (seen_.insert(n).second) todo_.push_back(n);
+            write(s);
+            if (game_raises(r.bit, s, reach)) can |= State{1} << r.bit;
         }
-        bool covered = false;
+        write(s);
+        bool covered = false, wrong = false;
         std::string hidden_places;
         bool offered = false;
         for (std::size_t i = 0; i < steps_.size(); ++i) {
             const Step& st = steps_[i];
             if (!applies(st, s)) continue;
-            ever_[i] = true;
             if (!offered) {
                 offered = true;
-                shown_check(i, s);
-                if (!st.ending && !((st.done | st.sets) & can) && stuck_++ < kMaxReports)
-                    error(
-                        data_.hints[i].path,
-                        "hint " + qt(data_.hints[i].id) +
-                            " is offered once these flags are 1: " + m_.describe(s) +
-                            "; but the game lets none of its flags rise then (what else does it wait for?)");
+                wrong |= shown_check(i, s);
+                if (!st.ending && !((st.done | st.sets) & can)) {
+                    wrong = true;
+                    if (stuck_++ < kMaxReports)
+                        error(data_.hints[i].path,
+                              "hint " + qt(data_.hints[i].id) +
+                                  " is offered once these flags are 1: " + m_.describe(s) +
+                                  "; but the game lets none of its flags rise then (what else does it wait "
+                                  "for?)");
+                }
             }
             std::string hidden;  // the views it names that the player has no way into yet
             for (int v : st.places)
@@ -585,6 +750,7 @@ class HintCheck {
                   "every hint that applies names a place the player has not been shown a way into, "
                   "once these flags are 1: " +
                       m_.describe(s) + "; the hints: " + hidden_places);
+        return wrong || !covered;
     }
 
     const player::HintData& data_;
@@ -606,12 +772,16 @@ class HintCheck {
     std::vector<std::pair<std::int32_t*, std::int32_t>> kept_;
     std::int32_t kept_slot_ = 0;
     State slot_items_[11] = {};
-    State key_bits_ = 0;               // the bits reachability reads
     State named_ = 0;                  // the bits hints name or the game's tests read
     State wanted_by_[kMaxFlags] = {};  // bit -> the flags whose controls want it found
-    std::unordered_map<State, Views> reach_cache_;
-    std::unordered_set<State> seen_{0};
-    std::vector<State> todo_{0};
+    std::unique_ptr<DecisionDiagram> dd_;
+    bool tests_ok_ = true;
+    std::map<std::pair<int, int>, Ref> test_sets_;  // test, slot -> the records where it holds
+    std::map<std::vector<int>, Ref> hold_sets_;
+    std::vector<Ref> in_;                                   // view -> the records where it is reachable
+    std::vector<Ref> can_;                                  // bit -> the records where it can rise now
+    std::vector<Ref> applies_, first_;                      // step -> where it applies, is offered
+    Ref reach_ = DecisionDiagram::kNone;                    // every record the player can reach
     std::vector<bool> ever_;                                // each step, whether it applied in some state
     int none_ = 0, hidden_ = 0, stuck_ = 0;                 // states reported, of each kind
     std::set<std::pair<std::size_t, int>> shown_reported_;  // hint, item * 100 + the item shown
