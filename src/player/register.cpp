@@ -7,6 +7,7 @@
 #include "player/item_caption.h"
 #include "player/nothing_cue.h"
 #include "player/ok_cue.h"
+#include "player/press_trail.h"
 #include "player/room_look.h"
 #include "player/save_file_panel.h"
 #include "player/settings_panel.h"
@@ -28,6 +29,7 @@ void register_player(Registry& r) {
     r.add<CluePanel>("CluePanel");
     r.add<NothingCue>("NothingCue");
     r.add<OkCue>("OkCue");
+    r.add<PressTrail>("PressTrail");
     r.add<SlotMarks>("SlotMarks");
 }
 

@@ -7,6 +7,7 @@ from svgkit import Canvas, P, TILE_COLOURS
 from symbols import symbol, dots, digit, DIAL_FACES, DIAL_COLOURS, SYMBOL_INK, target_symbols
 import things as T
 from colour_marks import colour_mark  # noqa: E402
+import views_room as VR  # noqa: E402
 
 PIECES = []
 
@@ -314,6 +315,36 @@ for _name, _n, _marks in (("button1", 2, b1_marks), ("button2", 3, b2_marks), ("
     for _p in range(_n + 1):
         _w, _fn = button_panel(_n, _p, _marks)
         add("art/parts/%s_%s" % (_name, "rest" if _p == 0 else _p), _w, 180, _fn)
+
+
+# The marks of the presses entered so far (PressTrail): each key small, as its panel draws it.
+def key_mark(mark):
+    def draw(c):
+        c.circle(22, 22, 20, "brass", sw=2)
+        c.circle(22, 22, 16, "paper", sw=2)
+        mark(c, 22, 22, 16)
+    return draw
+
+
+def tika2_mark(k):
+    return lambda c, x, y, r: (c.circle(x, y, r * 0.7, T.TIKA2_COLOURS[k], sw=1.5),
+                               colour_mark(c, x, y, r * 0.42, T.TIKA2_COLOURS[k], sw=1.2))
+
+
+_KEY_MARKS = {
+    "button1": [lambda c, x, y, r, k=k: b1_marks(c, k, x, y, r) for k in (1, 2)],
+    "button2": [lambda c, x, y, r, k=k: b2_marks(c, k, x, y, r) for k in (1, 2, 3)],
+    "tika1": [VR.coin_mark(True), VR.coin_mark(False)],
+    "tika2": [tika2_mark(k) for k in range(4)],
+    "tika3": [VR.dot_mark(n) for n in range(1, 6)],
+}
+for _n in (5, 6):
+    add("art/parts/keys/trail_back%d" % _n, 50 * _n + 14, 54,
+        (lambda w: lambda c: (c.rect(2, 2, w - 4, 50, "black", sw=3, r=12),
+                              c.rect(7, 7, w - 14, 40, None, "iron_light", sw=1.5, r=9)))(50 * _n + 14))
+for _name, _marks in _KEY_MARKS.items():
+    for _k, _m in enumerate(_marks, 1):
+        add("art/parts/keys/%s_%d" % (_name, _k), 44, 44, key_mark(_m))
 
 
 def pressed(r):
