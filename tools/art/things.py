@@ -79,6 +79,14 @@ def close_bg(c, kind="plaster", floor_y=470):
         c.rect(0, 0, 700, 600, "wood_dark", stroke=None)
         c.rect(30, 30, 640, 540, "#3d2618", stroke=None)
         c.rect(30, 300, 640, 18, "wood", sw=2)
+    elif kind == "niche":
+        # inside the hollow behind the painting (views_room.niche): its dark back, its floor, the
+        # wooden frame of its mouth round the edges
+        c.rect(0, 0, 700, 600, "#1c140e", stroke=None)
+        c.poly([(24, 470), (676, 470), (676, 576), (24, 576)], "#2b1d14", stroke=None)
+        c.line(24, 470, 676, 470, "#3a2a1e", sw=3)
+        c.rect(0, 0, 700, 600, None, "wood_dark", sw=48)
+        c.rect(24, 24, 652, 552, None, "ink", sw=3)
     elif kind == "dark":
         c.rect(0, 0, 700, 600, "#2b2119", stroke=None)
         for x in range(0, 700, 90):

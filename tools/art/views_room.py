@@ -56,17 +56,30 @@ def wall_front(c):
         with c.at(120, -38, 0.2):
             T.chest(c, 260, 190, "lacquer", "gold", None, plate=False)
     c.mark("ADesk", 320, 446, 404, 128)
-    # floor hatch: its lid propped against the wall, the opening beside it
+    # floor hatch: the opening in the tatami, its lid standing open on its hinges at the far edge,
+    # the go stones painted on its underside
     c.poly([(550, 528), (670, 528), (690, 572), (530, 572)], "#1c140e", sw=2)
-    with c.at(610, 468, 0.9):
-        c.crect(0, 0, 120, 90, "wood_pale", sw=3)
-        c.crect(0, 0, 96, 66, "paper", sw=2)
-        for i, k in enumerate(go_stones()):
-            c.circle(-38 + i * 15, 0, 6, "black" if k else "white", sw=1.5)
+    hatch_lid(c, 610, 528, 116, 82, stone=6)
     T.light_shaft(c, 450, 630, 440, -80, 600)
     T.dusk(c)
-    c.mark("AAYukae", 610, 468, 108, 80)
+    c.mark("AAYukae", 610, 483, 110, 69)  # the lid, above the opening's own control
     c.mark("AAYukaeura", 610, 550, 150, 44)
+
+
+def hatch_lid(c, x, bottom, w, h, stone):
+    """The floor hatch's lid standing on its hinges (bottom edge centred at (x, bottom)): a plain
+    board, a finger slot at the top, the six go stones across it (no frame: it is no picture)."""
+    c.poly([(x - w / 2, bottom), (x + w / 2, bottom), (x + w / 2 - w * 0.05, bottom - h),
+            (x - w / 2 + w * 0.05, bottom - h)], "wood_pale", sw=3)
+    for f in (0.12, 0.72):
+        c.line(x - w / 2 + w * 0.04, bottom - h * f, x + w / 2 - w * 0.04, bottom - h * f, "wood_light",
+               sw=max(1, w / 150))
+    c.crect(x, bottom - h * 0.86, w * 0.2, h * 0.06, "#1c140e", sw=max(1, w / 200), r=h * 0.03)
+    for hx in (-0.3, 0.3):
+        c.crect(x + hx * w, bottom - h * 0.04, w * 0.12, h * 0.08, "iron", sw=max(1, w / 200))
+    for i, k in enumerate(go_stones()):
+        c.circle(x + (i - 2.5) * w * 0.14, bottom - h * 0.52, stone, "black" if k else "white",
+                 sw=max(1.5, stone / 12))
 
 
 def niche(c, w, h, small=False):
@@ -79,7 +92,7 @@ def niche(c, w, h, small=False):
 
 @view("EPASS")
 def epass(c):
-    T.close_bg(c, "plaster")
+    T.close_bg(c, "plaster", 600)  # high on the wall: no floor in sight
     with c.at(350, 230, 2.4):
         painting(c, 220, 170)
     # the frame's bottom rail carries the two-button panel
@@ -91,7 +104,7 @@ def epass(c):
 
 @view("EPASSOPEN")
 def epassopen(c):
-    T.close_bg(c, "plaster")
+    T.close_bg(c, "plaster", 600)  # high on the wall: no floor in sight
     with c.at(80, 60):
         niche(c, 540, 420)
     c.mark("AKenpass", 350, 310, 200, 160)
@@ -99,11 +112,12 @@ def epassopen(c):
 
 @view("KENPASS")
 def kenpass(c):
-    L.closed_box(c, "dark", "iron", "brass", "star", "AKenpassup", 420, 320)
+    L.closed_box(c, "niche", "iron", "brass", "star", "AKenpassup", 420, 320)
 
 
 @view("KENPASSUP")
 def kenpassup(c):
+    T.close_bg(c, "niche")
     L.housing_view(c, "iron", "brass", "star", "AButton_Pass_Open4",
                    lambda c: L.dials(c, "change2", ["APush_Change2_1", "APush_Change2_2", "APush_Change2_3"],
                                      "brass"))
@@ -111,7 +125,7 @@ def kenpassup(c):
 
 @view("KENPASSOPEN")
 def kenpassopen(c):
-    L.open_box(c, "dark", "iron", "brass", 420, 320)
+    L.open_box(c, "niche", "iron", "brass", 420, 320)
     item(c, 6, 350, 330, 160, 80)
 
 
@@ -177,19 +191,23 @@ def susipassopen(c):
 @view("YUKAE")
 def yukae(c):
     T.close_bg(c, "tatami")
-    c.crect(350, 300, 600, 440, "wood_pale", sw=4)
-    c.crect(350, 300, 540, 380, "paper", sw=3)
-    # six go stones on the lid: black white white white black black
-    for i, k in enumerate(go_stones()):
-        c.circle(125 + i * 90, 300, 36, "black" if k else "white", sw=3)
-    c.line(110, 380, 590, 380, "stone_dark", sw=3)
-    c.line(326, 426, 366, 426, "stone_dark", sw=5)  # the reading direction, left to right
-    c.poly([(362, 414), (380, 426), (362, 438)], "stone_dark", sw=2)
+    # the lid standing open on its hinges over the dark opening: six go stones on its underside,
+    # black white white white black black
+    c.rect(30, 540, 640, 60, "#1c140e", sw=3)
+    hatch_lid(c, 350, 548, 620, 520, stone=36)
+    c.line(110, 400, 590, 400, "stone_dark", sw=3)
+    c.line(326, 446, 366, 446, "stone_dark", sw=5)  # the reading direction, left to right
+    c.poly([(362, 434), (380, 446), (362, 458)], "stone_dark", sw=2)
 
 
 @view("YUKAEURA")
 def yukaeura(c):
-    T.close_bg(c, "dark")
+    # looking down through the hatch: the tatami round its rim, the boards of the space under the floor
+    T.close_bg(c, "tatami")
+    c.rect(36, 60, 628, 500, "#2b2119", stroke=None)
+    for x in range(36, 664, 90):
+        c.rect(x, 60, min(88, 664 - x), 500, "#3a2c20", sw=2)
+    c.rect(36, 60, 628, 500, None, "wood_dark", sw=8)
     c.rect(60, 360, 260, 160, "wood", sw=3)
     c.circle(190, 440, 20, "iron_light", sw=3)
     c.line(178, 440, 202, 440, "ink", sw=4)
