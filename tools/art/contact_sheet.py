@@ -23,7 +23,7 @@ def sheet(out, group, files, width, tile):
         render(svg, png, width)
         pngs.append(png)
     for i in range(0, len(pngs), 30):
-        subprocess.run(["montage", "-label", "%t", "-pointsize", "14", "-background", "#777777"]
+        subprocess.run(["montage", "-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "14", "-background", "#777777"]
                        + pngs[i:i + 30] + ["-tile", tile, "-geometry", "+4+4",
                                            os.path.join(out, "%s_%d.png" % (group, i // 30))], check=True)
 

@@ -15,9 +15,19 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
+# The RoomLooks of GameScene/clue_panels.json (tools/gen_looks.py) show the alcove's clue panel's
+# opener once the candle lock is open and, in the panel, the lamp lit: seen with the panel opened (it
+# covers the view window) over the right wall.
+CLUE_PANEL_LOOKS = {"AlcoveClues_Open", "AlcoveClues_LampLit"}
+CLUE_PANEL = ("WALL_RIGHT clue panel", [
+    ("alcove clues, opened", {"MoveManager.t9open": 1}, ["call AlcoveClues.Open"]),
+    ("alcove clues, lamp lit", {"MoveManager.t9open": 1, "ItemManager.fire_In": 1}, ["call AlcoveClues.Open"]),
+])
+
+
 def states(layout):
-    """[(view, [(label, {flag: 1, ...}), ...])]: the start and each look of the view (a sign: the
-        state that takes it away)."""
+    """[(view, [(label, {flag: 1, ...}, [replay lines]), ...])]: the start and each look of the view (a
+        sign: the state that takes it away), then the clue panel."""
     by_view = {}
     for name, lk in sorted(layout["looks"].items()):
         if lk["flag"]:
@@ -27,19 +37,48 @@ def states(layout):
         else:  # a sign where a tap is wanted: drawn from the start, gone once its tap has done its work
             flags = {lk["unless"]: 1}
             name += " gone"
-        by_view.setdefault(lk["view"], [("%s: start" % lk["view"], {})]).append((name, flags))
-    return sorted(by_view.items())
+        by_view.setdefault(lk["view"], [("%s: start" % lk["view"], {}, [])]).append((name, flags, []))
+    return sorted(by_view.items()) + [CLUE_PANEL]
+
+
+def room_looks():
+    """The objects every RoomLook of the game scene's fragments shows."""
+    found = set()
+
+    def walk(o):
+        if isinstance(o, dict):
+            if o.get("type") == "RoomLook":
+                found.update(o["fields"]["Look_Go"])
+            for v in o.values():
+                walk(v)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v)
+    folder = os.path.join(ROOT, "data/scenes/GameScene")
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                walk(json.load(f))
+    return found
+
+
+def uncovered(layout):
+    """The RoomLooks' objects the sheet would not show: it must show them all."""
+    return sorted(room_looks() - {"Look_" + n for n in layout["looks"]} - CLUE_PANEL_LOOKS)
 
 
 def script(rows, tmp):
     lines = ["load GameScene", "frames 2"]
     shots = []
-    for view, cases in rows:
-        for i, (label, flags) in enumerate(cases):
+    for row, (view, cases) in enumerate(rows):
+        for i, (label, flags, then) in enumerate(cases):
             lines += ["set %s 1" % f for f in flags]
-            lines += ['set MoveManager.wallNo "%s"' % view, "call MoveManager.Display", "frames 2"]
-            png = os.path.join(tmp, "%s_%d.png" % (view, i))
+            lines += ['set MoveManager.wallNo "%s"' % view.split()[0], "call MoveManager.Display", "frames 2"]
+            lines += then + (["frames 2"] if then else [])
+            png = os.path.join(tmp, "%d_%d.png" % (row, i))
             lines.append("screenshot " + png)
+            if then:  # the clue panel: a tap anywhere closes it
+                lines += ["call AlcoveClues.Close", "frames 2"]
             lines += ["set %s 0" % f for f in flags]
             shots.append((png, label))
     return lines, shots
@@ -48,7 +87,11 @@ def script(rows, tmp):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     with open(os.path.join(ROOT, "tools/art/layout.json"), encoding="utf-8") as f:
-        rows = states(json.load(f))
+        layout = json.load(f)
+    missing = uncovered(layout)
+    if missing:
+        raise SystemExit("states_sheet: no row shows " + ", ".join(missing) + " (a RoomLook outside the looks)")
+    rows = states(layout)
     tmp = tempfile.mkdtemp()
     lines, shots = script(rows, tmp)
     path = os.path.join(tmp, "states.replay")
@@ -65,18 +108,18 @@ def main():
     width = max(len(cases) for _, cases in rows)
     tiles = []
     os.makedirs(os.path.join(tmp, "c"))
-    for view, cases in rows:
+    for row, (view, cases) in enumerate(rows):
         for i in range(width):
-            out = os.path.join(tmp, "c", "%s_%d.png" % (view, i))
+            out = os.path.join(tmp, "c", "%d_%d.png" % (row, i))
             if i < len(cases):
-                png = os.path.join(tmp, "%s_%d.png" % (view, i))
+                png = os.path.join(tmp, "%d_%d.png" % (row, i))
                 subprocess.run(["convert", png, "-crop", crop, "+repage", "-resize", "233x200",
                                 "-set", "label", cases[i][0], out], check=True)
             else:
                 subprocess.run(["convert", "-size", "233x200", "xc:#2b1d14", "-set", "label", "", out],
                                check=True)
             tiles.append(out)
-    subprocess.run(["montage", "-label", "%l", "-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "-pointsize", "12", "-background", "#2b1d14", "-fill", "#f3ecd9"]
+    subprocess.run(["montage", "-label", "%l", "-font", "DejaVu-Sans", "-pointsize", "12", "-background", "#2b1d14", "-fill", "#f3ecd9"]
                    + tiles + ["-tile", "%dx" % width, "-geometry", "+3+3", os.path.join(tmp, "sheet.png")],
                    check=True)
     subprocess.run(["convert", os.path.join(tmp, "sheet.png"), "-colors", "255",

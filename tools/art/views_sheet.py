@@ -39,7 +39,7 @@ def main():
         subprocess.run(["convert", os.path.join(tmp, n + ".png"), "-crop", crop, "+repage",
                         "-resize", "175x150", out], check=True)
         tiles.append(out)
-    subprocess.run(["montage", "-label", "%t", "-pointsize", "11", "-background", "#2b1d14", "-fill", "#f3ecd9"]
+    subprocess.run(["montage", "-label", "%t", "-font", "DejaVu-Sans", "-pointsize", "11", "-background", "#2b1d14", "-fill", "#f3ecd9"]
                    + tiles + ["-tile", "12x", "-geometry", "+3+3", os.path.join(tmp, "sheet.png")], check=True)
     # a palette picture keeps the committed sheet small
     subprocess.run(["convert", os.path.join(tmp, "sheet.png"), "-colors", "255",
