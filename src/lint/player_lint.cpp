@@ -25,13 +25,8 @@ std::string qt(std::string_view s) {
 std::vector<std::string> keys_of(const Behaviour& b, const player::HintData* hints) {
     std::vector<std::string> k;
     if (auto* t = dynamic_cast<const TextLabel*>(&b)) k.push_back(t->text);
-    if (dynamic_cast<const ItemCaption*>(&b)) {
-        for (int n = 1; n <= 30; ++n) {
-            k.push_back("item.name." + std::to_string(n));
-            k.push_back("item.desc." + std::to_string(n));
-        }
-        k.push_back("item.turn");
-    }
+    if (dynamic_cast<const ItemCaption*>(&b))
+        for (std::string& key : ItemCaption::keys()) k.push_back(std::move(key));
     if (dynamic_cast<const HintManager*>(&b)) {
         for (int n = 1; n <= 3; ++n) k.push_back("hint.layer." + std::to_string(n));
         k.push_back("hint.off");

@@ -12,7 +12,9 @@ void ItemCaption::describe(TypeBuilder<ItemCaption>& t) {
     t.field("Band_Go", &ItemCaption::Band_Go)
         .field("Name_Go", &ItemCaption::Name_Go)
         .field("Desc_Go", &ItemCaption::Desc_Go)
-        .field("Turn_Go", &ItemCaption::Turn_Go);
+        .field("Turn_Go", &ItemCaption::Turn_Go)
+        .field("Held_Go", &ItemCaption::Held_Go)
+        .field("Held_Pics_Go", &ItemCaption::Held_Pics_Go);
 }
 
 int ItemCaption::item_of_entry(int entry) {
@@ -23,6 +25,28 @@ int ItemCaption::item_of_entry(int entry) {
     return 0;
 }
 
+std::array<int, 2> ItemCaption::held_under(int shown) const {
+    std::array<int, 2> out{};
+    const ItemManager* im = items_.get();
+    if (!im || shown < 11 || shown > 30) return out;
+    std::size_t i = 0;
+    for (int n = (shown - 1) % 10 + 1; n < shown; n += 10)
+        if (im->haveItem[n] == 1 && !im->used_up(n)) out[i++] = n;
+    return out;
+}
+
+std::vector<std::string> ItemCaption::keys() {
+    std::vector<std::string> k;
+    for (int n = 1; n <= 30; ++n) {
+        k.push_back("item.name." + std::to_string(n));
+        k.push_back("item.desc." + std::to_string(n));
+    }
+    k.push_back("item.turn");
+    for (int n = 1; n <= 20; ++n) k.push_back("item.held." + std::to_string(n));
+    for (int n = 1; n <= 10; ++n) k.push_back("item.held." + std::to_string(n) + ".both");
+    return k;
+}
+
 void ItemCaption::start() {
     items_ = BehaviourRef<ItemManager>(find_object("ItemManager"));
     for (int n = 1; n <= 30; ++n) {
@@ -30,6 +54,9 @@ void ItemCaption::start() {
         desc_[n].load(engine(), "item.desc." + std::to_string(n));
     }
     turn_.load(engine(), "item.turn");
+    for (int n = 1; n <= 20; ++n) held_[n].load(engine(), "item.held." + std::to_string(n));
+    for (int k = 1; k <= 10; ++k) held_both_[k].load(engine(), "item.held." + std::to_string(k) + ".both");
+    watered_ = engine().pictures().get("art/items/item11_water");
     choice_.bind(engine());
 }
 
@@ -59,6 +86,20 @@ void ItemCaption::update(float) {
     put(Desc_Go, item ? desc_[item].get(choice_) : nullptr);
     // Only the front of the knife and the fan turns over, once: the turned picture needs no prompt.
     put(Turn_Go, entry == 1 || entry == 2 ? turn_.get(choice_) : nullptr);
+    std::array<int, 2> held = held_under(item);
+    const Picture* line = held[1]   ? held_both_[(held[0] - 1) % 10 + 1].get(choice_)
+                          : held[0] ? held_[held[0]].get(choice_)
+                                    : nullptr;
+    put(Held_Go, line);
+    for (std::size_t i = 0; i < Held_Pics_Go.size(); ++i) {
+        int n = i < held.size() ? held[i] : 0;
+        const Picture* p = nullptr;
+        if (n)
+            p = n == 11 && im->water_In == 1 && watered_
+                    ? watered_
+                    : list_at(im->item[(n - 1) % 10 + 1], n > 10 ? 2 : 1);
+        put(Held_Pics_Go[i], p);
+    }
 }
 
 }  // namespace tatami

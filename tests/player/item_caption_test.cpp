@@ -53,5 +53,50 @@ TEST(ItemCaption, NamesTheItemTheCloseUpShowsForEveryItemInBothLanguages) {
         }
 }
 
+// A slot shows only its highest item found: the close-up of every slot at every stage names the
+// items it still holds under the one shown (found, not used up), in both languages, and draws
+// them small beside its Back; an item used up is not named.
+TEST(ItemCaption, TheCloseUpNamesWhatItsSlotStillHoldsUnderTheItemShown) {
+    struct Held {
+        std::vector<int> found;  // offsets in the slot: 0 item k, 10 item k + 10, 20 item k + 20
+        std::vector<int> held;   // the offsets named
+        const char* used = "";   // a line that uses up an item of slot 1
+    };
+    const Held cases[] = {{{0, 10}, {0}},         {{0, 20}, {0}}, {{10, 20}, {10}},
+                          {{0, 10, 20}, {0, 10}}, {{0}, {}},      {{10}, {}}};
+    const Held slot1_used[] = {{{0, 10}, {}, "set ItemManager.take_In 1\n"},
+                               {{0, 10, 20}, {10}, "set ItemManager.take_In 1\n"},
+                               {{0, 10, 20}, {0}, "set MoveManager.t11open 1\n"}};
+    std::vector<std::pair<int, Held>> all;
+    for (int k = 1; k <= 10; ++k)
+        for (const Held& h : cases) all.push_back({k, h});
+    for (const Held& h : slot1_used) all.push_back({1, h});
+    for (int l = 0; l < player::kLanguages; ++l)
+        for (const auto& [k, h] : all) {
+            std::string lang = player::kLanguageCode[l], s = "load GameScene\nframes 1\n";
+            for (int off : h.found) s += "set ItemManager.haveItem" + std::to_string(k + off) + " 1\n";
+            s += h.used;
+            s += "frames 1\ntap Item" + std::to_string(k) + "_Icon\ntap About_Item_Open\nframes 2\n";
+            s += "expect picture Item_Name text/" + lang + "/item/name/" +
+                 std::to_string(k + h.found.back()) + "\n";
+            s += std::string("expect visible Item_Held ") + (h.held.empty() ? "false" : "true") + "\n";
+            if (h.held.size() == 1)
+                s += "expect picture Item_Held text/" + lang + "/item/held/" + std::to_string(k + h.held[0]) +
+                     "\n";
+            if (h.held.size() == 2)
+                s += "expect picture Item_Held text/" + lang + "/item/held/" + std::to_string(k) + "/both\n";
+            for (std::size_t i = 0; i < 2; ++i) {
+                std::string pic = "Item_Held_Pic" + std::to_string(i + 1);
+                s += "expect visible " + pic + (i < h.held.size() ? " true" : " false") + "\n";
+                if (i < h.held.size())
+                    s += "expect picture " + pic + " ItemManager.item" + std::to_string(k) + "[" +
+                         std::to_string(h.held[i] / 10 + 1) + "]\n";
+            }
+            test::TestGame g;
+            g.engine->services().prefs.set(player::kLanguageKey, l);
+            EXPECT_TRUE(g.replay(s).ok()) << "slot " << k << " (" << lang << "):\n" << g.output;
+        }
+}
+
 }  // namespace
 }  // namespace tatami
