@@ -4,7 +4,9 @@ each state that changes it (one row per view: the start, then each look of tools
 the rules' flags it waits for raised), through `tatami replay --window` (flags set, the view put on
 screen, `screenshot`), cropped to the view window and laid out with ImageMagick (Debian's
 imagemagick: tools/install-deps.sh docs). Needs a display, or xvfb-run, which it uses when there is
-none: tools/art/states_sheet.py [BUILD_DIR], or tools/doc-sheets.sh for both sheets."""
+none: tools/art/states_sheet.py [BUILD_DIR], or tools/doc-sheets.sh for both sheets.
+tools/art/states_sheet.py --check only checks that every RoomLook of the game scene has a picture on
+the sheet (no build, no display)."""
 import json
 import os
 import shutil
@@ -85,12 +87,15 @@ def script(rows, tmp):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     with open(os.path.join(ROOT, "tools/art/layout.json"), encoding="utf-8") as f:
         layout = json.load(f)
     missing = uncovered(layout)
     if missing:
         raise SystemExit("states_sheet: no row shows " + ", ".join(missing) + " (a RoomLook outside the looks)")
+    if sys.argv[1:] == ["--check"]:  # the sheet would show every RoomLook (ctest runs this)
+        print("states_sheet: every RoomLook has a picture on the sheet")
+        return
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     rows = states(layout)
     tmp = tempfile.mkdtemp()
     lines, shots = script(rows, tmp)
