@@ -298,6 +298,28 @@ class TapSigns : public ::testing::Test {
         return seen;
     }
 
+    // What a control of `view` lands on in a record, the view on screen.
+    static Seen look_at(const Record& r, const std::string& view, const std::string& control) {
+        test::TestGame& g = *game_;
+        g.output.clear();
+        g.store->delete_all();
+        for (const auto& [k, v] : r.entries) g.store->set(k, v);
+        Seen s{"", control, view, {}, {}, ""};
+        if (!g.replay(std::string(kDt) + "load GameScene\nframes 1\nset MoveManager.wallNo \"" + view +
+                      "\"\ncall MoveManager.Display\nframes 2\nexpect visible " + control + " true\n")
+                 .ok()) {
+            problems_ += control + " on " + view + ": " + g.output;
+            return s;
+        }
+        SceneObject* o = g.engine->find(control);
+        if (!screen_->draw(*g.engine)) problems_ += view + ": the screen could not be drawn\n";
+        Vec3 c = g.engine->control_centre(*o);
+        s.span = Screen::span(c.x, c.y, o->control->rect.w, o->control->rect.h);
+        s.under = screen_->under(s.span);
+        if (!s.under.drawn()) s.picture = screen_->save(s.span, "clue." + control);
+        return s;
+    }
+
     static std::string bare(const std::vector<Seen>& seen) {
         std::string out;
         for (const Seen& s : seen)
@@ -340,6 +362,24 @@ TEST_F(TapSigns, EveryTapOfEveryHintLandsOnSomethingDrawn) {
     RecordProperty("controls", static_cast<int>(checked.size()));
     RecordProperty("taps", static_cast<int>(seen.size()));
     EXPECT_EQ(bare(seen), "");
+}
+
+// The controls that keep a clue readable once its lock has made the way to it inert land on
+// something drawn too, at the end of the hints' path (every lock open): the alcove's clues over
+// the alcove of the right wall.
+TEST_F(TapSigns, TheCluesOpenersLandOnSomethingDrawn) {
+    ASSERT_FALSE(path_.empty());
+    struct Clue {
+        const char* view;
+        const char* control;
+    } clues[] = {{"WALL_RIGHT", "AlcoveClues_Open"}};
+    for (const Clue& c : clues) {
+        Seen s = look_at(path_.back(), c.view, c.control);
+        EXPECT_EQ(problems_, "");
+        problems_.clear();
+        EXPECT_TRUE(s.under.drawn()) << c.control << " on " << c.view << ": " << said(s.under) << "; "
+                                     << s.picture;
+    }
 }
 
 // A control moved onto bare paint is found: the candles' hotspot on the plaster of the left wall,
