@@ -579,7 +579,38 @@ class SceneLint {
                 stand_raises_.push_back(raises_.size());
             }
         }
+        // The lock's puzzle is worked by taps that act only on some inventories (the candles
+        // light with slot 7 selected): the lock opens only where they do, with one of the items
+        // of a slot they act with found (a slot is selected only while it shows an item).
+        if (im_)
+            for (const puzzles::PuzzleControls& p : puzzles::puzzle_controls())
+                if (p.lock == n && p.acts) {
+                    ItemManager* im = im_;
+                    r.tests.push_back(test([im, acts = p.acts] { return acts(*im); }));
+                    std::vector<std::string> held;
+                    for (int slot : acting_slots(p.acts))
+                        for (const std::string& item : slot_items(slot)) held.push_back(item);
+                    r.held.push_back(held);
+                }
         raises_.push_back(std::move(r));
+    }
+
+    // The slots a puzzle's taps act with, on an inventory with every flag 1.
+    std::vector<int> acting_slots(bool (*acts)(const ItemManager&)) {
+        std::vector<std::pair<std::int32_t*, std::int32_t>> kept;
+        for (const FieldInfo& f : im_->type().fields)
+            if (f.kind == FieldKind::Int) {
+                auto* p = static_cast<std::int32_t*>(f.ptr(*im_));
+                kept.push_back({p, *p});
+                *p = 1;
+            }
+        std::vector<int> slots;
+        for (int slot = 1; slot <= 10; ++slot) {
+            im_->item_Flame_Set = slot;
+            if (acts(*im_)) slots.push_back(slot);
+        }
+        for (auto& [p, v] : kept) *p = v;
+        return slots;
     }
 
     // Whether a lock's further test reads the doll stands: with every flag 1 it answers otherwise

@@ -225,6 +225,16 @@ class HintCheck {
         for (const auto& [v, fs] : data_.gates) gate_[view(v)] |= m_.mask(fs);
         for (const auto& [v, flag] : graph_.lock_view) gate_[view(v)] |= m_.mask({flag});
         model_read_flags();
+        // The later items of a slot a hint sends the player to, where the game lets them be found:
+        // each may hide the item the hint names.
+        for (const player::Hint& h : data_.hints)
+            for (int item : h.shows)
+                for (int later = item + 10; later <= 30; later += 10) {
+                    std::string f = "ItemManager.haveItem" + std::to_string(later);
+                    if (std::any_of(graph_.raises.begin(), graph_.raises.end(),
+                                    [&](const ViewGraph::Raise& r) { return r.flag == f; }))
+                        m_.bit(f);
+                }
         for (std::size_t b = 0; b < m_.names.size() && b < static_cast<std::size_t>(kMaxFlags); ++b)
             named_ |= State{1} << b;
         // The items a modelled flag's control wants found, until no more are added.
@@ -653,7 +663,7 @@ class HintCheck {
         return r;
     }
 
-    // A later item whose flag no step raises is never found in the walk, so it gets no bit.
+    // A later item the game never lets the player find gets no bit.
     void shown_items(const player::Hint& h, Step& st) {
         for (int n : h.shows) {
             Step::Shown sh{n, {}};

@@ -98,21 +98,6 @@ std::int32_t ButtonPassManager::lock_open(int lock) const {
     return m && lock > 0 && lock < 26 ? m->topen[lock] : 0;
 }
 
-std::int32_t ButtonPassManager::selected_slot() const {
-    const ItemManager* i = items();
-    return i ? i->item_Flame_Set : 0;
-}
-
-std::int32_t ButtonPassManager::holds_cups() const {
-    const ItemManager* i = items();
-    return i ? i->haveItem[11] : 0;
-}
-
-std::int32_t ButtonPassManager::has_water() const {
-    const ItemManager* i = items();
-    return i ? i->water_In : 0;
-}
-
 void ButtonPassManager::press(const ObjRef& look, void (ButtonPassManager::*reset)(), const Clip* click) {
     board::set_shown(look, true);
     invoke(reset, board::kPressedLookTime);

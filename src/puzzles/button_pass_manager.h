@@ -106,6 +106,12 @@ class ButtonPassManager : public Behaviour {
     // untouched).
     bool shows_answer(int lock) const;
 
+    // Whether a tap on a cup pours (the cups item selected, in hand, with water in it) and a tap
+    // on a candle lights it (bar slot 7 selected), on this inventory: the taps' own first test,
+    // which the lint reads too (a lock whose puzzle takes no tap cannot open).
+    static bool pours(const ItemManager& items);
+    static bool lights(const ItemManager& items);
+
   private:
     // A numbered tap operation (APush_Change1_1 ... ) runs its family's step with a 0-based control
     // index: tap<&ButtonPassManager::turn_dial<board::kChange1>, 0> is APush_Change1_1. A step
@@ -127,9 +133,6 @@ class ButtonPassManager : public Behaviour {
 
     // What the board reads of its neighbours; none when a neighbour is missing.
     std::int32_t lock_open(int lock) const;  // t1open ... t25open of MoveManager
-    std::int32_t selected_slot() const;      // item_Flame_Set
-    std::int32_t holds_cups() const;         // haveItem11
-    std::int32_t has_water() const;          // water_In
 
     // The pressed look: show the overlay, schedule its reset, play the click.
     void press(const ObjRef& look, void (ButtonPassManager::*reset)(), const Clip* click);

@@ -1,5 +1,7 @@
 #include "puzzles/puzzle_table.h"
 
+#include "puzzles/button_pass_manager.h"
+
 namespace tatami::puzzles {
 
 // The guards are those of the puzzle tables (dials.cpp, toggles.cpp, colours.cpp,
@@ -20,8 +22,8 @@ const std::vector<PuzzleControls>& puzzle_controls() {
         {"Tika2", {"AAPush_Tika2_"}, 17},
         {"Tika3", {"AAPush_Tika3_"}, 3},
         {"Tika4", {"Push_Tika4_"}, 1},
-        {"Sakazuki", {"APush_Sakazuki_", "Sakazuki_Miss"}, 11},
-        {"Candle", {"APush_Candle_", "Candle_Miss"}, 9},
+        {"Sakazuki", {"APush_Sakazuki_", "Sakazuki_Miss"}, 11, &ButtonPassManager::pours},
+        {"Candle", {"APush_Candle_", "Candle_Miss"}, 9, &ButtonPassManager::lights},
         {"Tentou1", {"APush_Tentou1_"}, 7},
         {"Tentou2", {"Push_Tentou2_"}, 1},
         {"Tentou3", {"Push_Tentou3_"}, 1},

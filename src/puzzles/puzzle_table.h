@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tatami {
+class ItemManager;
+}
+
 namespace tatami::puzzles {
 
 struct PuzzleControls {
@@ -12,6 +16,9 @@ struct PuzzleControls {
     std::vector<std::string_view> ops;  // operation names, or stems ending in '_' (a list that owns its
                                         // entries: an initializer_list in a static table dangles)
     int lock;                           // N of tNopen that guards it; 0: no guard
+    // Whether its taps act at all on this inventory (the candles want slot 7 selected); nullptr:
+    // they always do.
+    bool (*acts)(const ItemManager&) = nullptr;
 };
 
 // One entry per puzzle of the board, confirm and reset controls with the puzzle they judge.

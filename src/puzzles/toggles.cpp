@@ -2,6 +2,7 @@
 // (Sakazuki) are filled with the water carried in the cups item; candles are lit with bar slot 7
 // selected, and the order of lighting is counted in buttonNo. Both fill once and empty all at once
 // 0.18 s after the last element is filled. Lamps (Tentou1-4) and faces (Omoteura) switch both ways.
+#include "inventory/item_manager.h"
 #include "puzzles/answers.h"
 #include "puzzles/button_pass_manager.h"
 #include "puzzles/mechanisms.h"
@@ -59,11 +60,19 @@ static_assert(board::ends_with_other(kCandleOrder));
 
 // --- cups ---
 
+bool ButtonPassManager::pours(const ItemManager& items) {
+    return items.item_Flame_Set == kCupsSlot && items.haveItem[11] == 1 && items.water_In == 1;
+}
+
+bool ButtonPassManager::lights(const ItemManager& items) {
+    return items.item_Flame_Set == kCandleSlot;
+}
+
 void ButtonPassManager::Sakazuki_Pour(std::size_t n) {
     // Pouring needs the cups item selected, in hand, with water in it, and an empty cup. Pouring
     // never empties the item: it keeps its water for the other cups.
-    if (selected_slot() != kCupsSlot || holds_cups() != 1 || list_at(Sakazuki_In, n) != 0 || has_water() != 1)
-        return;
+    const ItemManager* i = items();
+    if (!i || !pours(*i) || list_at(Sakazuki_In, n) != 0) return;
     Sakazuki_Change(n);
 }
 
@@ -84,7 +93,8 @@ void ButtonPassManager::Sakazuki_Miss() {
 // --- candles ---
 
 void ButtonPassManager::Candle_Light(std::size_t n) {
-    if (selected_slot() != kCandleSlot || list_at(Candle_In, n) != 0) return;
+    const ItemManager* i = items();
+    if (!i || !lights(*i) || list_at(Candle_In, n) != 0) return;
     // The order is counted before the guard: after lock 9 has opened a tap still moves buttonNo
     // although nothing lights.
     buttonNo = board::next_count(kCandleOrder, buttonNo, n);

@@ -214,13 +214,17 @@ std::string lint_without(const std::vector<std::string>& ids) {
 // Gaps planted in the shipped hints: each hint taken out leaves states a player reaches by taking
 // things in another order than the hints' (the plank without the stool and the nails, one bead
 // of the floor board, the beads before the board's screw is out, the doll box's last item, one
-// handle of the round shelf, one panel piece),
-// and the walk finds each such state with the flags that say it.
+// handle of the round shelf; the spinning top found in the far shore's electric box before the
+// floor board's screw is out, the charm before the dirty flower card is cleaned, the teacup before
+// the stool is set under the little shelf, each hiding the screwdriver, the cloth or the stool in
+// its slot: orders the hints' own needs never let the walk take), and the walk finds each such
+// state with the flags that say it.
 TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
     struct Case {
         std::vector<std::string> removed;
         std::vector<const char*> in_state;  // flags of a state reported
         const char* missing;                // a flag still 0 there
+        const char* fault = "no hint applies once these flags are 1";
     } cases[] = {
         {{"chair_box_stool", "chair_box_nails"}, {"ItemManager.haveItem21"}, "ItemManager.haveItem20"},
         {{"chair_box_nails"}, {"ItemManager.haveItem21", "ItemManager.haveItem19"}, "ItemManager.haveItem20"},
@@ -231,16 +235,43 @@ TEST(HintLint, FindsEveryOrderOfPlayThatFallsOutOfTheHints) {
         {{"round_shelf_handle", "round_shelf_handle_nails"},
          {"ItemManager.totte2_In"},
          "ItemManager.totte_In"},
+        {{"floor_board_top"},
+         {"ItemManager.haveItem6", "ItemManager.haveItem26", "MoveManager.huneOk_In"},
+         "ItemManager.haveItem8",
+         "hint \"floor_board\" sends the player to item 6 in the bar, but once these flags are 1 its slot "
+         "shows "
+         "item 26"},
+        {{"flower_card_charm"},
+         {"ItemManager.haveItem14", "ItemManager.haveItem24"},
+         "ItemManager.yogore_In",
+         "hint \"flower_card\" sends the player to item 14 in the bar, but once these flags are 1 its slot "
+         "shows "
+         "item 24"},
+        {{"stool_teacup"},
+         {"ItemManager.haveItem19", "ItemManager.haveItem29"},
+         "ItemManager.isu_In",
+         "hint \"stool\" sends the player to item 19 in the bar, but once these flags are 1 its slot shows "
+         "item 29"},
+    };
+    // A flag in a reported state's list: followed by the next one, or by the end of the list.
+    auto lists = [](const std::string& line, const std::string& flag) {
+        for (auto at = line.find(flag); at != std::string::npos; at = line.find(flag, at + 1)) {
+            char next = at + flag.size() < line.size() ? line[at + flag.size()] : ' ';
+            if (next == ',' || next == ' ') return true;
+        }
+        return false;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.removed[0]);
         std::string e = lint_without(c.removed);
-        auto at = e.find("no hint applies once these flags are 1");
-        ASSERT_NE(at, std::string::npos) << "no gap found: " << e;
+        auto at = e.find(c.fault);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no gap found: " << e;
+            continue;
+        }
         std::string line = e.substr(at, e.find('\n', at) - at);
-        for (const char* f : c.in_state)
-            EXPECT_NE(line.find(std::string(f) + ","), std::string::npos) << line;
-        EXPECT_EQ(line.find(std::string(c.missing) + ","), std::string::npos) << line;
+        for (const char* f : c.in_state) EXPECT_TRUE(lists(line, f)) << f << " in " << line;
+        EXPECT_FALSE(lists(line, c.missing)) << c.missing << " in " << line;
     }
     EXPECT_EQ(lint_without({}), "") << "the shipped hints cover every state";
 }
