@@ -97,9 +97,9 @@ def main():
     pics["nothing"] = c
     # A lock's OK once the code it confirms is right: a warm lamp-light ring around the plate.
     c = Canvas(120, 88)
-    c.rect(4, 4, 112, 80, None, stroke="lamp_on", sw=8, r=18, extra='opacity="0.55"')
+    c.rect(4, 4, 112, 80, None, stroke="lamp_on", sw=8, r=18, extra='opacity="0.9"')
     c.rect(9, 9, 102, 70, None, stroke="gold", sw=3, r=14)
-    c.rect(12, 12, 96, 64, "lamp_on", stroke=None, r=12, extra='opacity="0.22"')
+    c.rect(12, 12, 96, 64, "lamp_on", stroke=None, r=12, extra='opacity="0.3"')
     pics["ok_lit"] = c
     for name, c in pics.items():
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
