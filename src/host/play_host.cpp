@@ -17,6 +17,7 @@ HostBackends with_drawn_ads(HostBackends b) {
 
 PlayHost::PlayHost(std::filesystem::path data, Settings settings, PlayParts parts)
     : host_(std::move(data), std::move(settings), with_drawn_ads(std::move(parts.backends))),
+      loading_(host_.engine()),
       notices_(host_.engine()) {
     notices_.show(parts.first);
     host_.store().on_message = [this](const std::string& m) { message(m); };

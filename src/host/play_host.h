@@ -1,8 +1,9 @@
 #pragma once
 // A game played by a person: the one builder of the host that the desktop and the browser share.
 // It builds the GameHost on the platform's backends, opens the sound with the game's clips, puts
-// the save's notices on the engine (before the first scene, so their pictures are checked with
-// it) and wires the store's messages to them, so every platform shows the same notices:
+// the loading sign (host/loading_sign.h) and the save's notices on the engine (before the first
+// scene, so their pictures are checked with it) and wires the store's messages to the notices, so
+// every platform shows the same sign and notices:
 //
 //     PlayParts parts;                      // the platform's store, sound, browser
 //     parts.first = opened.notice;          // what opening the save had to say
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "host/game_host.h"
+#include "host/loading_sign.h"
 #include "host/save_notices.h"
 
 namespace tatami {
@@ -38,6 +40,7 @@ class PlayHost {
 
     GameHost& host() { return host_; }
     SaveNotices& notices() { return notices_; }
+    const LoadingSign& loading_sign() const { return loading_; }
 
     // From a platform part, on the game thread: a notice over the view (it replaces the one on
     // screen), and a message for the terminal ("tatami: MESSAGE" on stderr).
@@ -52,6 +55,7 @@ class PlayHost {
 
   private:
     GameHost host_;
+    LoadingSign loading_;  // over the title's fade wall while the game loads
     SaveNotices notices_;
     bool paused_ = false;
 };

@@ -24,6 +24,7 @@
 #include <set>
 
 #include "access/access_lint.h"
+#include "host/loading_sign.h"
 #include "host/save_notices.h"
 #include "inventory/item_manager.h"
 #include "lint/player_lint.h"
@@ -804,6 +805,7 @@ void unused_pictures(Engine& e, std::vector<LoadIssue>& out) {
     std::set<std::string> used(LocalAdClient::kPictures.begin(), LocalAdClient::kPictures.end());
     used.insert(TapLook::kRipplePicture);
     used.insert(SaveNotices::kPlatePicture);  // the save's notices, drawn by the host (host/save_notices.h)
+    used.insert(LoadingSign::kPictures.begin(), LoadingSign::kPictures.end());  // host/loading_sign.h
     for (const char* key : SaveNotices::kKeys)
         for (int l = 0; l < player::kLanguages; ++l)
             for (int s = 0; s < player::kTextSizes; ++s)

@@ -1,0 +1,61 @@
+#pragma once
+// The loading sign: leaving the title for the game takes five seconds behind the title's fade
+// wall, and once the wall has darkened the title the screen would be one flat dark colour until the
+// full-screen advertisement or the game's first view comes. The sign says what is going on: the
+// loading screen's lit lantern, small, its word "Loading" in the player's language and three dots
+// lit in turn (all lit, still, with calm motion), in the middle of the screen. It fades in with the
+// wall, goes while the advertisement's panel is up, and goes with the title (the game scene has
+// no fade wall of its own). It takes no tap: a tap goes on to the title's controls beneath, as the
+// wall lets it. It only reads the title's wall; the rules never see it.
+//
+// Build it on the engine before the first scene loads (so the window finds its pictures with the
+// scene's), after the advertising client's overlay.
+#include <array>
+
+#include "platform/scene/object.h"
+#include "player/language.h"
+#include "player/text_label.h"
+
+namespace tatami {
+
+class Engine;
+class LoadingSignWatch;
+
+class LoadingSign {
+  public:
+    explicit LoadingSign(Engine& e);
+    ~LoadingSign();
+    LoadingSign(const LoadingSign&) = delete;
+    LoadingSign& operator=(const LoadingSign&) = delete;
+
+    // Whether it is on screen now (shown, and not wholly faded out).
+    bool showing() const;
+
+    static constexpr const char* kOverlay = "LoadingSign";
+    static constexpr const char* kLanternPicture = "notice/lantern";
+    static constexpr const char* kDotPicture = "notice/dot";
+    static constexpr std::array<const char*, 2> kPictures{kLanternPicture, kDotPicture};
+    static constexpr const char* kWord = "title.loading";  // the loading screen's own word
+    static constexpr int kDots = 3;
+    // The sign's alpha follows the wall's: none up to kFrom, whole from kWhole on (the title is
+    // then too dark to read).
+    static constexpr float kFrom = 0.35f, kWhole = 0.75f;
+    static constexpr float kDotSeconds = 0.3f;  // each dot's turn
+
+  private:
+    friend class LoadingSignWatch;
+    void follow(float dt);
+    void find_wall();
+    void set_alpha(float a, float dots_time);
+    Engine& e_;
+    player::TextChoice choice_;
+    player::TextPictures word_;
+    ObjRef overlay_, lantern_, text_, dots_[kDots];
+    ObjRef wall_;      // the title's fade wall, in a title scene
+    ObjRef ad_panel_;  // the advertisement stand-in's panel, when it is drawn in this engine
+    std::uint64_t loads_seen_ = 0;
+    float time_ = 0;  // since the sign began to show
+    LoadingSignWatch* watch_ = nullptr;
+};
+
+}  // namespace tatami

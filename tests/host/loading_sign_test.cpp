@@ -1,0 +1,131 @@
+// The loading sign while the title leaves for the game: from the moment the fade wall makes the
+// title too dark to read until the advertisement's panel or the game scene, every frame shows the
+// sign or the panel (never the bare dark wall); it takes no tap, follows the language, holds its
+// dots still with calm motion, and never shows in the game scene.
+#include "host/loading_sign.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "host/play_host.h"
+#include "platform/ads/local_ad_client.h"
+#include "platform/scene/engine.h"
+#include "player/language.h"
+#include "support/test_game.h"
+
+namespace tatami {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Leaving {
+    explicit Leaving(bool stored_game = false) {
+        play = build_play_host(test::game_data(), fixed_settings(), PlayParts{}, out);
+        if (play && stored_game) play->host().store().set("KEY_DATE2", 1);
+        if (play && play->host().load("TitleScene", out)) e = &play->host().engine();
+    }
+    SceneObject* find(const std::string& n) const { return e->find(n); }
+    bool shown(const std::string& n) const {
+        SceneObject* o = find(n);
+        return o && o->visible();
+    }
+    float alpha(const std::string& n) const { return find(n)->image.color.a; }
+    void step(int frames = 1) {
+        for (int f = 0; f < frames; ++f) play->host().step(kDt);
+    }
+    void tap(const std::string& n) {
+        Vec3 c = e->control_centre(*find(n));
+        e->tap(c.x, c.y);
+    }
+    void open_title() { step(static_cast<int>(5.5f / kDt)); }  // the loading screen, into the fade-in
+    std::ostringstream out;
+    std::unique_ptr<PlayHost> play;
+    Engine* e = nullptr;
+};
+
+// Each way of leaving the title, in its own game; the frames from the tap to the game scene.
+TEST(LoadingSign, EveryFrameOfTheDarkWallShowsTheSignOrTheAdvertisement) {
+    struct Case {
+        const char* what;
+        bool continue_game;  // Continue on a stored game, else a first New game
+    };
+    for (const Case c : {Case{"a first New game", false}, Case{"Continue", true}}) {
+        SCOPED_TRACE(c.what);
+        Leaving g(c.continue_game);
+        ASSERT_TRUE(g.e) << g.out.str();
+        g.open_title();
+        EXPECT_FALSE(g.play->loading_sign().showing()) << "nothing is loading at the title";
+        g.tap(c.continue_game ? "Continue" : "NewGame");
+        g.step();
+        ASSERT_TRUE(g.shown("Fadewall"));
+        int dark_bare = 0, worst = 0, signed_frames = 0, ad_frames = 0;
+        bool sign_before_ad = false;
+        for (int f = 0; f < static_cast<int>(6 / kDt) && g.e->scene_name() == "TitleScene"; ++f) {
+            g.step();
+            if (g.e->scene_name() != "TitleScene") break;
+            const bool dark = g.alpha("Fadewall") >= LoadingSign::kWhole;
+            const bool ad = g.shown(LocalAdClient::kPanel);
+            const bool sign = g.play->loading_sign().showing();
+            EXPECT_FALSE(sign && ad) << "the sign goes while the advertisement is up, frame " << f;
+            signed_frames += sign;
+            ad_frames += ad;
+            if (sign && !ad_frames) sign_before_ad = true;
+            dark_bare = dark && !sign && !ad ? dark_bare + 1 : 0;
+            worst = std::max(worst, dark_bare);
+        }
+        EXPECT_EQ(worst, 0) << "frames in a row of the bare dark wall";
+        EXPECT_TRUE(sign_before_ad);
+        EXPECT_GT(signed_frames, static_cast<int>(1.5f / kDt))
+            << "from about 3 s to the advertisement at 4.5 s";
+        EXPECT_GT(ad_frames, 0) << "the advertisement shows half a second before the game scene";
+        g.step();
+        EXPECT_EQ(g.e->scene_name(), "GameScene");
+        g.play->host().engine().services().ads.close_interstitial();
+        for (int f = 0; f < 120; ++f) {
+            g.step();
+            ASSERT_FALSE(g.play->loading_sign().showing()) << "never in the game scene, frame " << f;
+        }
+    }
+}
+
+TEST(LoadingSign, TakesNoTapFollowsTheLanguageAndHoldsStillWithCalmMotion) {
+    Leaving g;
+    ASSERT_TRUE(g.e) << g.out.str();
+    g.open_title();
+    g.tap("NewGame");
+    g.step(static_cast<int>(3.5f / kDt));
+    ASSERT_TRUE(g.play->loading_sign().showing());
+    const std::string sign = LoadingSign::kOverlay;
+    EXPECT_EQ(g.find(sign + "_Word")->image.picture->name, "text/en/title/loading");
+    // A second New game while leaving asks again (the title's rule): the tap reaches the button.
+    Vec3 c = g.e->control_centre(*g.find("NewGame"));
+    EXPECT_EQ(g.e->hit_test(c.x, c.y), g.find("NewGame"));
+    for (const char* part : {"_Lantern", "_Word", "_Dot1", "_Dot2", "_Dot3"}) {
+        Vec3 at = g.find(sign + part)->world_pos();
+        EXPECT_NE(g.e->hit_test(at.x, at.y), g.find(sign + part)) << part;
+    }
+
+    // The dots light in turn: over one round each is at its brightest once.
+    float lit[LoadingSign::kDots] = {};
+    for (int f = 0; f < static_cast<int>(LoadingSign::kDots * LoadingSign::kDotSeconds / kDt); ++f) {
+        g.step();
+        for (int k = 0; k < LoadingSign::kDots; ++k)
+            lit[k] = std::max(lit[k], g.alpha(sign + "_Dot" + std::to_string(k + 1)));
+    }
+    for (int k = 0; k < LoadingSign::kDots; ++k) EXPECT_GT(lit[k], 0.95f) << "dot " << k + 1;
+    EXPECT_LT(g.alpha(sign + "_Dot1") + g.alpha(sign + "_Dot2") + g.alpha(sign + "_Dot3"), 2.5f)
+        << "not all lit at once";
+
+    Store& prefs = g.play->host().services().prefs;
+    prefs.set(prefs.key(player::kLanguageKey), player::kJapanese);
+    g.play->host().services().tap_look.calm_motion = true;
+    g.step(2);
+    EXPECT_EQ(g.find(sign + "_Word")->image.picture->name, "text/ja/title/loading");
+    for (int k = 1; k <= LoadingSign::kDots; ++k)
+        EXPECT_FLOAT_EQ(g.alpha(sign + "_Dot" + std::to_string(k)), 1.0f) << "calm motion: all lit, still";
+}
+
+}  // namespace
+}  // namespace tatami
