@@ -142,6 +142,7 @@ void frame() {
     ++g_status[kFrames];
     const TextureCache* pictures = g.window->textures();
     g_status[kPending] = pictures ? pictures->pending() : 0;
+    g.play->pictures_waiting(g_status[kPending] > 0);  // the loading sign stays until they come
     g_status[kShown] = pictures ? pictures->rasterisations() : 0;
     g_status[kClock] = g.host().engine().clock();
     show_access_list(g);

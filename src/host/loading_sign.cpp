@@ -81,14 +81,35 @@ void LoadingSign::find_wall() {
 }
 
 void LoadingSign::follow(float dt) {
-    if (e_.scene_loads() != loads_seen_) find_wall();
+    const bool new_scene = e_.scene_loads() != loads_seen_;
+    if (new_scene) find_wall();
     SceneObject* sign = lantern_.get() ? lantern_.get()->parent : nullptr;
     if (!sign) return;
     SceneObject* wall = wall_.get();
     SceneObject* panel = ad_panel_.get();
-    const float a = wall && wall->visible() && !(panel && panel->visible())
-                        ? clamp01((wall->image.color.a - kFrom) / (kWhole - kFrom))
-                        : 0;
+    float a = 0;
+    if (wall && wall->visible()) {
+        a = clamp01((wall->image.color.a - kFrom) / (kWhole - kFrom));
+        if (a > 0) leaving_ = true;
+    } else if (leaving_) {
+        // The title has gone: the game scene is on screen once its pictures have come (its first
+        // frame asks for them, so the platform's word is of the frame after it).
+        leaving_ = told_ && (new_scene || waiting_);
+        a = leaving_ ? 1 : 0;
+    }
+    // The advertisement is on screen: at once where pictures never wait, else once its picture
+    // has come (its first frame asks for it).
+    if (panel && panel->visible()) {
+        ++panel_frames_;
+        panel_whole_ = panel_whole_ || (panel_frames_ > 1 && !waiting_);
+    } else {
+        panel_frames_ = 0;
+        panel_whole_ = false;
+    }
+    if (panel_frames_ > 0 && (!told_ || panel_whole_)) {
+        a = 0;
+        if (!wall_.get()) leaving_ = false;  // the game scene lies ready beneath it
+    }
     if (a <= 0) {
         sign->set_shown(false);
         time_ = 0;

@@ -4,9 +4,12 @@
 // full-screen advertisement or the game's first view comes. The sign says what is going on: the
 // loading screen's lit lantern, small, its word "Loading" in the player's language and three dots
 // lit in turn (all lit, still, with calm motion), in the middle of the screen. It fades in with the
-// wall, goes while the advertisement's panel is up, and goes with the title (the game scene has
-// no fade wall of its own). It takes no tap: a tap goes on to the title's controls beneath, as the
-// wall lets it. It only reads the title's wall; the rules never see it.
+// wall and goes once the advertisement's panel or the game scene is on screen. Where pictures
+// arrive later than the frame that wants them (the browser draws them), the platform says so
+// each frame (set_waiting): the sign then stays over a panel whose picture is on its way, and over
+// the game scene's first frames until its pictures have come. It takes no tap: a tap goes on to
+// the title's controls beneath, as the wall lets it. It only reads the title's wall; the rules
+// never see it.
 //
 // Build it on the engine before the first scene loads (so the window finds its pictures with the
 // scene's), after the advertising client's overlay.
@@ -30,6 +33,11 @@ class LoadingSign {
 
     // Whether it is on screen now (shown, and not wholly faded out).
     bool showing() const;
+    // From the platform, after each frame: whether a picture that frame wanted has not arrived.
+    void set_waiting(bool w) {
+        told_ = true;
+        waiting_ = w;
+    }
 
     static constexpr const char* kOverlay = "LoadingSign";
     static constexpr const char* kLanternPicture = "notice/lantern";
@@ -54,7 +62,12 @@ class LoadingSign {
     ObjRef wall_;      // the title's fade wall, in a title scene
     ObjRef ad_panel_;  // the advertisement stand-in's panel, when it is drawn in this engine
     std::uint64_t loads_seen_ = 0;
-    float time_ = 0;  // since the sign began to show
+    float time_ = 0;            // since the sign began to show
+    bool leaving_ = false;      // the wall darkened: on until the next scene is on screen whole
+    bool told_ = false;         // the platform says whether pictures are on their way
+    bool waiting_ = false;      // a picture the last frame wanted has not arrived
+    int panel_frames_ = 0;      // frames the advertisement's panel has been up
+    bool panel_whole_ = false;  // and has been drawn with its picture
     LoadingSignWatch* watch_ = nullptr;
 };
 

@@ -41,6 +41,9 @@ class PlayHost {
     GameHost& host() { return host_; }
     SaveNotices& notices() { return notices_; }
     const LoadingSign& loading_sign() const { return loading_; }
+    // From the platform after each frame: a picture that frame wanted has not arrived yet (the
+    // browser draws them a few frames later), so the loading sign stays where it is needed.
+    void pictures_waiting(bool w) { loading_.set_waiting(w); }
 
     // From a platform part, on the game thread: a notice over the view (it replaces the one on
     // screen), and a message for the terminal ("tatami: MESSAGE" on stderr).

@@ -90,6 +90,73 @@ TEST(LoadingSign, EveryFrameOfTheDarkWallShowsTheSignOrTheAdvertisement) {
     }
 }
 
+// Where pictures come later than the frame that wants them (the browser), the platform says so
+// after each frame: the sign stays over the advertisement's panel until its picture has come, and,
+// with the advertisement closed early, over the game scene's first frames until theirs have.
+TEST(LoadingSign, WherePicturesComeLaterItStaysUntilTheyHaveCome) {
+    Leaving g;
+    ASSERT_TRUE(g.e) << g.out.str();
+    g.open_title();
+    g.tap("NewGame");
+    for (int f = 0; f < static_cast<int>(6 / kDt) && !g.shown(LocalAdClient::kPanel); ++f) {
+        g.play->pictures_waiting(false);
+        g.step();
+    }
+    ASSERT_TRUE(g.shown(LocalAdClient::kPanel));
+    EXPECT_TRUE(g.play->loading_sign().showing()) << "the panel's first frame asks for its picture";
+    for (int f = 0; f < 10; ++f) {
+        g.play->pictures_waiting(true);  // on its way
+        g.step();
+        ASSERT_TRUE(g.play->loading_sign().showing())
+            << "over the panel still without its picture, frame " << f;
+    }
+    g.play->pictures_waiting(false);
+    g.step();
+    EXPECT_FALSE(g.play->loading_sign().showing()) << "the advertisement is on screen";
+
+    g.play->host().engine().services().ads.close_interstitial();  // closed before the game scene
+    g.step();
+    EXPECT_TRUE(g.play->loading_sign().showing()) << "the dark wall again, until the game scene";
+    for (int f = 0; f < static_cast<int>(1 / kDt) && g.e->scene_name() == "TitleScene"; ++f) g.step();
+    ASSERT_EQ(g.e->scene_name(), "GameScene");
+    for (int f = 0; f < 10; ++f) {
+        g.play->pictures_waiting(true);  // the front wall's pictures on their way
+        g.step();
+        ASSERT_TRUE(g.play->loading_sign().showing()) << "the game scene without its pictures, frame " << f;
+    }
+    g.play->pictures_waiting(false);
+    g.step();
+    EXPECT_FALSE(g.play->loading_sign().showing()) << "the front wall is on screen";
+    g.play->pictures_waiting(true);  // a later view's pictures: the game shows its view, no sign
+    g.step(30);
+    EXPECT_FALSE(g.play->loading_sign().showing());
+}
+
+// Once the advertisement is on screen whole, the sign stays away while it is up, though the game
+// scene that loads beneath it waits for its pictures.
+TEST(LoadingSign, NeverOverTheAdvertisementOnceItIsOnScreen) {
+    Leaving g;
+    ASSERT_TRUE(g.e) << g.out.str();
+    g.open_title();
+    g.tap("NewGame");
+    int up = 0;
+    for (int f = 0; f < static_cast<int>(6 / kDt) && up < 2; ++f) {
+        g.play->pictures_waiting(false);
+        g.step();
+        up = g.shown(LocalAdClient::kPanel) ? up + 1 : 0;
+    }
+    ASSERT_EQ(up, 2);
+    for (int f = 0; f < static_cast<int>(1.5f / kDt); ++f) {
+        g.play->pictures_waiting(true);
+        g.step();
+        ASSERT_FALSE(g.play->loading_sign().showing()) << "over the advertisement, frame " << f;
+    }
+    ASSERT_EQ(g.e->scene_name(), "GameScene");
+    g.play->host().engine().services().ads.close_interstitial();
+    g.step(30);
+    EXPECT_FALSE(g.play->loading_sign().showing()) << "the game scene lay ready beneath it";
+}
+
 TEST(LoadingSign, TakesNoTapFollowsTheLanguageAndHoldsStillWithCalmMotion) {
     Leaving g;
     ASSERT_TRUE(g.e) << g.out.str();
