@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -72,9 +73,6 @@ struct Screen {
         SDL_RenderSetLogicalSize(v.renderer, kCanvasW, kCanvasH);
         return r == 0 && errors.empty();
     }
-    int channel(int x, int y, int c) const {
-        return static_cast<int>((px[y * kCanvasW + x] >> (16 - 8 * c)) & 255);
-    }
 
     struct Span {
         int x0, y0, x1, y1;  // pixels, x1 and y1 excluded
@@ -90,22 +88,26 @@ struct Screen {
     Under under(const Span& r) const {
         Under u;
         if (r.x1 <= r.x0 || r.y1 <= r.y0) return u;
-        // the middle colour, channel by channel
-        int mid[3];
-        std::vector<int> values;
-        for (int c = 0; c < 3; ++c) {
-            values.clear();
-            for (int y = r.y0; y < r.y1; ++y)
-                for (int x = r.x0; x < r.x1; ++x) values.push_back(channel(x, y, c));
-            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-            mid[c] = values[values.size() / 2];
-        }
+        // the middle colour, channel by channel (counted, not sorted: a debug build stays quick)
+        const std::uint32_t* p = px.data();
+        int count[3][256] = {};
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                std::uint32_t v = p[y * kCanvasW + x];
+                ++count[0][(v >> 16) & 255], ++count[1][(v >> 8) & 255], ++count[2][v & 255];
+            }
+        const int half = (r.x1 - r.x0) * (r.y1 - r.y0) / 2;
+        int mid[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c)
+            for (int sum = 0; mid[c] < 255 && (sum += count[c][mid[c]]) <= half;) ++mid[c];
         int grown = 0;
         for (int y = std::max(0, r.y0 - kGrow); y < std::min(kCanvasH, r.y1 + kGrow); ++y)
             for (int x = std::max(0, r.x0 - kGrow); x < std::min(kCanvasW, r.x1 + kGrow); ++x) {
+                std::uint32_t v = p[y * kCanvasW + x];
+                int d = std::max({std::abs(static_cast<int>((v >> 16) & 255) - mid[0]),
+                                  std::abs(static_cast<int>((v >> 8) & 255) - mid[1]),
+                                  std::abs(static_cast<int>(v & 255) - mid[2])});
                 ++grown;
-                int d = 0;
-                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(channel(x, y, c) - mid[c]));
                 u.off += d > kOff;
             }
         u.share = static_cast<float>(u.off) / static_cast<float>(grown);
@@ -114,7 +116,8 @@ struct Screen {
         float nin = 0, nband = 0;
         for (int y = std::max(0, r.y0 - kBand); y < std::min(kCanvasH, r.y1 + kBand); ++y)
             for (int x = std::max(0, r.x0 - kBand); x < std::min(kCanvasW, r.x1 + kBand); ++x) {
-                int bin = channel(x, y, 0) / 32 * 64 + channel(x, y, 1) / 32 * 8 + channel(x, y, 2) / 32;
+                std::uint32_t v = p[y * kCanvasW + x];
+                int bin = static_cast<int>(((v >> 21) & 7) * 64 + ((v >> 13) & 7) * 8 + ((v >> 5) & 7));
                 bool inside = x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
                 (inside ? in : band)[bin] += 1;
                 (inside ? nin : nband) += 1;
