@@ -63,6 +63,7 @@ test('from New game to the game the screen is never flat dark for long: the load
     if (s.scene === 'GameScene' && at > 6) break;
   }
   const line = samples.map((x) => `${x.at.toFixed(2)}${x.flat ? ' FLAT' : ''}${x.sign ? ' sign' : ''}${x.ad ? ' ad' : ''}`).join(', ');
+  t.diagnostic(`game time after the tap of each screenshot: ${line}`);
   assert.ok(samples.at(-1).scene === 'GameScene', `the game scene came: ${line}`);
 
   // The longest stretch of flat dark screens, in game time: from the first of a run to the first
@@ -75,6 +76,7 @@ test('from New game to the game the screen is never flat dark for long: the load
     const end = j < samples.length ? samples[j].at : samples.at(-1).at;
     longest = Math.max(longest, end - samples[i].at);
   }
+  t.diagnostic(`the longest flat dark stretch: ${longest.toFixed(2)} s of game time`);
   assert.ok(longest <= kMostFlat, `${longest.toFixed(2)} s of game time in a row a flat dark screen: ${line}`);
   const signed = samples.filter((x) => x.sign && !x.flat);
   assert.ok(signed.length > 0, `the loading sign was seen: ${line}`);
