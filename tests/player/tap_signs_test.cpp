@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
+#include "navigation/hotspot_table.h"
 #include "navigation/move_manager.h"
 #include "platform/dummy_video.h"
 #include "platform/sdl/draw.h"
@@ -245,51 +247,58 @@ class TapSigns : public ::testing::Test {
     // of its own: the stool left in the chair box, the top found before the closet's screw is
     // out), the last record of the path where its step is still to do, with its needs raised.
     // Before the first tap on each control, what it lands on.
+    // Loads the game scene on the record hint i applies in (see play()); false, said in problems_,
+    // when there is none.
+    static bool enter(std::size_t i, const Edit& edit) {
+        test::TestGame& g = *game_;
+        const player::Hint& h = hints_.hints[i];
+        g.output.clear();
+        const Record* from = nullptr;
+        std::vector<std::string> raise;
+        for (const Record& r : path_)
+            if (!from && r.applies[i]) from = &r;
+        if (!from) {
+            for (const Record& r : path_)
+                if (r.todo[i]) from = &r;
+            raise = h.needs;
+        }
+        bool ok = from != nullptr;
+        if (ok) {
+            g.store->delete_all();
+            for (const auto& [k, v] : from->entries) g.store->set(k, v);
+            std::string setup = std::string(kDt) + "load GameScene\nframes 1\n";
+            for (const std::string& f : raise) setup += "set " + f + " 1\n";
+            ok = g.replay(setup + "frames 2\n").ok();
+        }
+        if (ok && edit) edit(*g.engine);
+        if (ok && applies(*g.engine, h)) return true;
+        problems_ += h.id + ": no record of the hints' path it applies in " + g.output + "\n";
+        return false;
+    }
+
+    // What the control lands on, the screen as it is now.
+    static Seen seen_now(const std::string& hint, SceneObject& o) {
+        test::TestGame& g = *game_;
+        if (!screen_->draw(*g.engine)) problems_ += hint + ": the screen could not be drawn\n";
+        Vec3 c = g.engine->control_centre(o);
+        Screen::Span sp = Screen::span(c.x, c.y, o.control->rect.w, o.control->rect.h);
+        Seen s{hint, o.name, g.manager<MoveManager>("MoveManager").wallNo, sp, screen_->under(sp), ""};
+        if (!s.under.drawn()) s.picture = screen_->save(sp, hint + "." + o.name);
+        return s;
+    }
+
     static std::vector<Seen> play(const std::set<std::string>& only = {}, const Edit& edit = {}) {
         test::TestGame& g = *game_;
         std::vector<Seen> seen;
-        auto restore = [&](const Entries& e, const std::vector<std::string>& raise) {
-            g.store->delete_all();
-            for (const auto& [k, v] : e) g.store->set(k, v);
-            std::string setup = std::string(kDt) + "load GameScene\nframes 1\n";
-            for (const std::string& f : raise) setup += "set " + f + " 1\n";
-            if (!g.replay(setup + "frames 2\n").ok()) return false;
-            if (edit) edit(*g.engine);
-            return true;
-        };
         for (std::size_t i = 0; i < hints_.hints.size(); ++i) {
             const player::Hint& h = hints_.hints[i];
             if (!only.empty() && !only.count(h.id)) continue;
-            g.output.clear();
-            const Record* from = nullptr;
-            std::vector<std::string> raise;
-            for (const Record& r : path_)
-                if (!from && r.applies[i]) from = &r;
-            if (!from) {
-                for (const Record& r : path_)
-                    if (r.todo[i]) from = &r;
-                raise = h.needs;
-            }
-            if (!from || !restore(from->entries, raise) || !applies(*g.engine, h)) {
-                problems_ += h.id + ": no record of the hints' path it applies in " + g.output + "\n";
-                continue;
-            }
+            if (!enter(i, edit)) continue;
             std::set<std::string> checked;
             for (const std::string& line : h.solution) {
                 if (line.rfind("tap ", 0) == 0 && checked.insert(line.substr(4)).second) {
-                    const std::string name = line.substr(4);
-                    SceneObject* o = g.engine->find(name);
-                    if (o && o->control && o->visible()) {
-                        if (!screen_->draw(*g.engine))
-                            problems_ += h.id + ": the screen could not be drawn\n";
-                        Vec3 c = g.engine->control_centre(*o);
-                        Screen::Span sp = Screen::span(c.x, c.y, o->control->rect.w, o->control->rect.h);
-                        Seen s{
-                            h.id, name, g.manager<MoveManager>("MoveManager").wallNo, sp, screen_->under(sp),
-                            ""};
-                        if (!s.under.drawn()) s.picture = screen_->save(sp, h.id + "." + name);
-                        seen.push_back(std::move(s));
-                    }
+                    SceneObject* o = g.engine->find(line.substr(4));
+                    if (o && o->control && o->visible()) seen.push_back(seen_now(h.id, *o));
                 }
                 g.output.clear();
                 if (!g.replay(std::string(kDt) + line + "\n").ok()) {
@@ -364,6 +373,61 @@ TEST_F(TapSigns, EveryTapOfEveryHintLandsOnSomethingDrawn) {
     EXPECT_GE(checked.size(), 180u);  // the controls the hints send the player to
     RecordProperty("controls", static_cast<int>(checked.size()));
     RecordProperty("taps", static_cast<int>(seen.size()));
+    EXPECT_EQ(bare(seen), "");
+}
+
+// The views a hint's layers name besides its place (the clue it sends the player to read: the go
+// board for the painting, the lit paper lamp for the money chest) are entered by a control that
+// lands on something drawn, in the state the hint applies in: each control of a hotspot that opens
+// the view, seen from the view it lies on, and at least one of them takes the tap then.
+TEST_F(TapSigns, TheWaysIntoTheViewsAHintNamesLandOnSomethingDrawn) {
+    ASSERT_FALSE(path_.empty());
+    test::TestGame& g = *game_;
+    // the controls of each view's hotspots, by the view they open
+    std::map<std::string, std::vector<std::string>> ways;
+    std::vector<const SceneObject*> todo(g.engine->roots().begin(), g.engine->roots().end());
+    std::map<std::string, std::vector<std::string>> controls;  // "MoveManager.Op" -> control names
+    while (!todo.empty()) {
+        const SceneObject* o = todo.back();
+        todo.pop_back();
+        if (o->control)
+            for (const Binding& b : o->control->bindings) controls[b.label].push_back(o->name);
+        todo.insert(todo.end(), o->children.begin(), o->children.end());
+    }
+    for (const navigation::HotspotTarget& t : navigation::hotspot_targets())
+        for (std::string_view v : {t.view, t.open_view})
+            if (!v.empty())
+                for (const std::string& c : controls["MoveManager." + std::string(t.op)])
+                    ways[std::string(v)].push_back(c);
+    std::vector<Seen> seen;
+    int named = 0;
+    for (std::size_t i = 0; i < hints_.hints.size(); ++i) {
+        const player::Hint& h = hints_.hints[i];
+        for (const std::string& view : h.names) {
+            ++named;
+            int taking = 0;
+            for (const std::string& name : ways[view]) {
+                if (!enter(i, {})) break;
+                SceneObject* o = g.engine->find(name);
+                const SceneObject* cell = o;
+                while (cell && cell->parent && cell->parent->name != "move") cell = cell->parent;
+                if (!o || !cell || !cell->parent) continue;
+                g.replay(std::string(kDt) + "set MoveManager.wallNo \"" + cell->name +
+                         "\"\ncall MoveManager.Display\nframes 2\n");
+                Vec3 c = g.engine->control_centre(*o);
+                if (!o->visible() || g.engine->hit_test(c.x, c.y) != o) continue;  // not a way in now
+                ++taking;
+                seen.push_back(seen_now(h.id, *o));
+            }
+            EXPECT_GT(taking, 0) << "hint \"" << h.id << "\" names \"" << view
+                                 << "\", but no control that opens it takes a tap where the hint applies";
+        }
+    }
+    EXPECT_EQ(problems_, "");
+    problems_.clear();
+    EXPECT_GE(named, 15);
+    RecordProperty("named", named);
+    RecordProperty("ways", static_cast<int>(seen.size()));
     EXPECT_EQ(bare(seen), "");
 }
 
