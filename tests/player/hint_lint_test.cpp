@@ -301,20 +301,44 @@ TEST(HintLint, FindsATargetThatShowsNoSignOfATap) {
 }
 
 // A hint whose needs say less than the game's lock: the iron safe's hint, put before the red
-// chest's, forgets that the safe's lock wants the knife found; offered then, it asks what the game
-// does not let the player do.
+// chest's, forgets that the safe's lock wants the knife found; a candles' hint put first forgets
+// that the candles light only with slot 7 selected, which shows nothing before the paper lamp
+// (item 7) is found. Offered then, each asks what the game does not let the player do.
 TEST(HintLint, FindsAHintWhoseNeedsAreWrongAboutALock) {
-    std::string e = lint_edited([](json& hints) {
-        auto safe = find_hint(hints, "iron_safe");
-        json h = *safe;
-        h["needs"] = {"MoveManager.t2open"};
-        hints.erase(safe);
-        hints.insert(find_hint(hints, "red_chest"), h);
-    });
-    EXPECT_NE(e.find("hint \"iron_safe\" is offered once these flags are 1: MoveManager.t2open; but the game "
-                     "lets none of its flags rise then"),
-              std::string::npos)
-        << e;
+    struct Case {
+        const char* what;
+        void (*edit)(json&);
+        const char* expect;
+    } cases[] = {
+        {"the safe without the knife",
+         [](json& hints) {
+             auto safe = find_hint(hints, "iron_safe");
+             json h = *safe;
+             h["needs"] = {"MoveManager.t2open"};
+             hints.erase(safe);
+             hints.insert(find_hint(hints, "red_chest"), h);
+         },
+         "hint \"iron_safe\" is offered once these flags are 1: MoveManager.t2open;"},
+        {"the candles with nothing in slot 7",
+         [](json& hints) {
+             json h = *find_hint(hints, "candles");
+             h["id"] = "candles_bare";
+             h["needs"] = {"ItemManager.nezi2_In"};  // the lock's own further test
+             h["unless"] = {"ItemManager.haveItem7", "ItemManager.haveItem17", "ItemManager.haveItem27"};
+             h.erase("shows");
+             hints.insert(hints.begin(), h);
+         },
+         "hint \"candles_bare\" is offered once these flags are 1: "},
+    };
+    for (const Case& c : cases) {
+        static void (*edit)(json&);
+        edit = c.edit;
+        std::string e = lint_edited([](json& hints) { edit(hints); });
+        auto at = e.find(c.expect);
+        ASSERT_NE(at, std::string::npos) << c.what << ":\n" << e;
+        std::string line = e.substr(at, e.find('\n', at) - at);
+        EXPECT_NE(line.find("; but the game lets none of its flags rise then"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
