@@ -12,6 +12,12 @@
 //   time of the frame's thread (CLOCK_THREAD_CPUTIME_ID) per frame, wall_p99_ms its wall time.
 // BM_SkippedFrame: a frame of the play loop when nothing changed (events polled, the engine still,
 //   nothing to draw: only the clock moves), in the same window.
+// BM_LeaveForTheGame: the game as it is played (PlayHost: the drawn advertisement, the loading
+//   sign), New game at 5.5 s of the title, then 60 frames a second of game time to the game scene,
+//   each drawn and presented in the same window: the frames the screen shows the dark fade wall
+//   (alpha 0.75 and more) with neither the loading sign nor the advertisement (the longest run of
+//   them), the frames with the sign, and the wall time of the frame that loads the game scene
+//   (behind the advertisement).
 #ifdef TATAMI_HAVE_WINDOW
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -31,6 +37,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bench_game.h"
+#include "host/loading_sign.h"
+#include "host/play_host.h"
+#include "platform/ads/local_ad_client.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/draw.h"
 #include "platform/sdl/svg_rasteriser.h"
@@ -335,6 +344,50 @@ void BM_SkippedFrame(benchmark::State& state) {
     state.counters["presented"] = static_cast<double>(w->presents() - presents);
 }
 BENCHMARK(BM_SkippedFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LeaveForTheGame(benchmark::State& state) {
+    std::unique_ptr<Window> w = game_window(state);
+    if (!w) return;
+    int bare = 0, longest_bare = 0, signed_frames = 0;
+    double load_ms = 0;
+    for (auto _ : state) {
+        auto play = build_play_host(TATAMI_SOURCE_DATA, fixed_settings(), PlayParts{}, std::cerr);
+        if (!play || !play->host().load("TitleScene", std::cerr)) return state.SkipWithError("no title");
+        Engine& e = play->host().engine();
+        w->attach(e);
+        auto frame = [&] {
+            w->poll();
+            play->host().step(1.0f / 60.0f);
+            w->sync();
+            w->draw();
+            w->present();
+        };
+        for (int f = 0; f < 330; ++f) frame();  // the loading screen, into the fade-in
+        SceneObject* wall = e.find("Fadewall");
+        SceneObject* panel = e.find(LocalAdClient::kPanel);
+        Vec3 c = e.control_centre(*e.find("NewGame"));
+        e.tap(c.x, c.y);
+        bare = longest_bare = signed_frames = 0;
+        for (int f = 0; f < 400 && e.scene_name() == "TitleScene"; ++f) {
+            auto t0 = Clock::now();
+            frame();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (e.scene_name() != "TitleScene") {
+                load_ms = ms;
+                break;
+            }
+            const bool sign = play->loading_sign().showing();
+            signed_frames += sign;
+            bare = wall->image.color.a >= LoadingSign::kWhole && !sign && !panel->visible() ? bare + 1 : 0;
+            longest_bare = std::max(longest_bare, bare);
+        }
+    }
+    state.SetLabel(w->renderer_name());
+    state.counters["bare_dark_frames"] = longest_bare;
+    state.counters["sign_frames"] = signed_frames;
+    state.counters["load_frame_ms"] = load_ms;
+}
+BENCHMARK(BM_LeaveForTheGame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tatami
