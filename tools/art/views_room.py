@@ -135,8 +135,10 @@ def desk_view(c):
     with c.at(350, 330, 1.55):
         T.desk(c, top_depth=170)
     # calligraphy set on the left, the lacquer box on the right
-    with c.at(200, 140):
-        T.paper_sheet(c, 150, 110)
+    # the three sheets of the close-up, stacked: the first one (one dot, its shape) on top
+    for k, (dx, dy) in enumerate(((12, -10), (6, -5), (0, 0))):
+        with c.at(200 + dx, 140 + dy):
+            T.paper_sheet(c, 150, 110, target_symbols("change1")[0] if k == 2 else None, num=1 if k == 2 else None)
     with c.at(150, 180):
         T.brush(c, 110, -25)
     with c.at(280, 200):
@@ -151,9 +153,10 @@ def desk_view(c):
 def syuzi(c):
     T.close_bg(c, "wood")
     ops = ["ASyuzi1", "ASyuzi2", "ASyuzi3"]
+    # each sheet shows the shape its own close-up shows, at this scale
     for x, op, n in zip(L.row_x(3, 200), ops, (1, 2, 3)):
         with c.at(x, 270):
-            T.paper_sheet(c, 160, 230, num=n)
+            T.paper_sheet(c, 160, 230, target_symbols("change1")[n - 1], num=n)
         c.mark(op, x, 270, 160, 230)
     with c.at(120, 510):
         T.inkstone(c, 90, 50)
