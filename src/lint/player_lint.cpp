@@ -164,8 +164,8 @@ struct Raise {
     std::vector<State> held;  // each: one of these items found
 };
 
-// One flag of a hint's step, raised by itself in the order the hints allow: while the step's needs
-// hold and its unless flags are 0, and one of the game's controls raises it then.
+// One flag raised by itself, whenever one of the game's controls raises it (on a graph of views
+// alone, without the game's controls: while its step's needs hold and its unless flags are 0).
 struct Rise {
     int bit = 0;
     State needs = 0, unless = 0;

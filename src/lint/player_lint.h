@@ -1,16 +1,17 @@
 #pragma once
 // The lint's checks of the player's aids: every text a scene draws exists in both languages, and
 // the hints cover the game. The hint check walks every progress state a player can reach before
-// the ending: each flag a step raises (its "done" and each of its "sets") rises on its own, once
-// the step's "needs" hold and one of the game's own controls raises it then: an item's pickup, a
-// lock's open control, an item use's target or a hotspot, in a view the player has a way into,
-// with the game's own tests holding (the lock's further condition, the hotspot's, the slot a use
-// or a pickup wants selected holding an item found, the stands holding the dolls a lock reads).
-// The ways into the views are the hotspots' (with their tests: the first room's furniture stops
-// answering once the candle lock opens), a lock's opened view only once the lock is open, a view
-// of data/hints.json's "gates" only once its flags are 1. In every state so reached some hint must
-// apply whose places the player has a way into, and the hint offered (the first that applies)
-// must ask for something the game lets rise then.
+// the ending, in any order the game allows: each flag a step raises (its "done" and each of its
+// "sets") rises whenever one of the game's own controls raises it then, whatever the hints' "needs"
+// say: an item's pickup, a lock's open control, an item use's target or a hotspot, in a view the
+// player has a way into, with the game's own tests holding (the lock's further condition and its
+// puzzle's taps, the hotspot's, the slot a use or a pickup wants selected holding an item found,
+// the stands holding the dolls a lock reads). The ways into the views are the hotspots' (with their
+// tests: the first room's furniture stops answering once the candle lock opens), a lock's opened
+// view only once the lock is open, a view of data/hints.json's "gates" only once its flags are 1.
+// The states are held as one set (lint/decision_diagram.h), not listed. In every state so reached
+// some hint must apply whose places the player has a way into, and the hint offered (the first
+// that applies) must ask for something the game lets rise then and name no item its slot hides.
 #include <cstdint>
 #include <functional>
 #include <map>
