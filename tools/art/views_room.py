@@ -30,11 +30,31 @@ def overlay(c, name, x, y, w, h, fn):
 
 # ---- WALL_FRONT ----------------------------------------------------------------------------------
 
-def painting(c, w=160, h=170):
+PAINTING = (160, 170)
+# the two-button panel on the painting's lower part and the brass latch on its right rail, in the
+# painting's own units (its centre the origin): the close-up draws them there 2.4 times as large
+PAINTING_PANEL = (0, 45, 0.9)
+PAINTING_LATCH = (68, -15)
+PAINTING_CLOSE = 2.4
+
+
+def painting(c, w=160, h=170, fittings=False):
     c.crect(0, 0, w, h, "wood_dark", sw=3)
     c.crect(0, 0, w - 24, h - 24, "paper", sw=2)
     c.circle(w * 0.18, -h * 0.18, w * 0.12, "moon", sw=2)
     T.symbol(c, "mountain", -w * 0.05, h * 0.12, w * 0.32, "indigo", sw=2)
+    if fittings:
+        # the panel and the latch of the close-up, small (the close-up's panel is its own picture)
+        k = 1 / PAINTING_CLOSE
+        px, py, s = PAINTING_PANEL
+        c.crect(px, py, 340 * s * k, 180 * s * k, "black", sw=2, r=5)
+        for i, bx in enumerate((-75 * s * k, 75 * s * k)):
+            c.circle(px + bx, py, 52 * s * k, "iron_light", sw=1)
+            c.circle(px + bx, py, 44 * s * k, "paper", sw=1)
+            c.circle(px + bx, py, 30 * 0.8 * s * k, "white" if i == 0 else "black", sw=1)
+        lx, ly = PAINTING_LATCH
+        c.circle(lx, ly, 40 * k, "brass", sw=2)
+        c.crect(lx, ly, 14 * k, 44 * k, "black", sw=1, r=2)
 
 
 @view("WALL_FRONT")
@@ -43,7 +63,7 @@ def wall_front(c):
     with c.at(540, 215):
         T.shoji(c, 200, 210)
     with c.at(170, 215):
-        painting(c)
+        painting(c, fittings=True)
     c.mark("AEpass", 170, 215, 160, 170)
     overlay(c, "T2open_Go", 170, 215, 190, 180, lambda o: niche(o, 190, 180, small=True))
     c.mark("AEpassopen", 170, 215, 120, 120)
@@ -93,13 +113,16 @@ def niche(c, w, h, small=False):
 @view("EPASS")
 def epass(c):
     T.close_bg(c, "plaster", 600)  # high on the wall: no floor in sight
-    with c.at(350, 230, 2.4):
-        painting(c, 220, 170)
-    # the frame's bottom rail carries the two-button panel
-    L.button_panel(c, "Button1_Go", ["AButton1_1", "AButtonPass1_2"], y=470)
-    c.mark("AButton_Pass_Open2", 600, 470, 90, 90)
-    c.circle(600, 470, 40, "brass", sw=3)
-    c.crect(600, 470, 14, 44, "black", sw=2, r=4)
+    # the painting as the wall shows it: the two-button panel on its lower part, the latch on its rail
+    cx, cy, k = 350, 260, PAINTING_CLOSE
+    with c.at(cx, cy, k):
+        painting(c, *PAINTING)
+    px, py, s = PAINTING_PANEL
+    L.button_panel(c, "Button1_Go", ["AButton1_1", "AButtonPass1_2"], y=cy + py * k, s=s)
+    lx, ly = cx + PAINTING_LATCH[0] * k, cy + PAINTING_LATCH[1] * k
+    c.mark("AButton_Pass_Open2", lx, ly, 90, 90)
+    c.circle(lx, ly, 40, "brass", sw=3)
+    c.crect(lx, ly, 14, 44, "black", sw=2, r=4)
 
 
 @view("EPASSOPEN")
