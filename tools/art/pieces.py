@@ -25,14 +25,56 @@ def add(pid, w, h, fn):
 
 # ---- items: drawn in a 100 × 100 box ---------------------------------------------------------------
 
-def knife(c, back=False):
-    c.poly([(14, 60), (62, 40), (66, 48), (18, 66)], "iron_light", sw=2.5)
-    c.rect(60, 34, 30, 16, "wood_dark", sw=2.5, r=3)
-    c.raw('<g transform="rotate(-22 75 42)">')
-    c.rect(58, 34, 34, 16, "lacquer", sw=2.5, r=3)
-    c.raw("</g>")
-    if back:
-        pass
+STEEL = "#c9ced6"      # a polished blade, lighter than any iron part
+GLASS = "#d6eaf2"      # a fuse's glass tube
+
+
+def knife(c):
+    """A short kitchen blade: a broad pointed steel blade, a brass collar, a wooden handle with
+    carved rings; drawn on a slant so it reads as a knife, not a screwdriver's shaft."""
+    ca, sa = math.cos(math.radians(-24)), math.sin(math.radians(-24))
+
+    def r(x, y):  # the slant, about the middle of the box
+        return (50 + (x - 50) * ca - (y - 50) * sa, 50 + (x - 50) * sa + (y - 50) * ca)
+
+    def pt(x, y):
+        return "%.2f %.2f" % r(x, y)
+
+    def box(x, y, w, h):
+        return [r(x, y), r(x + w, y), r(x + w, y + h), r(x, y + h)]
+
+    c.path("M %s L %s Q %s %s Q %s %s Z" % (pt(60, 40), pt(22, 40), pt(10, 42), pt(4, 52),
+                                            pt(30, 60), pt(60, 58)), STEEL, sw=2.5)
+    c.line(*r(14, 49), *r(60, 50), "iron_light", sw=1.5)
+    c.poly(box(58, 37, 7, 24), "brass", sw=2)
+    c.poly(box(64, 40, 32, 18), "wood_light", sw=2.5)
+    for x in (72, 80, 88):
+        c.line(*r(x, 41), *r(x - 3, 57), "wood_dark", sw=2)
+
+
+def door_handle(c, tassel=False):
+    """A brass pull: a grip bar on a neck and a round foot, and under it the square peg that goes
+    into a socket."""
+    c.rect(18, 16, 64, 14, "brass", sw=2.5, r=7)
+    c.rect(44, 30, 12, 20, "brass", sw=2.5)
+    c.ellipse(50, 52, 22, 7, "gold_dark", sw=2.5)
+    c.rect(42, 58, 16, 28, "gold_dark", sw=2.5)
+    c.line(42, 72, 58, 72, "ink", sw=1.5)
+    if tassel:
+        c.path("M 80 24 Q 90 34 86 48", None, "red", sw=3)
+        c.path("M 86 46 l -7 20 l 14 0 Z", "red", sw=2)
+        c.circle(86, 46, 4, "red", sw=1.5)
+
+
+def fuse_art(c, band=False):
+    """A glass cartridge fuse: a clear tube with its wire, brass caps at both ends."""
+    c.rect(22, 36, 56, 28, GLASS, sw=2.5, r=4)
+    c.path("M 26 50 L 36 44 L 46 56 L 56 44 L 66 56 L 74 50", None, "iron", sw=2)
+    c.line(28, 40, 72, 40, "white", sw=2.5)
+    if band:
+        c.rect(42, 36, 16, 28, "blue", sw=2)
+    c.rect(8, 32, 16, 36, "brass", sw=2.5, r=3)
+    c.rect(76, 32, 16, 36, "brass", sw=2.5, r=3)
 
 
 def item_art(c, n):
@@ -60,21 +102,19 @@ def item_art(c, n):
         c.circle(50, 52, 30, colour, sw=3)
         c.circle(40, 42, 8, "white", stroke=None, extra='opacity="0.6"')
     elif n in (10, 13):
-        c.circle(50, 50, 30, "brass", sw=3)
-        c.circle(50, 50, 16, "#1f1410", sw=2)
-        if n == 13:
-            c.path("M 50 80 l -6 14 l 12 0 Z", "red", sw=2)
-            c.circle(50, 80, 4, "red", sw=1.5)
+        door_handle(c, tassel=n == 13)
     elif n == 11:
         c.line(20, 20, 62, 58, "wood_pale", sw=6)
         c.rect(56, 52, 32, 32, "wood_light", sw=2.5, r=4)
         c.ellipse(72, 54, 16, 5, "wood_dark", sw=2)
     elif n == 12:
-        c.circle(28, 50, 16, "gold", sw=3)
-        c.circle(28, 50, 6, "plaster", sw=2)
-        c.rect(42, 46, 44, 8, "gold", sw=2.5)
-        c.rect(70, 54, 6, 12, "gold", sw=2)
-        c.rect(80, 54, 6, 10, "gold", sw=2)
+        # an iron key with a red cord through its bow
+        c.path("M 28 36 Q 14 20 24 12 Q 36 8 34 30", None, "red", sw=3)
+        c.circle(28, 50, 16, "iron_light", sw=3)
+        c.circle(28, 50, 6, "paper", sw=2)
+        c.rect(42, 46, 44, 8, "iron_light", sw=2.5)
+        c.rect(70, 54, 6, 12, "iron_light", sw=2)
+        c.rect(80, 54, 6, 10, "iron_light", sw=2)
     elif n == 14:
         c.poly([(16, 30), (84, 24), (86, 70), (14, 78)], "blue", sw=2.5)
         for i in range(4):
@@ -103,10 +143,7 @@ def item_art(c, n):
         c.poly([(10, 40), (90, 30), (92, 58), (12, 68)], "wood_pale", sw=2.5)
         c.line(20, 50, 80, 42, "wood", sw=1.5)
     elif n in (22, 23):
-        c.rect(22, 26, 56, 48, "white", sw=2.5, r=6)
-        c.rect(44, 14, 12, 72, "brass", sw=2)
-        if n == 23:
-            c.rect(22, 44, 56, 12, "blue", sw=2)
+        fuse_art(c, band=n == 23)
     elif n == 24:
         c.path("M 30 26 L 70 26 L 74 86 L 26 86 Z", "red", sw=2.5)
         c.rect(34, 40, 32, 30, "gold", sw=1.5)
@@ -122,8 +159,9 @@ def item_art(c, n):
     elif n == 27:
         c.ellipse(50, 56, 34, 36, "red", sw=2.5)
         c.ellipse(50, 46, 18, 16, "white", sw=2)
-        c.circle(44, 46, 3, "ink", stroke=None)
-        c.circle(56, 46, 3, "ink", stroke=None)
+        # one eye painted in, the other still blank
+        c.circle(43, 46, 4, "ink", stroke=None)
+        c.circle(57, 46, 4, None, "ink", sw=1.5)
     elif n == 28:
         c.circle(50, 56, 28, "gold", sw=2.5)
         c.line(30, 62, 70, 62, "gold_dark", sw=3)
@@ -188,14 +226,15 @@ def about(n):
             c.ellipse(30 + 72 * 3.4, 30 + 54 * 3.4, 13 * 3.4, 4 * 3.4, "water_light", sw=2)
         elif n == 38:
             # the back of the knife's handle: three marks for the iron safe
-            c.rect(40, 150, 320, 100, "lacquer", sw=4, r=14)
+            c.rect(40, 150, 320, 100, "wood_light", sw=4, r=14)
             for i, s in enumerate(target_symbols("change2")):
-                symbol(c, s, 110 + i * 90, 200, 34, "gold", sw=3)
+                symbol(c, s, 110 + i * 90, 200, 34, "wood_dark", sw=3)
             for i in range(3):
                 dots(c, i + 1, 110 + i * 90, 280, 22, "ink")
         elif n == 39:
-            with c.at(200, 330):
-                T.fan_open(c, 280, marks=G.solution("kTika3", "puzzles/sequences.cpp"))
+            # the fan opened, all of it inside the frame
+            with c.at(200, 300):
+                T.fan_open(c, 196, marks=G.solution("kTika3", "puzzles/sequences.cpp"))
         elif 1 <= n <= 30:
             with c.at(40, 40, 3.2):
                 item_art(c, n)

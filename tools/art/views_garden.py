@@ -587,8 +587,14 @@ def denki(c):
 
 
 def fuse(o):
-    o.rect(8, 8, o.w - 16, o.h - 16, "white", sw=2, r=6)
-    o.rect(o.w / 2 - 8, 0, 16, o.h, "brass", sw=2)
+    """A glass fuse standing in its clips, as the fuse items are drawn: a clear tube with its wire
+    between two brass caps."""
+    w, h = o.w, o.h
+    cap = h * 0.2
+    o.rect(w * 0.22, cap - 2, w * 0.56, h - 2 * cap + 4, "#d6eaf2", sw=2, r=3)
+    o.line(w / 2, cap, w / 2, h - cap, "iron", sw=max(1.0, w * 0.04))
+    o.rect(w * 0.16, 1, w * 0.68, cap, "brass", sw=2, r=2)
+    o.rect(w * 0.16, h - cap - 1, w * 0.68, cap, "brass", sw=2, r=2)
 
 
 def scaled(o, w, h, fn):
