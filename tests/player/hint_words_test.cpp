@@ -35,5 +35,36 @@ TEST(HintWords, TheFirstLayerNamesNoControlOfALockPanel) {
     }
 }
 
+// Every layer of every hint names only what the screen shows and asks only what a tap can do: a
+// lock opens by pulling its handle (no handle turns), the cushion box's dials are round dials in
+// brass rims, the closet holds folded futons, a selected item stays selected (nothing is "put
+// away" to take a thing by hand), and the painting's buttons are pressed one at a time.
+TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
+    player::HintData d;
+    std::vector<LoadIssue> issues;
+    ASSERT_TRUE(player::read_hints(TATAMI_SOURCE_DATA, d, issues));
+    struct Lang {
+        const char* file;
+        std::regex untrue;
+    } langs[] = {
+        {"en", std::regex(R"(\bturn(s|ing)? the handle|handle to turn|paper dials?|cushions in the closet|)"
+                          R"(nothing but your hand|just open it|back up first)",
+                          std::regex::icase)},
+        {"ja", std::regex("取っ手を回|回す取っ手|紙のダイヤル|五枚の座布団|手で(取|拾)るだけ|開けるだけ")},
+    };
+    for (const Lang& l : langs) {
+        nlohmann::json s = nlohmann::json::parse(
+            std::ifstream(std::string(TATAMI_SOURCE_DATA) + "/strings/" + l.file + ".json"));
+        for (const player::Hint& h : d.hints) {
+            for (const char* layer : {".where", ".what", ".how"}) {
+                std::string key = "hint." + h.id + layer;
+                ASSERT_TRUE(s.contains(key)) << key;
+                std::string text = s[key];
+                EXPECT_FALSE(std::regex_search(text, l.untrue)) << l.file << " " << key << ": " << text;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tatami
