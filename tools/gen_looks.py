@@ -45,6 +45,8 @@ def build(layout):
         for k in ("flag", "also", "unless"):
             if lk.get(k):
                 fields[k] = lk[k]
+        if lk.get("value", 1) != 1:
+            fields["value"] = lk["value"]
         fields["Look_Go"] = [obj]
         behaviours.append({"type": "RoomLook", "fields": fields})
     objects.append({"name": "RoomLooks", "comment": "Each look shown while the rules' flags say so.",

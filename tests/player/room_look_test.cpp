@@ -29,11 +29,17 @@ TEST(RoomLook, EveryLookFollowsItsFlags) {
         ASSERT_NE(l->Look_Go[0].get(), nullptr) << l->flag;
         // a look with no flag of its own (a sign) shows from the start until its `unless`
         std::string s = "load GameScene\n" + expect_shown(*l, l->flag.empty() && l->also.empty());
-        if (!l->flag.empty()) s += "set " + l->flag + " 1\n";
+        // a flag (or a list's entry, such as what a doll stand holds) shows it at its value only
+        const std::string value = std::to_string(l->value), other = std::to_string(l->value + 1);
+        if (!l->flag.empty()) s += "set " + l->flag + " " + value + "\n";
         if (!l->also.empty()) s += expect_shown(*l, false) + "set " + l->also + " 1\n";
         s += expect_shown(*l, true);
         if (!l->unless.empty()) s += "set " + l->unless + " 1\n" + expect_shown(*l, false);
-        if (!l->flag.empty()) s += "set " + l->flag + " 0\n" + expect_shown(*l, false);
+        if (!l->flag.empty()) {
+            s += "set " + l->flag + " " + other + "\n" + expect_shown(*l, false);
+            s += "set " + l->flag + " " + value + "\n" + expect_shown(*l, l->unless.empty());
+            s += "set " + l->flag + " 0\n" + expect_shown(*l, false);
+        }
         test::TestGame run;
         EXPECT_TRUE(run.replay(s).ok()) << l->Look_Go[0].get()->name << ":\n" << s << run.output;
     }

@@ -82,6 +82,8 @@ def draw_looks(layout):
             entry["unless"] = lk.unless
         if lk.on:
             entry["on"] = lk.on
+        if lk.value != 1:
+            entry["value"] = lk.value
         layout["looks"][name] = entry
 
 

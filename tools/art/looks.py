@@ -16,16 +16,17 @@ import things as T
 import views_room as V
 from views_garden import round_shelf_opened
 
-Look = namedtuple("Look", "view rect flag also unless on draw")
+Look = namedtuple("Look", "view rect flag also unless on value draw")
 LOOKS = {}
 
 
-def look(name, view, rect, flag, also=None, unless=None, on=None):
+def look(name, view, rect, flag, also=None, unless=None, on=None, value=1):
     """Registers draw(c) as the look `name` of `view`: shown while flag is 1 (and also, not unless);
     flag None: a sign, shown until `unless` is 1. on: an object of the rules drawn over the view
-    that the look lies on (and is drawn after), such as the opened painting T2open_Go."""
+    that the look lies on (and is drawn after), such as the opened painting T2open_Go. value: what
+    flag holds while the look shows (a list's entry, "ItemManager.Kokesi_In[0]", holds 1 … 3)."""
     def reg(fn):
-        LOOKS[name] = Look(view, rect, flag, also, unless, on, fn)
+        LOOKS[name] = Look(view, rect, flag, also, unless, on, value, fn)
         return fn
     return reg
 
@@ -410,3 +411,37 @@ def lamp_close(c):
 def lamp_wall(c):
     # the glow its close-ups show (FireHiki_Go in the alcove), on the small lamp of the right wall
     c.rect(304, 314, 36, 59, "lamp_on", stroke=None, extra='opacity="0.85"')
+
+
+# ---- the doll stands (what the stands' close-up shows, on the shelves and on the back wall) ------
+
+# Each stand's doll, from what the rules keep for it (Kokesi_In[s]: 1, 2, 3 for items 3, 4, 5), drawn
+# where the shelves' close-up and the back wall draw the stand, with the stand under it.
+STAND_PLACES = {
+    "TIGAI": [[(x, 470, 0.7)] for x in (190, 350, 510)],
+    "WALL_BACK": [[(40, 90), (150, 300, 0.35), (x, 0)] for x in (-150, 0, 150)],
+}
+
+
+def _stand_rect(places):
+    x, y, s = 0.0, 0.0, 1.0
+    for p in places:
+        x, y = x + p[0] * s, y + p[1] * s
+        s *= p[2] if len(p) > 2 else 1
+    return (math.floor(x - 54 * s), math.floor(y - 150 * s), math.ceil(108 * s) + 1, math.ceil(162 * s) + 1)
+
+
+def _doll_on_stand(places, item):
+    def draw(c):
+        with contextlib.ExitStack() as steps:
+            for p in places:
+                steps.enter_context(c.at(*p))
+            T.doll_stand(c, item)
+    return draw
+
+
+for _view, _stands in STAND_PLACES.items():
+    for _s, _places in enumerate(_stands):
+        for _v, _item in ((1, 3), (2, 4), (3, 5)):
+            look("Doll%d_Stand%d%s" % (_item, _s + 1, "" if _view == "TIGAI" else "_Wall"), _view,
+                 _stand_rect(_places), "ItemManager.Kokesi_In[%d]" % _s, value=_v)(_doll_on_stand(_places, _item))

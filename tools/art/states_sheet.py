@@ -33,7 +33,7 @@ def states(layout):
     by_view = {}
     for name, lk in sorted(layout["looks"].items()):
         if lk["flag"]:
-            flags = {lk["flag"]: 1}
+            flags = {lk["flag"]: lk.get("value", 1)}
             if "also" in lk:
                 flags[lk["also"]] = 1
         else:  # a sign where a tap is wanted: drawn from the start, gone once its tap has done its work
@@ -74,14 +74,14 @@ def script(rows, tmp):
     shots = []
     for row, (view, cases) in enumerate(rows):
         for i, (label, flags, then) in enumerate(cases):
-            lines += ["set %s 1" % f for f in flags]
+            lines += ["set %s %s" % (f, v) for f, v in flags.items()]
             lines += ['set MoveManager.wallNo "%s"' % view.split()[0], "call MoveManager.Display", "frames 2"]
             lines += then + (["frames 2"] if then else [])
             png = os.path.join(tmp, "%d_%d.png" % (row, i))
             lines.append("screenshot " + png)
             if then:  # the clue panel: a tap anywhere closes it
                 lines += ["call AlcoveClues.Close", "frames 2"]
-            lines += ["set %s 0" % f for f in flags]
+            lines += ["set %s 0" % f for f in flags]  # a stand's doll taken off the sheet too
             shots.append((png, label))
     return lines, shots
 
