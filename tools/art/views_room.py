@@ -654,11 +654,12 @@ def wall_back(c):
         c.rect(76, 4, 16, 44, "wood_dark", sw=2)
         c.rect(-125, -6, 250, 14, "wood", sw=3)
         c.ellipse(0, -8, 125, 26, "wood_light", sw=3)
+        # as the table's close-up lays them out: the cranes on the left, the cushion box on the right
         for i, colour in enumerate(crane_colours()):
-            with c.at(-45 + 45 * i, -6):
-                T.crane(c, 0.32, colour)
-    with c.at(530, 540):
-        T.cushion(c, 200, 50)
+            with c.at(-70 + 26 * i, -6 - 3 * (i % 2)):
+                T.crane(c, 0.26, colour)
+        with c.at(50, -12):
+            T.cushion(c, 72, 30, "cushion", "circle", tassel=False)
     T.light_shaft(c, 440, 620, 440, -60, 600)
     T.dusk(c)
     c.mark("AAMarudesk", 530, 440, 260, 110)
