@@ -3,6 +3,7 @@
 // are named in the second layer, never in the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -63,6 +64,36 @@ TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
                 EXPECT_FALSE(std::regex_search(text, l.untrue)) << l.file << " " << key << ": " << text;
             }
         }
+    }
+}
+
+// A flag the player raises with nothing to see but what went (the floor board's screw comes out and
+// leaves its hole; nothing opens there) gates a lock elsewhere: every hint that raises it says, in
+// its second layer, which lock waits for it, so the step does not look like a dead end.
+TEST(HintWords, AStepWithNothingToSeeNamesTheLockItOpens) {
+    player::HintData d;
+    std::vector<LoadIssue> issues;
+    ASSERT_TRUE(player::read_hints(TATAMI_SOURCE_DATA, d, issues));
+    struct Gate {
+        const char* flag;
+        const char* en;  // the lock it lets open, as each language names it
+        const char* ja;
+    } gates[] = {{"ItemManager.nezi2_In", "candles", "ろうそく"}};
+    nlohmann::json en =
+        nlohmann::json::parse(std::ifstream(std::string(TATAMI_SOURCE_DATA) + "/strings/en.json"));
+    nlohmann::json ja =
+        nlohmann::json::parse(std::ifstream(std::string(TATAMI_SOURCE_DATA) + "/strings/ja.json"));
+    for (const Gate& g : gates) {
+        int raising = 0;
+        for (const player::Hint& h : d.hints) {
+            if (std::find(h.sets.begin(), h.sets.end(), g.flag) == h.sets.end()) continue;
+            ++raising;
+            std::string key = "hint." + h.id + ".what";
+            ASSERT_TRUE(en.contains(key) && ja.contains(key)) << key;
+            EXPECT_NE(en[key].get<std::string>().find(g.en), std::string::npos) << key << ": " << en[key];
+            EXPECT_NE(ja[key].get<std::string>().find(g.ja), std::string::npos) << key << ": " << ja[key];
+        }
+        EXPECT_GT(raising, 0) << g.flag << " is raised by no hint";
     }
 }
 
