@@ -38,14 +38,24 @@ def niwa(c):
 def niwa1(c):
     T.garden_bg(c, 260)
     with c.at(150, 420, 0.8):
+        # what the desk's close-up shows, at its scale (k): the flat stone under it with the book's
+        # cover, the stone box, the six cups on their red tray
+        k = 300 / 640
+        c.ellipse(0, -60 + 150 * k, 210 * k, 105 * k, "stone", sw=2)
+        c.ellipse(-10 * k, -60 + 140 * k, 180 * k, 80 * k, "stone_light", stroke=None)
+        with c.at(0, -60 + 140 * k):
+            c.rect(-80 * k, -100 * k, 160 * k, 200 * k, "indigo", sw=2, r=3)
+            c.rect(-68 * k, -88 * k, 136 * k, 176 * k, None, "gold", sw=1, r=2)
+            c.rect(-20 * k, -70 * k, 40 * k, 120 * k, "paper", sw=1)
         c.rect(-150, -60, 300, 24, "wood_light", sw=3)
         for x in (-130, 110):
             c.rect(x, -36, 20, 100, "wood", sw=3)
         with c.at(-60, -60, 0.5):
             T.chest(c, 160, 120, "stone_light", "stone_dark", "sun")
-        for i in range(3):
-            with c.at(30 + i * 36, -60, 0.5):
-                T.cup(c, 50)
+        c.crect(140 * k, -60 - 20 * k, 300 * k, 40 * k, "lacquer", sw=2, r=3)
+        for i in range(6):
+            with c.at((25 + i * 46) * k, -60 - 30 * k, 0.55 * k):
+                T.cup(c, 70)
     c.mark("AAASotodesj", 150, 400, 260, 120)
     # a stretch of plastered garden wall under a little roof, the round shelf set into it
     c.rect(320, 120, 200, 250, "plaster_shade", sw=3)
@@ -72,8 +82,9 @@ def niwa2(c):
     for x in (40, 80, 130):
         T.bamboo(c, x, 20, 460, 22)
     c.mark("AAATake", 85, 300, 150, 260)
-    for i, x in enumerate((205, 265, 325, 385)):
-        with c.at(x, 440, 0.42 + 0.03 * i):
+    # the four lanterns of one size, as their close-up shows them
+    for x in (205, 265, 325, 385):
+        with c.at(x, 440, 0.46):
             T.tourou(c)
     c.mark("AAATourou", 295, 380, 240, 130)
     with c.at(560, 300, 0.45):
