@@ -433,8 +433,18 @@ def marutanaup(c):
     for x, op, name in ((270, "ATotte_ari", "Totte_Go"), (430, "ATotte_ari_2", "Totte2_Go")):
         c.circle(x, 300, 34, "#1f1410", sw=3)
         c.mark(op, x, 300, 110, 110)
-        overlay(c, name, x, 300, 90, 90, lambda o: (o.circle(45, 45, 40, "brass", sw=3),
-                                                    o.circle(45, 45, 16, "gold_dark", sw=2)))
+        overlay(c, name, x, 300, 90, 90, (lambda tassel: lambda o: handle_in_socket(o, tassel))(name == "Totte2_Go"))
+
+
+def handle_in_socket(o, tassel):
+    """A door handle with its peg in the socket, seen from the front: its round foot and the grip
+    bar across it, as the handle items are drawn; the second one keeps its red tassel."""
+    o.circle(45, 45, 30, "gold_dark", sw=3)
+    o.rect(8, 37, 74, 16, "brass", sw=2.5, r=8)
+    o.circle(45, 45, 8, "brass", sw=2)
+    if tassel:
+        o.path("M 78 48 Q 84 60 80 70", None, "red", sw=3)
+        o.path("M 80 68 l -6 18 l 12 0 Z", "red", sw=2)
 
 
 def round_shelf_opened(c):
