@@ -39,7 +39,8 @@ TEST(HintWords, TheFirstLayerNamesNoControlOfALockPanel) {
 // Every layer of every hint names only what the screen shows and asks only what a tap can do: a
 // lock opens by pulling its handle (no handle turns), the cushion box's dials are round dials in
 // brass rims, the closet holds folded futons, a selected item stays selected (nothing is "put
-// away" to take a thing by hand), and the painting's buttons are pressed one at a time.
+// away" to take a thing by hand), the painting's buttons are pressed one at a time, the beads lie
+// in a dark hole, and the buttons and tiles of a lock are not called cards.
 TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
     player::HintData d;
     std::vector<LoadIssue> issues;
@@ -49,9 +50,10 @@ TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
         std::regex untrue;
     } langs[] = {
         {"en", std::regex(R"(\bturn(s|ing)? the handle|handle to turn|paper dials?|cushions in the closet|)"
-                          R"(nothing but your hand|just open it|back up first)",
+                          R"(nothing but your hand|just open it|back up first|dark corner|press the cards)",
                           std::regex::icase)},
-        {"ja", std::regex("取っ手を回|回す取っ手|紙のダイヤル|五枚の座布団|手で(取|拾)るだけ|開けるだけ")},
+        {"ja", std::regex("取っ手を回|回す取っ手|紙のダイヤル|五枚の座布団|手で(取|拾)るだけ|開けるだけ|"
+                          "暗い隅|札の色|札を一つずつ")},
     };
     for (const Lang& l : langs) {
         nlohmann::json s = nlohmann::json::parse(
