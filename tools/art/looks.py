@@ -345,6 +345,13 @@ def round_shelf(c):
     round_shelf_opened(c)
 
 
+@look("RoundShelfOpen_Door", "MARUTANAUP", (86, 36, 528, 528), "ItemManager.totte_In",
+      also="ItemManager.totte2_In", on="Totte2_Go")
+def round_shelf_door(c):
+    # both handles in: the doors open here too (drawn over the handles: the tasselled one's child)
+    round_shelf_opened(c)
+
+
 @look("RoundShelfOpen_Path", "NIWA1", (346, 156, 148, 148), "ItemManager.totte_In",
       also="ItemManager.totte2_In")
 def round_shelf_path(c):

@@ -465,6 +465,9 @@ def electric_panel(c, w=220, h=260):
             (-14, h * 0.16)], "yellow", sw=1.5)
 
 
+ROUND_SHELF_SOCKET = 40  # each socket's distance from the doors' meeting line
+
+
 def round_shelf(c, doors_open=False):
     """Round shelf (marutana) 260 across, centre at origin."""
     c.circle(0, 0, 130, "wood", sw=4)
@@ -475,8 +478,8 @@ def round_shelf(c, doors_open=False):
     else:
         c.path("M 0 -112 A 112 112 0 0 0 0 112 Z", "wood_light", sw=2)
         c.path("M 0 -112 A 112 112 0 0 1 0 112 Z", "wood_light", sw=2)
-        for sx in (-1, 1):
-            c.circle(sx * 22, 0, 9, "#1f1410", sw=2)
+        for sx in (-1, 1):  # the two sockets for the handles, one in each door
+            c.circle(sx * ROUND_SHELF_SOCKET, 0, 9, "#1f1410", sw=2)
 
 
 def chair_box(c, open_=False):

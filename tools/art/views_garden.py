@@ -421,17 +421,27 @@ def marutana(c):
     with c.at(350, 300, 2.0):
         T.round_shelf(c)
     c.mark("AAAMarutanaup", 350, 300, 300, 300)
-    overlay(c, "TotteHiki_Go", 306, 300, 26, 26, lambda o: o.circle(13, 13, 11, "brass", sw=2))
-    overlay(c, "Totte2Hiki_Go", 394, 300, 26, 26, lambda o: o.circle(13, 13, 11, "brass", sw=2))
+    # the handles in their sockets, small: the brass one left, the tasselled one right
+    d = T.ROUND_SHELF_SOCKET * 2.0
+    overlay(c, "TotteHiki_Go", 350 - d, 300, 30, 30, lambda o: small_handle(o, False))
+    overlay(c, "Totte2Hiki_Go", 350 + d, 300, 30, 30, lambda o: small_handle(o, True))
+
+
+def small_handle(o, tassel):
+    """handle_in_socket() at a third of its size."""
+    with o.at(0, 0, 30 / 90):
+        handle_in_socket(o, tassel)
 
 
 @view("MARUTANAUP")
 def marutanaup(c):
-    T.close_bg(c, "wood")
-    c.rect(40, 40, 620, 520, "wood_light", sw=4)
-    c.line(350, 40, 350, 560, "wood_dark", sw=4)
-    for x, op, name in ((270, "ATotte_ari", "Totte_Go"), (430, "ATotte_ari_2", "Totte2_Go")):
-        c.circle(x, 300, 34, "#1f1410", sw=3)
+    """The round shelf's doors close up, as the garden's close-up draws them: a socket in each door
+    (the brass handle goes left, the tasselled one right)."""
+    T.close_bg(c, "garden")
+    with c.at(350, 300, 2.0):
+        T.round_shelf(c)
+    d = T.ROUND_SHELF_SOCKET * 2.0
+    for x, op, name in ((350 - d, "ATotte_ari", "Totte_Go"), (350 + d, "ATotte_ari_2", "Totte2_Go")):
         c.mark(op, x, 300, 110, 110)
         overlay(c, name, x, 300, 90, 90, (lambda tassel: lambda o: handle_in_socket(o, tassel))(name == "Totte2_Go"))
 
