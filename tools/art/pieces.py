@@ -147,7 +147,8 @@ def item_art(c, n):
     elif n == 24:
         c.path("M 30 26 L 70 26 L 74 86 L 26 86 Z", "red", sw=2.5)
         c.rect(34, 40, 32, 30, "gold", sw=1.5)
-        c.circle(50, 20, 8, None, "gold", sw=3)
+        # the cord it hangs on, tied in a loop above the bag
+        c.path("M 44 26 Q 30 2 50 4 Q 70 2 56 26", None, "red", sw=3)
     elif n == 25:
         c.path("M 50 84 L 16 40 Q 50 0 84 40 Z", "#f0c8b0", sw=2.5)
         for x in (30, 42, 58, 70):
@@ -168,8 +169,12 @@ def item_art(c, n):
         c.circle(50, 74, 4, "ink", stroke=None)
         c.circle(50, 24, 6, None, "red", sw=3)
     elif n == 29:
-        c.path("M 22 36 L 78 36 L 70 80 L 30 80 Z", "#7a8a6a", sw=2.5)
-        c.ellipse(50, 36, 28, 6, "#a8b890", sw=2)
+        # unglazed fired clay
+        # a tall yunomi on its foot ring, its rim a lighter band
+        c.rect(38, 78, 24, 8, "#8a4e32", sw=2, r=2)
+        c.path("M 30 24 L 70 24 L 66 80 L 34 80 Z", "#b06a46", sw=2.5)
+        c.rect(30, 24, 40, 8, "#c88a62", sw=2)
+        c.ellipse(50, 24, 20, 4, "#6a3a24", sw=2)
     elif n == 30:
         with c.at(50, 80, 0.6):
             T.crane(c, 1.0, "blue")
