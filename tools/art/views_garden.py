@@ -457,14 +457,24 @@ def handle_in_socket(o, tassel):
         o.path("M 80 68 l -6 18 l 12 0 Z", "red", sw=2)
 
 
+# The coin box's answer (lock 12), button 1 the big coin: the shelf's row and its close-up draw it.
+COIN_ORDER = [tap == 1 for tap in G.solution("kTika1", "puzzles/sequences.cpp")]
+
+
+def coin_row(c, x0, dx, big_r, small_r, base):
+    """The coins of the coin box's answer in a row from x0, big and small, standing on y = base."""
+    for i, big in enumerate(COIN_ORDER):
+        r = big_r if big else small_r
+        with c.at(x0 + i * dx, base - r):
+            T.coin(c, r, big)
+
+
 def round_shelf_opened(c):
-    """The round shelf's close-up with its doors open: the four coins and the lantern box on the
-    shelf (also the garden's look of the opened shelf)."""
+    """The round shelf's close-up with its doors open: the coins of the coin box's answer and the
+    lantern box on the shelf (also the garden's look of the opened shelf)."""
     with c.at(350, 300, 2.0):
         T.round_shelf(c, doors_open=True)
-    for i in range(4):
-        with c.at(200 + i * 28, 250, 0.6):
-            T.coin(c, 30)
+    coin_row(c, 190, 38, 18, 10, 292)
     with c.at(470, 240, 0.4):
         T.chest(c, 220, 180, "shoji_glow", "red", "crescent")
 
@@ -473,17 +483,15 @@ def round_shelf_opened(c):
 def marutanaopen(c):
     T.close_bg(c, "garden")
     round_shelf_opened(c)
-    c.mark("AAAZeni", 240, 240, 150, 90)
+    c.mark("AAAZeni", 285, 255, 240, 90)
     c.mark("AAATyotinpass", 470, 240, 100, 80)
 
 
 @view("ZENI")
 def zeni(c):
     T.close_bg(c, "wood")
-    # big small small big big big: the two buttons of the shrine shelf's coin box
-    for i, big in enumerate([True, False, False, True, True, True]):
-        with c.at(100 + i * 100, 300):
-            T.coin(c, 44 if big else 26, big)
+    # the shrine shelf's coin box: its big and small button in the order they open it
+    coin_row(c, 100, 100, 44, 26, 344)
 
 
 @view("TYOTIN")
