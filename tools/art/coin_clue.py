@@ -16,10 +16,10 @@ import views_room  # noqa: E402
 import views_garden  # noqa: E402,F401
 import looks  # noqa: E402
 
-# Where the player reads the coins: the round shelf opened (its close-up and the look of the shelf
-# in the garden) and the coins' own close-up.
+# Where the player reads the coins: the round shelf opened (its close-up, its look in the garden
+# and over the door close-up) and the coins' own close-up.
 CLUE_VIEWS = ["MARUTANAOPEN", "ZENI"]
-CLUE_LOOKS = ["RoundShelfOpen"]
+CLUE_LOOKS = ["RoundShelfOpen", "RoundShelfOpen_Door"]
 
 
 def drawn_coins(draw):
