@@ -100,6 +100,12 @@ def close_bg(c, kind="plaster", floor_y=470):
             c.circle(x, y, r, "stone", sw=2)
     elif kind == "night":
         sky(c, 600)
+    elif kind == "round_shelf":
+        # inside the opened round shelf (round_shelf(doors_open=True)): its dark hollow, the wooden
+        # ring of its mouth showing at the corners, the shelf board the box stands on
+        c.rect(0, 0, 700, 600, "wood", stroke=None)
+        c.circle(350, 300, 430, "#1f1410", sw=4)
+        c.rect(0, 462, 700, 26, "wood_light", sw=3)
 
 
 def sky(c, h=300):

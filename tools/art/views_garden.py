@@ -506,7 +506,7 @@ def tyotin(c):
 
 @view("TYOTINPASS")
 def tyotinpass(c):
-    L.closed_box(c, "wood", "shoji_glow", "red", "crescent", "AAATyotinpassup")
+    L.closed_box(c, "round_shelf", "shoji_glow", "red", "crescent", "AAATyotinpassup")
 
 
 @view("TYOTINPASSUP")
@@ -517,7 +517,7 @@ def tyotinpassup(c):
 
 @view("TYOTINPASSOPEN")
 def tyotinpassopen(c):
-    L.open_box(c, "wood", "shoji_glow", "red")
+    L.open_box(c, "round_shelf", "shoji_glow", "red")
     item(c, 18, 350, 340, 140, 90)
 
 
