@@ -404,6 +404,37 @@ for _n in (19, 20, 21):
          "ItemManager.haveItem%d" % _n)(chair_box_path)
 
 
+# ---- the boat, the cups and the box of the far shore ------------------------------------------
+
+@look("BoatMended_Garden", "NIWA", (226, 480, 248, 64), "MoveManager.huneOk_In")
+def boat_mended_garden(c):
+    # the plank nailed over the hole, as the boat's own view (Hune_Go) shows it once it is ready
+    with c.at(350, 515, 0.55):
+        T.boat(c, fixed=True)
+
+
+@look("CupsFull_Open", "SAKAZUKIPASSOPEN", (55, 270, 590, 90), lock(11))
+def cups_full_open(c):
+    # the cups keep the water that opened the drawer: those the photograph shows full
+    for i, full in enumerate(G.targets("kCupsSolved", "puzzles/toggles.cpp")):
+        if full:
+            with c.at(105 + i * 98, 330, 1.25):
+                T.cup(c, 70, full=True)
+
+
+@look("CrossBoxOpen", "LASTPASS", (0, 0, 700, 600), lock(17))
+def cross_box_open(c):
+    # once its buttons have opened it, the box's close-up shows it open and empty
+    T.close_bg(c, "garden")
+    with c.at(350, 340):
+        T.chest_open(c, 380, 260, "iron", "brass")
+
+
+@look("CrossBoxOpen_Shore", "MUKOU", (555, 295, 110, 130), lock(17))
+def cross_box_open_shore(c):
+    open_box(c, [(610, 380, 0.4)], open_chest, 240, 200, "iron", "brass")
+
+
 # ---- the paper lamp in the alcove, lit with the matches ---------------------------------------
 
 # the lamp's own close-up: once lit it shows its lit and dark windows, the money chest's clue, as the
