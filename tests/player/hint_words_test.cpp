@@ -40,7 +40,8 @@ TEST(HintWords, TheFirstLayerNamesNoControlOfALockPanel) {
 // lock opens by pulling its handle (no handle turns), the cushion box's dials are round dials in
 // brass rims, the closet holds folded futons, a selected item stays selected (nothing is "put
 // away" to take a thing by hand), the painting's buttons are pressed one at a time, the beads lie
-// in a dark hole, and the buttons and tiles of a lock are not called cards.
+// in a dark hole, and the buttons and tiles of a lock are not called cards. The spoken names and
+// lines of the views (what a screen reader says of them) are held to the same words.
 TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
     player::HintData d;
     std::vector<LoadIssue> issues;
@@ -50,10 +51,11 @@ TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
         std::regex untrue;
     } langs[] = {
         {"en", std::regex(R"(\bturn(s|ing)? the handle|handle to turn|paper dials?|cushions in the closet|)"
-                          R"(nothing but your hand|just open it|back up first|dark corner|press the cards)",
+                          R"(nothing but your hand|just open it|back up first|dark corner|press the cards|)"
+                          R"(five cushions|(first|second|third|fourth|fifth) cushion)",
                           std::regex::icase)},
         {"ja", std::regex("取っ手を回|回す取っ手|紙のダイヤル|五枚の座布団|手で(取|拾)るだけ|開けるだけ|"
-                          "暗い隅|札の色|札を一つずつ")},
+                          "暗い隅|札の色|札を一つずつ|座布団が五枚|枚目の座布団")},
     };
     for (const Lang& l : langs) {
         nlohmann::json s = nlohmann::json::parse(
@@ -65,6 +67,14 @@ TEST(HintWords, EveryLayerNamesOnlyWhatTheScreenShows) {
                 std::string text = s[key];
                 EXPECT_FALSE(std::regex_search(text, l.untrue)) << l.file << " " << key << ": " << text;
             }
+        }
+        nlohmann::json spoken = nlohmann::json::parse(
+            std::ifstream(std::string(TATAMI_SOURCE_DATA) + "/strings/spoken/" + l.file + ".json"));
+        ASSERT_FALSE(spoken.empty());
+        for (const auto& [key, text] : spoken.items()) {
+            if (!text.is_string()) continue;
+            std::string t = text;
+            EXPECT_FALSE(std::regex_search(t, l.untrue)) << "spoken " << l.file << " " << key << ": " << t;
         }
     }
 }
