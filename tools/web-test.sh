@@ -42,7 +42,7 @@ node --test-concurrency=1 -e 0 2>/dev/null && test_flags+=(--test-concurrency=1)
 # its own (about three times what it takes here), so a run never waits without end.
 node --test-timeout=600000 -e 0 2>/dev/null && test_flags+=(--test-timeout=600000)
 TATAMI_KILL_TRIALS=${TATAMI_KILL_TRIALS:-4} timeout -k 30 2700 node --test "${test_flags[@]}" \
-    tests/web/serve.test.mjs tests/web/cleared.test.mjs tests/web/page.test.mjs tests/web/game.test.mjs tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/settings.test.mjs tests/web/fast_taps.test.mjs tests/web/loading.test.mjs tests/web/pictures.test.mjs \
+    tests/web/serve.test.mjs tests/web/cleared.test.mjs tests/web/page.test.mjs tests/web/game.test.mjs tests/web/access.test.mjs tests/web/offline.test.mjs tests/web/settings.test.mjs tests/web/fast_taps.test.mjs tests/web/loading.test.mjs tests/web/entering.test.mjs tests/web/pictures.test.mjs \
     tests/web/kill.test.mjs \
     tests/web/savefile.test.mjs
 

@@ -97,6 +97,10 @@ void LoadingSign::follow(float dt) {
         leaving_ = told_ && (new_scene || waiting_);
         a = leaving_ ? 1 : 0;
     }
+    // In the game, a view entered whose pictures are still on their way (the garden behind the
+    // shoji, the far shore) would be an empty dark panel: past a few frames' grace, the sign.
+    waited_ = told_ && waiting_ && !wall ? waited_ + dt : 0;
+    if (!wall_.get() && waited_ >= kGrace) a = 1;
     // The advertisement is on screen: at once where pictures never wait, else once its picture
     // has come (its first frame asks for it).
     if (panel && panel->visible()) {

@@ -7,7 +7,8 @@
 // wall and goes once the advertisement's panel or the game scene is on screen. Where pictures
 // arrive later than the frame that wants them (the browser draws them), the platform says so
 // each frame (set_waiting): the sign then stays over a panel whose picture is on its way, and over
-// the game scene's first frames until its pictures have come. It takes no tap: a tap goes on to
+// the game scene's first frames until its pictures have come, and over a view of the game whose
+// pictures are still on their way after a few frames' grace. It takes no tap: a tap goes on to
 // the title's controls beneath, as the wall lets it. It only reads the title's wall; the rules
 // never see it.
 //
@@ -49,6 +50,8 @@ class LoadingSign {
     // then too dark to read).
     static constexpr float kFrom = 0.35f, kWhole = 0.75f;
     static constexpr float kDotSeconds = 0.3f;  // each dot's turn
+    // In the game: how long a picture may be on its way before the sign shows over the view.
+    static constexpr float kGrace = 0.2f;
 
   private:
     friend class LoadingSignWatch;
@@ -67,6 +70,7 @@ class LoadingSign {
     bool told_ = false;         // the platform says whether pictures are on their way
     bool waiting_ = false;      // a picture the last frame wanted has not arrived
     int panel_frames_ = 0;      // frames the advertisement's panel has been up
+    float waited_ = 0;          // seconds in a row a picture has been on its way
     bool panel_whole_ = false;  // and has been drawn with its picture
     LoadingSignWatch* watch_ = nullptr;
 };

@@ -127,8 +127,24 @@ TEST(LoadingSign, WherePicturesComeLaterItStaysUntilTheyHaveCome) {
     g.play->pictures_waiting(false);
     g.step();
     EXPECT_FALSE(g.play->loading_sign().showing()) << "the front wall is on screen";
-    g.play->pictures_waiting(true);  // a later view's pictures: the game shows its view, no sign
-    g.step(30);
+    // A later view's pictures: a few frames on their way show no sign; a longer wait (the garden's
+    // pictures still arriving) shows it over the view until they have come.
+    const int grace = static_cast<int>(LoadingSign::kGrace / kDt);
+    for (int f = 0; f < grace - 1; ++f) {
+        g.play->pictures_waiting(true);
+        g.step();
+        ASSERT_FALSE(g.play->loading_sign().showing()) << "within the grace, frame " << f;
+    }
+    for (int f = 0; f < 60; ++f) {
+        g.play->pictures_waiting(true);
+        g.step();
+    }
+    EXPECT_TRUE(g.play->loading_sign().showing()) << "a view whose pictures are a second on their way";
+    g.play->pictures_waiting(false);
+    g.step();
+    EXPECT_FALSE(g.play->loading_sign().showing()) << "the view is on screen";
+    g.play->pictures_waiting(true);  // the wait starts again from nothing
+    g.step();
     EXPECT_FALSE(g.play->loading_sign().showing());
 }
 
@@ -153,6 +169,7 @@ TEST(LoadingSign, NeverOverTheAdvertisementOnceItIsOnScreen) {
     }
     ASSERT_EQ(g.e->scene_name(), "GameScene");
     g.play->host().engine().services().ads.close_interstitial();
+    g.play->pictures_waiting(false);  // its pictures came beneath the advertisement
     g.step(30);
     EXPECT_FALSE(g.play->loading_sign().showing()) << "the game scene lay ready beneath it";
 }
