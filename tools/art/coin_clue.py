@@ -2,7 +2,8 @@
 """Checks that every picture drawing the coin box's clue draws its answer: the coins each one draws,
 read from left to right, big or small by their drawn size, are the presses of kTika1 in
 src/puzzles/sequences.cpp (button 1 the big coin, as the box's own buttons are drawn). A row of
-coins all of one size, or one coin too few, fails with the picture and both orders named.
+coins all of one size, or one coin too few, fails with the picture and both orders named; so does
+a new picture with a row of coins that tells another order.
 tools/art/coin_clue.py (ctest runs it; standard library only)."""
 import os
 import sys
@@ -16,10 +17,12 @@ import views_room  # noqa: E402
 import views_garden  # noqa: E402,F401
 import looks  # noqa: E402
 
-# Where the player reads the coins: the round shelf opened (its close-up, its look in the garden
-# and over the door close-up) and the coins' own close-up.
-CLUE_VIEWS = ["MARUTANAOPEN", "ZENI"]
-CLUE_LOOKS = ["RoundShelfOpen", "RoundShelfOpen_Door"]
+# Every view and look that draws a row of coins (more than the box's own two buttons) is read as
+# the coin box's clue, but for these, which show coins that are no clue (all of one size).
+NOT_CLUES = {"SENRYOPASSOPEN": "lock 7's money chest: old coins, all alike"}
+# Where the player reads the coins, which must stay among them: the round shelf opened (its
+# close-up, its look in the garden and over the door close-up) and the coins' own close-up.
+CLUES = {"MARUTANAOPEN", "ZENI", "look RoundShelfOpen", "look RoundShelfOpen_Door"}
 
 
 def drawn_coins(draw):
@@ -79,9 +82,11 @@ def self_test():
 def main():
     self_test()
     answer = G.solution("kTika1", "puzzles/sequences.cpp")
-    pictures = [(v, views_room.VIEWS[v]) for v in CLUE_VIEWS]
-    pictures += [("look " + n, looks.LOOKS[n].draw) for n in CLUE_LOOKS]
+    every = sorted(views_room.VIEWS.items())
+    every += [("look " + n, lk.draw) for n, lk in sorted(looks.LOOKS.items())]
+    pictures = [(n, d) for n, d in every if n not in NOT_CLUES and len(drawn_coins(d)) > 2]
     bad = faults(pictures, answer)
+    bad += ["%s draws no row of coins" % n for n in sorted(CLUES - {n for n, _ in pictures})]
     if bad:
         raise SystemExit("coin_clue: " + "\n  ".join(bad))
     print("coin_clue: %d pictures draw the coin box's %d presses" % (len(pictures), len(answer)))
