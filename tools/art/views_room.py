@@ -448,8 +448,35 @@ def husuma(c):
     c.rect(0, 0, 700, 600, "wood_dark", stroke=None)
     with c.at(350, 300, 1.9):
         T.fusuma(c, 360, 310)
+    # the screw plate on the doors' meeting edge, low between the pulls, as the pulls' close-up
+    # (HUSUMAUP) shows it 2.5 times as large
+    husuma_plate(c, *HUSUMA_PLATE)
     c.mark("AHusumaup", 350, 300, 200, 200)
-    overlay(c, "NeziHiki_Go", 350, 300, 70, 70, lambda o: o.circle(35, 35, 20, "#1c140e", sw=2))
+    # the screw out: the left door slid behind the right one, whose edge keeps its half of the plate
+    # with the empty hole
+    overlay(c, "NeziHiki_Go", 350, 300, 70, 70, husuma_plate_unscrewed)
+
+
+HUSUMA_PLATE = (350, 320, 0.4)  # where the view draws the pulls' close-up's plate, and its scale
+
+
+def husuma_plate(c, x, y, k, screw=True):
+    """The screw plate of HUSUMAUP (60 square at 350, 410 there) at (x, y), scaled by k."""
+    c.rect(x - 30 * k, y - 30 * k, 60 * k, 60 * k, "iron", sw=3 * k)
+    if screw:
+        c.circle(x, y, 18 * k, "iron_light", sw=3 * k)
+        c.line(x - 12 * k, y, x + 12 * k, y, "ink", sw=4 * k)
+    else:
+        c.circle(x, y, 12 * k, "#1c140e", sw=2 * k)
+
+
+def husuma_plate_unscrewed(o):
+    x, y, k = HUSUMA_PLATE
+    ox, oy = x - 35, y - (300 - 35)  # the plate's centre in this 70 × 70 picture at (350, 300)
+    o.raw('<clipPath id="nezi_half"><rect x="%s" y="0" width="%s" height="70"/></clipPath>' % (ox, 70 - ox))
+    o.raw('<g clip-path="url(#nezi_half)">')
+    husuma_plate(o, ox, oy, k, screw=False)
+    o.raw("</g>")
 
 
 @view("HUSUMAUP")
