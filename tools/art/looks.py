@@ -192,6 +192,15 @@ def cushion_box(c):
         c.crect(0, -4, 60, 42, "paper", sw=2)
 
 
+@look("CushionBoxOpen_Wall", "WALL_BACK", (542, 411, 76, 34), lock(6))
+def cushion_box_wall(c):
+    # the back wall's round table as views_room.wall_back() draws the cushion box on it
+    with c.at(530 + 50, 440 - 12):
+        T.cushion(c, 72, 30, "cushion", None, tassel=False)
+        c.crect(0, -1, 30, 15, "#1f1410", sw=1.5, r=3)
+        c.crect(0, -1, 24, 11, "paper", sw=1.5)
+
+
 # ---- the coin box on the god shelf (lock 12) ---------------------------------------------------
 
 @look("CoinBoxOpen", "KAMITANA", (510, 270, 120, 160), lock(12))
