@@ -92,6 +92,7 @@ def niwa2(c):
         # what its close-up shows: the photograph and the moon box above, the electric box below
         c.crect(-130, -262, 76, 76, "wood_dark", sw=3)
         c.crect(-130, -262, 58, 58, "paper", sw=2)
+        photo_small(c, -130, -262, 58)
         with c.at(70, -265, 0.5):
             T.chest(c, 260, 200, "indigo", "moon", "crescent")
         with c.at(-35, -150, 0.45):
@@ -338,6 +339,7 @@ def sototigai(c):
     # upper shelf (y = 590 - 1.45 * 220 = 271): photo and moon box; lower (445): the electric box
     c.crect(170, 210, 110, 110, "wood_dark", sw=3)
     c.crect(170, 210, 86, 86, "paper", sw=2)
+    photo_small(c, 170, 210, 86)
     c.mark("AAAPhoto", 170, 210, 110, 110)
     with c.at(420, 215, 0.5):
         T.chest(c, 260, 200, "indigo", "moon", "crescent")
@@ -352,6 +354,17 @@ def sototigai(c):
     # the nail pulled: the grass where it stood out, the hole it leaves
     overlay(c, "Kugi2Hiki_Go", 565, 414, 36, 36, lambda o: (o.rect(0, 0, o.w, o.h, "night_grass", stroke=None),
                                                           o.circle(13, 24, 7, "#1c140e", sw=2)))
+
+
+def photo_small(c, x, y, w):
+    """What the photograph's close-up (PHOTO) shows, filling a square w wide at (x, y):
+    the tray and the six cups, the same ones full."""
+    with c.at(x, y, w / 480):
+        c.crect(0, 0, 480, 480, "#d8cfb8", stroke=None)
+        c.crect(0, 70, 470, 80, "lacquer", sw=8, r=8)
+        for i in range(6):
+            with c.at(-195 + i * 78, 60, 1.1):
+                T.cup(c, 70, full=(i % 2 == 1))
 
 
 @view("PHOTO")
