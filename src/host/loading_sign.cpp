@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "navigation/move_manager.h"
 #include "platform/ads/local_ad_client.h"
 #include "platform/scene/engine.h"
 #include "title/title_manager.h"
@@ -78,6 +79,12 @@ void LoadingSign::find_wall() {
     wall_ = ObjRef();
     if (SceneObject* o = e_.find("TitleManager"))
         if (TitleManager* t = o->find_behaviour<TitleManager>()) wall_ = t->Fadewall;
+    ending_out_ = ending_in_ = ObjRef();
+    if (SceneObject* o = e_.find("MoveManager"))
+        if (MoveManager* m = o->find_behaviour<MoveManager>()) {
+            ending_out_ = m->Clear_fadeout;
+            ending_in_ = m->Clear_fadein;
+        }
 }
 
 void LoadingSign::follow(float dt) {
@@ -101,6 +108,12 @@ void LoadingSign::follow(float dt) {
     // shoji, the far shore) would be an empty dark panel: past a few frames' grace, the sign.
     waited_ = told_ && waiting_ && !wall ? waited_ + dt : 0;
     if (!wall_.get() && waited_ >= kGrace) a = 1;
+    // The ending's fade-out darkens the view and holds it dark until the clearing picture's own
+    // fade lifts from it: the sign follows the one on top as it follows the title's wall.
+    SceneObject* out = ending_out_.get();
+    SceneObject* in = ending_in_.get();
+    SceneObject* cover = in && in->visible() ? in : out && out->visible() ? out : nullptr;
+    if (cover) a = std::fmax(a, clamp01((cover->image.color.a - kFrom) / (kWhole - kFrom)));
     // The advertisement is on screen: at once where pictures never wait, else once its picture
     // has come (its first frame asks for it).
     if (panel && panel->visible()) {

@@ -8,9 +8,10 @@
 // arrive later than the frame that wants them (the browser draws them), the platform says so
 // each frame (set_waiting): the sign then stays over a panel whose picture is on its way, and over
 // the game scene's first frames until its pictures have come, and over a view of the game whose
-// pictures are still on their way after a few frames' grace. It takes no tap: a tap goes on to
-// the title's controls beneath, as the wall lets it. It only reads the title's wall; the rules
-// never see it.
+// pictures are still on their way after a few frames' grace; and over the ending's dark, from
+// its fade-out until the clearing picture's fade has lifted. It takes no tap: a tap goes on to the
+// controls beneath, as the wall lets it. It only reads the title's wall and the ending's two
+// overlays; the rules never see it.
 //
 // Build it on the engine before the first scene loads (so the window finds its pictures with the
 // scene's), after the advertising client's overlay.
@@ -62,8 +63,9 @@ class LoadingSign {
     player::TextChoice choice_;
     player::TextPictures word_;
     ObjRef overlay_, lantern_, text_, dots_[kDots];
-    ObjRef wall_;      // the title's fade wall, in a title scene
-    ObjRef ad_panel_;  // the advertisement stand-in's panel, when it is drawn in this engine
+    ObjRef wall_;                    // the title's fade wall, in a title scene
+    ObjRef ending_out_, ending_in_;  // the ending's fade-out and the clearing picture's fade-in
+    ObjRef ad_panel_;                // the advertisement stand-in's panel, when it is drawn in this engine
     std::uint64_t loads_seen_ = 0;
     float time_ = 0;            // since the sign began to show
     bool leaving_ = false;      // the wall darkened: on until the next scene is on screen whole

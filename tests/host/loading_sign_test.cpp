@@ -1,7 +1,8 @@
 // The loading sign while the title leaves for the game: from the moment the fade wall makes the
 // title too dark to read until the advertisement's panel or the game scene, every frame shows the
 // sign or the panel (never the bare dark wall); it takes no tap, follows the language, holds its
-// dots still with calm motion, and never shows in the game scene.
+// dots still with calm motion; in the game it shows only over a view whose pictures are long on
+// their way and over the ending's dark.
 #include "host/loading_sign.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,33 @@ TEST(LoadingSign, TakesNoTapFollowsTheLanguageAndHoldsStillWithCalmMotion) {
     EXPECT_EQ(g.find(sign + "_Word")->image.picture->name, "text/ja/title/loading");
     for (int k = 1; k <= LoadingSign::kDots; ++k)
         EXPECT_FLOAT_EQ(g.alpha(sign + "_Dot" + std::to_string(k)), 1.0f) << "calm motion: all lit, still";
+}
+
+// The ending: the fade-out darkens the game scene until the clearing picture comes in under its own
+// fade (the ending's steps show the two overlays; here they are shown as those steps show them).
+// While the dark one of them is too dark to see through, the sign is on; once the clearing
+// picture's fade has lifted, it goes.
+TEST(LoadingSign, OverTheEndingsDarkUntilTheClearingPicture) {
+    Leaving g;
+    ASSERT_TRUE(g.play && g.play->host().load("GameScene", g.out)) << g.out.str();
+    g.e = &g.play->host().engine();
+    g.step(30);
+    ASSERT_FALSE(g.play->loading_sign().showing()) << "the front wall";
+    g.find("Clear_fadeout")->set_shown(true);
+    int dark = 0;
+    for (int f = 0; f < static_cast<int>(4.5f / kDt); ++f) {
+        g.step();
+        if (g.alpha("Clear_fadeout") >= LoadingSign::kWhole) {
+            ++dark;
+            ASSERT_TRUE(g.play->loading_sign().showing()) << "the dark fade-out, frame " << f;
+        }
+    }
+    EXPECT_GT(dark, 30) << "the fade-out is dark for a while before the clearing picture";
+    g.find("Clear_fadein")->set_shown(true);
+    g.step();
+    EXPECT_TRUE(g.play->loading_sign().showing()) << "the clearing picture's fade still dark";
+    g.step(static_cast<int>(4 / kDt));
+    EXPECT_FALSE(g.play->loading_sign().showing()) << "the clearing picture is on screen";
 }
 
 }  // namespace

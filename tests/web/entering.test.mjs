@@ -7,7 +7,7 @@
 // may be an empty dark panel (its view not drawn; the moon or an object lying there may be) with no
 // loading sign on it. A game stood at the far shore with every lock open (the whole game's replay
 // to its last lock, played natively and loaded as a save file) goes back through the garden and
-// the boat to the far shore, and then through the gate's ending, which is looked at and said.
+// the boat to the far shore, and then through the gate's ending.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -155,9 +155,9 @@ test('entering the garden, the boat and the far shore, and the ending: never a b
     // the ending: the fade-out, the clearing picture at 4.5 s, the congratulation at 8.5 s
     ['ending', 'DoorMove_Go', 'MUKOU', (s, at) => at > 9.5 && s.picturesPending === 0],
   ];
-  // The ending's fade-out darkens the far shore for 4.5 s before the clearing picture: looked at
-  // and said (its dark stretch is the fade's own, not a wait), not held to the bound.
-  const measuredOnly = new Set(['ending']);
+  // (The ending's fade-out holds the panel dark from about 2 s to 4.5 s after the tap, until the
+  // clearing picture: the sign is over it.)
+  const measuredOnly = new Set([]);
   const failures = [];
   for (const [label, tap, view, done] of entries) {
     const seen = await lookAtEntry(page, tap, done, label, () => letCome(view));
