@@ -444,6 +444,25 @@ def cross_box_open_shore(c):
     open_box(c, [(610, 380, 0.4)], open_chest, 240, 200, "iron", "brass")
 
 
+# The spinning top and the daruma the fuse panel's close-up (DENKI) has beside the box, where the far
+# shore draws the box (its 2.2 drawn at 0.5 there), until each is taken.
+def _beside_panel(n, x, y):
+    k = 0.5 / 2.2
+    gx, gy, w = 470 + (x - 350) * k, 300 + (y - 300) * k, 28
+    look("Item%d_Shore" % n, "MUKOU", (math.floor(gx - w / 2), math.floor(gy - w / 2), w, w), None,
+         unless="ItemManager.haveItem%d" % n)(lambda c: _lying_item(c, n, gx - w / 2, gy - w / 2, w))
+
+
+def _lying_item(c, n, x, y, w):
+    import pieces
+    with c.at(x, y, w / 100):
+        pieces.item_art(c, n)
+
+
+_beside_panel(26, 90, 520)
+_beside_panel(27, 610, 520)
+
+
 # ---- the paper lamp in the alcove, lit with the matches ---------------------------------------
 
 # the lamp's own close-up: once lit it shows its lit and dark windows, the money chest's clue, as the
