@@ -415,11 +415,22 @@ for _n in (19, 20, 21):
 
 # ---- the boat, the cups and the box of the far shore ------------------------------------------
 
-@look("BoatMended_Garden", "NIWA", (226, 480, 248, 64), "MoveManager.huneOk_In")
+def oar_in_boat(c, x, y, s):
+    """The oar the boat's view (Hune_Go) shows in the mended boat, for the boat drawn at (x, y)
+    scaled by s: (119, -35) of the boat's own units from its waterline's middle, turned 32 degrees,
+    300 long at the boat's 1.3."""
+    c.raw('<g transform="translate(%s %s) rotate(-32) scale(%s)">' % (x + 119 * s, y - 34.6 * s, s / 1.3))
+    T.oar(c, 300)
+    c.raw("</g>")
+
+
+@look("BoatMended_Garden", "NIWA", (226, 452, 256, 92), "MoveManager.huneOk_In")
 def boat_mended_garden(c):
-    # the plank nailed over the hole, as the boat's own view (Hune_Go) shows it once it is ready
+    # the plank nailed over the hole and the oar in it, as the boat's own view (Hune_Go) shows them
+    # once it is ready
     with c.at(350, 515, 0.55):
         T.boat(c, fixed=True)
+    oar_in_boat(c, 350, 515, 0.55)
 
 
 @look("CupsFull_Open", "SAKAZUKIPASSOPEN", (55, 270, 590, 90), lock(11))
@@ -442,6 +453,11 @@ def cross_box_open(c):
 @look("CrossBoxOpen_Shore", "MUKOU", (555, 295, 110, 130), lock(17))
 def cross_box_open_shore(c):
     open_box(c, [(610, 380, 0.4)], open_chest, 240, 200, "iron", "brass")
+
+
+@look("OarInBoat_Close", "HUNEUP3", (360, 150, 340, 250), "MoveManager.huneOk_In")
+def oar_in_boat_close(c):
+    oar_in_boat(c, 350, 330, 1.6)
 
 
 # The spinning top and the daruma the fuse panel's close-up (DENKI) has beside the box, where the far
