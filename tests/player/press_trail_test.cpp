@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -84,6 +85,28 @@ TEST(PressTrail, EveryKeyOfEveryPressSequenceIsSeenLongAfterItsTap) {
             g.frames(1 + 77, 1.0f / 64);
             EXPECT_NE(drawn(*g.engine), before) << "1.2 s after the press nothing shows it";
             ASSERT_TRUE(g.replay("call MoveManager.PushButtonBack\nwait 0.5\n").ok()) << g.output;
+        }
+    }
+}
+
+// The row of marks lies clear of the keys it follows: a plate over a key hides the very control
+// the player presses (the painting's plate once sat over both of its buttons).
+TEST(PressTrail, EveryRowLiesClearOfItsPanelsKeys) {
+    test::TestGame g;
+    g.load("GameScene");
+    g.frames(1, 1.0f / 64);
+    for (const auto& [view, keys] : panels(*g.engine)) {
+        SCOPED_TRACE(view);
+        const SceneObject* plate = g.engine->find("Trail_" + view + "_Back");
+        ASSERT_NE(plate, nullptr);
+        Vec3 p = plate->world_pos();
+        for (const SceneObject* key : keys) {
+            ASSERT_TRUE(key->control);
+            Vec3 k = g.engine->control_centre(*key);
+            const Rect& r = key->control->rect;
+            bool apart = std::abs(p.x - k.x) * 2 >= plate->image.w + r.w ||
+                         std::abs(p.y - k.y) * 2 >= plate->image.h + r.h;
+            EXPECT_TRUE(apart) << "the row's plate lies over " << key->name;
         }
     }
 }
